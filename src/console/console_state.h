@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/letters.h"
+
+namespace vexmal {
+
+// The console's state for the whole run: panes, file operation, playback, noise pool.
+struct ConsoleState {
+    std::string PlainDisplay;
+    std::string PlainRaw;
+    std::string CipherDisplay;
+    std::string CipherRaw;
+    std::string CurrentPlainLetter;
+    std::string CurrentCipherLetter;
+    std::int16_t PlainGroupCount = 0;
+    std::int16_t CipherGroupCount = 0;
+    std::string LoadedText;      // Windows-1252 bytes
+    std::string FileOperation;   // "Rotor", "Reflektor", "Plaintext_Laden", ...
+    std::string PlaybackMode = "j";  // "j" slow with live panes, "n" fast
+    std::int16_t MachineOpen = 0;
+    std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left
+    std::string InitialDirectory;
+    std::string HelpFilePath;
+    std::array<std::uint8_t, 256> EntropyPool{};
+    std::uint8_t EntropyIndex = 0;
+};
+
+}  // namespace vexmal

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "console/console_state.h"
+#include "core/machine.h"
+#include "keygen/keystream.h"
+
+namespace vexmal {
+
+// Everything the program keeps for its whole run, made once in main and handed by
+// reference to the windows; a test makes a fresh one.
+struct ProgramState {
+    MachineState Machine;
+    ConsoleState Console;
+    KeystreamGenerator Generator;
+};
+
+}  // namespace vexmal

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vexmal {
+
+// A letter A..Z as 0..25. Wirings, positions, rings and plugboard entries all use it.
+using LetterIndex = std::int16_t;
+
+constexpr int kLetters = 26;
+
+// "" gives 0, so an empty notch field acts as notch A. No case folding, no range check.
+inline LetterIndex LetterToIndex(std::string_view letter) {
+    if (letter.empty()) return 0;
+    return static_cast<LetterIndex>(static_cast<unsigned char>(letter.front()) - 'A');
+}
+
+inline std::string IndexToLetter(LetterIndex index) {
+    return std::string(1, static_cast<char>('A' + index));
+}
+
+inline char IndexToChar(LetterIndex index) { return static_cast<char>('A' + index); }
+
+inline bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+inline std::int16_t DecrementWrap(std::int16_t value, std::int16_t modulus) {
+    const int lowered = value - 1;
+    return static_cast<std::int16_t>(lowered < 0 ? lowered + modulus : lowered);
+}
+
+}  // namespace vexmal

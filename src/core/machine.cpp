@@ -1,0 +1,166 @@
+#include "core/machine.h"
+
+namespace vexmal {
+
+namespace {
+
+struct BuiltinRotorData {
+    const char* wiring;
+    const char* notch;
+};
+
+constexpr std::array<BuiltinRotorData, 5> kBuiltinRotors{{
+    {"EKMFLGDQVZNTOWYHXUSPAIBRCJ", "Q"},
+    {"AJDKSIRUXBLHWTMCQGZNPYFVOE", "E"},
+    {"BDFHJLCPRTXVZNYEIWGAKMUSQO", "V"},
+    {"ESOVPZJAYQUIRHXLNFTGKDCMWB", "J"},
+    {"VZBRGITYUPSDNHLXAWMJQOFECK", "Z"},
+}};
+
+constexpr std::array<const char*, 2> kBuiltinReflectors{
+    "YRUHQSLDPXNGOKMIEBFZCWVJAT",
+    "FVPJIAOYEDRZXWGCTKUQSBNMHL",
+};
+
+}  // namespace
+
+std::string_view SlotString(RotorSlot slot) {
+    switch (slot) {
+        case RotorSlot::Left: return "links";
+        case RotorSlot::Middle: return "mitte";
+        case RotorSlot::Right: return "rechts";
+    }
+    return {};
+}
+
+std::optional<RotorSlot> SlotFromString(std::string_view slotString) {
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        if (SlotString(slot) == slotString) return slot;
+    }
+    return std::nullopt;
+}
+
+bool IsCatalogueRotorNumber(int rotorNumber) {
+    return (rotorNumber >= 1 && rotorNumber <= 5) ||
+           (rotorNumber >= kFirstCustomRotor && rotorNumber <= kLastCustomRotor);
+}
+
+const RotorWiring* ComponentCatalogue::Rotor(int rotorNumber) const {
+    if (!IsCatalogueRotorNumber(rotorNumber)) return nullptr;
+    if (rotorNumber <= 5) return &BuiltinRotors[rotorNumber];
+    return &CustomRotors[rotorNumber - 10];
+}
+
+Displacements DisplacementsFromWiring(std::string_view outputs) {
+    Displacements table{};
+    for (int i = 0; i < kLetters && i < static_cast<int>(outputs.size()); ++i) {
+        table[i] = static_cast<std::int16_t>(((outputs[i] - 'A') - i + 2 * kLetters) % kLetters);
+    }
+    return table;
+}
+
+std::string WiringFromDisplacements(const Displacements& table) {
+    std::string outputs(kLetters, 'A');
+    for (int i = 0; i < kLetters; ++i) {
+        outputs[i] = IndexToChar(static_cast<LetterIndex>((i + table[i]) % kLetters));
+    }
+    return outputs;
+}
+
+Displacements InverseDisplacements(const Displacements& forward) {
+    Displacements inverse{};
+    for (int i = 0; i < kLetters; ++i) {
+        const int j = (i + forward[i]) % kLetters;
+        inverse[j] = static_cast<std::int16_t>((i - j + kLetters) % kLetters);
+    }
+    return inverse;
+}
+
+bool InstallRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring) {
+    const RotorWiring* source = machine.Catalogue.Rotor(rotorNumber);
+    if (source == nullptr) return false;
+    RotorWiring& destination = machine.Installed[ControlIndex(slot)];
+    for (int i = 0; i < kLetters; ++i) {
+        const int k = ((i + ring) % kLetters + kLetters) % kLetters;
+        destination.Forward[k] = source->Forward[i];
+        destination.Inverse[k] = source->Inverse[i];
+    }
+    destination.Notch1 = source->Notch1;
+    destination.Notch2 = source->Notch2;
+    machine.SlotRotor[ControlIndex(slot)] = static_cast<std::int16_t>(rotorNumber);
+    return true;
+}
+
+bool InstallRotor(MachineState& machine, std::string_view slotString, int rotorNumber,
+                  LetterIndex ring) {
+    const std::optional<RotorSlot> slot = SlotFromString(slotString);
+    return slot && InstallRotor(machine, *slot, rotorNumber, ring);
+}
+
+void SelectReflectorTable(MachineState& machine, int tableNumber) {
+    if (tableNumber == kReflectorTableB || tableNumber == kReflectorTableC) {
+        machine.ReflectorTable = machine.Catalogue.BuiltinReflectors[tableNumber];
+    } else if (tableNumber == kReflectorTableCustom) {
+        machine.ReflectorTable = machine.Catalogue.CustomReflector;
+    }
+}
+
+std::int16_t ReflectorTableForChoice(std::int16_t choice) {
+    switch (choice) {
+        case 0: return kReflectorTableB;
+        case 1: return kReflectorTableC;
+        case 2: return kReflectorTableCustom;
+        default: return 0;
+    }
+}
+
+void SelectReflector(MachineState& machine, std::int16_t choice) {
+    const std::int16_t table = ReflectorTableForChoice(choice);
+    if (table == 0) return;
+    machine.ReflectorChoice = choice;
+    SelectReflectorTable(machine, table);
+}
+
+void ClearPlugboard(MachineState& machine) {
+    for (int i = 0; i < kLetters; ++i) machine.Plugboard[i] = static_cast<LetterIndex>(i);
+    for (PlugPair& pair : machine.PlugPairs) pair.LetterA = -1;
+}
+
+void ResetMachineKey(MachineState& machine) {
+    ClearPlugboard(machine);
+    SelectReflectorTable(machine, kReflectorTableB);
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        machine.Position(slot) = 0;
+        machine.RingSetting[ControlIndex(slot)] = LetterToIndex("A");
+    }
+    machine.SlotRotor[ControlIndex(RotorSlot::Left)] = 1;
+    machine.SlotRotor[ControlIndex(RotorSlot::Middle)] = 2;
+    machine.SlotRotor[ControlIndex(RotorSlot::Right)] = 3;
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        InstallRotor(machine, slot, machine.SlotRotor[ControlIndex(slot)],
+                     machine.RingSetting[ControlIndex(slot)]);
+    }
+}
+
+void ResetToDefaultKey(MachineState& machine) {
+    ResetMachineKey(machine);
+    SelectReflectorTable(machine, kReflectorTableB);
+    machine.ReflectorChoice = 0;
+}
+
+void InitMachineTables(MachineState& machine) {
+    for (int n = 1; n <= 5; ++n) {
+        RotorWiring& rotor = machine.Catalogue.BuiltinRotors[n];
+        rotor.Forward = DisplacementsFromWiring(kBuiltinRotors[n - 1].wiring);
+        rotor.Inverse = InverseDisplacements(rotor.Forward);
+        rotor.Position = 0;
+        rotor.Notch1 = kBuiltinRotors[n - 1].notch;
+        rotor.Notch2 = kBuiltinRotors[n - 1].notch;
+    }
+    for (int t = 1; t <= 2; ++t) {
+        machine.Catalogue.BuiltinReflectors[t] = DisplacementsFromWiring(kBuiltinReflectors[t - 1]);
+    }
+    ResetMachineKey(machine);
+}
+
+}  // namespace vexmal

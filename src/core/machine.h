@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/letters.h"
+
+namespace vexmal {
+
+// The value of each slot is its control index: every per-rotor array of the program,
+// in the model and in the windows, is indexed right 0, middle 1, left 2.
+enum class RotorSlot : int { Right = 0, Middle = 1, Left = 2 };
+
+constexpr std::array<RotorSlot, 3> kSlotsRightToLeft{RotorSlot::Right, RotorSlot::Middle,
+                                                     RotorSlot::Left};
+
+constexpr int ControlIndex(RotorSlot slot) { return static_cast<int>(slot); }
+std::string_view SlotString(RotorSlot slot);  // "links", "mitte", "rechts"
+std::optional<RotorSlot> SlotFromString(std::string_view slotString);
+
+template <typename T>
+using PerSlot = std::array<T, 3>;  // indexed by ControlIndex
+
+using Displacements = std::array<std::int16_t, kLetters>;
+
+// Wirings are kept as displacements: entry i is (output - i) mod 26.
+struct RotorWiring {
+    Displacements Forward{};
+    Displacements Inverse{};
+    std::int16_t Position = 0;
+    std::string Notch1;
+    std::string Notch2;
+
+    bool operator==(const RotorWiring&) const = default;
+};
+
+// Rotor numbers: 1..5 = I..V, 11..13 = custom rotors 1..3.
+constexpr std::int16_t kFirstCustomRotor = 11;
+constexpr std::int16_t kLastCustomRotor = 13;
+constexpr int kCustomRotorCount = 3;
+// Reflector table numbers.
+constexpr std::int16_t kReflectorTableB = 1;
+constexpr std::int16_t kReflectorTableC = 2;
+constexpr std::int16_t kReflectorTableCustom = 11;
+
+bool IsCatalogueRotorNumber(int rotorNumber);
+
+struct ComponentCatalogue {
+    // Element 0 of the 1-based tables is unused so that rotor and table numbers index directly.
+    std::array<RotorWiring, 6> BuiltinRotors{};    // 1..5
+    std::array<RotorWiring, 4> CustomRotors{};     // 1..3 = rotor numbers 11..13
+    std::array<std::int16_t, 4> CustomRotorLoaded{};  // 1..3
+    std::array<Displacements, 3> BuiltinReflectors{};  // 1 = B, 2 = C
+    Displacements CustomReflector{};
+    std::int16_t CustomReflectorLoaded = 0;
+
+    // Rotor number 1..5 or 11..13; nullptr for any other number.
+    const RotorWiring* Rotor(int rotorNumber) const;
+    RotorWiring& CustomRotor(int customIndex) { return CustomRotors.at(customIndex); }
+
+    bool operator==(const ComponentCatalogue&) const = default;
+};
+
+struct PlugPair {
+    std::int16_t LetterA = -1;  // -1 marks an empty record
+    std::int16_t LetterB = 0;
+    std::int16_t CableX1 = 0;
+    std::int16_t CableY1 = 0;
+    std::int16_t CableX2 = 0;
+    std::int16_t CableY2 = 0;
+
+    bool InUse() const { return LetterA != -1; }
+    bool operator==(const PlugPair&) const = default;
+};
+
+constexpr int kPlugPairCount = 13;
+
+struct MachineState {
+    ComponentCatalogue Catalogue;
+    PerSlot<std::int16_t> SlotRotor{3, 2, 1};
+    PerSlot<LetterIndex> RingSetting{0, 0, 0};
+    std::int16_t ReflectorChoice = 0;  // 0 = B, 1 = C, 2 = custom
+    PerSlot<RotorWiring> Installed{};
+    Displacements ReflectorTable{};
+    std::array<LetterIndex, kLetters> Plugboard{};
+    std::array<PlugPair, kPlugPairCount> PlugPairs{};
+
+    // Called after every change of positions by the core; a window shows the rotor windows.
+    std::function<void()> PositionsChanged;
+
+    std::int16_t& Position(RotorSlot slot) { return Installed[ControlIndex(slot)].Position; }
+    std::int16_t Position(RotorSlot slot) const { return Installed[ControlIndex(slot)].Position; }
+    void NotifyPositionsChanged() const {
+        if (PositionsChanged) PositionsChanged();
+    }
+};
+
+// The wiring strings of the catalogue: output letter for inputs A..Z.
+Displacements DisplacementsFromWiring(std::string_view outputs);
+std::string WiringFromDisplacements(const Displacements& table);
+Displacements InverseDisplacements(const Displacements& forward);
+
+// Copies a catalogue rotor into a slot with the ring folded into its tables.
+// Returns false (and changes nothing) for an unknown slot string or rotor number.
+bool InstallRotor(MachineState& machine, std::string_view slotString, int rotorNumber,
+                  LetterIndex ring);
+bool InstallRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring);
+
+// 1 = B, 2 = C, 11 = custom; any other number changes nothing.
+void SelectReflectorTable(MachineState& machine, int tableNumber);
+// Sets both codes of the reflector: choice 0/1/2 with table 1/2/11.
+void SelectReflector(MachineState& machine, std::int16_t choice);
+std::int16_t ReflectorTableForChoice(std::int16_t choice);
+
+// The machine's part of the start-up fill: catalogue and default key.
+void InitMachineTables(MachineState& machine);
+
+// Steps 3 to 6 of the start-up fill: no cables, reflector B table, rotors I-II-III,
+// rings and positions A. Leaves ReflectorChoice and the custom catalogue alone.
+void ResetMachineKey(MachineState& machine);
+// The default key after a failed load or import: as above, and ReflectorChoice 0.
+void ResetToDefaultKey(MachineState& machine);
+
+void ClearPlugboard(MachineState& machine);
+
+}  // namespace vexmal
