@@ -1,0 +1,43 @@
+// Letters per second through the core's enciphering call on letter indexes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/stepping.h"
+
+namespace {
+
+vexmal::MachineState TenCableMachine() {
+    using namespace vexmal;
+    MachineState machine;
+    InitMachineTables(machine);
+    const char* cables = "AVBSCGDLFUHZINKMOWRX";
+    for (int c = 0; c < 10; ++c) {
+        const LetterIndex a = LetterToIndex(std::string(1, cables[2 * c]));
+        const LetterIndex b = LetterToIndex(std::string(1, cables[2 * c + 1]));
+        machine.Plugboard[a] = b;
+        machine.Plugboard[b] = a;
+    }
+    return machine;
+}
+
+void BM_EncipherIndex(benchmark::State& state) {
+    constexpr int kLetters = 10'000'000;
+    std::vector<vexmal::LetterIndex> text(kLetters);
+    std::uint32_t seed = 12345;  // a fixed pseudo-random text: no pattern for the branch predictor
+    for (int n = 0; n < kLetters; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        text[n] = static_cast<vexmal::LetterIndex>((seed >> 16) % 26);
+    }
+    for (auto _ : state) {
+        vexmal::MachineState machine = TenCableMachine();
+        unsigned sum = 0;
+        for (vexmal::LetterIndex letter : text) sum += vexmal::EncipherIndex(machine, letter);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kLetters);
+}
+BENCHMARK(BM_EncipherIndex)->Unit(benchmark::kMillisecond);
+
+}  // namespace

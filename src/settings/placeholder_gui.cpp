@@ -1,0 +1,1 @@
+// Replaced by the first window of this folder.
