@@ -1,24 +1,37 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 #include "console/frm_enigma.h"
 #include "console/frm_init.h"
 #include "console/program_state.h"
+#include "ui/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Simulateur Enigma");
 
+    // The standard dialogs speak French like the rest of the program.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslator);
+    }
+
     vexmal::ProgramState state;
+    vexmal::ui::QtPrompter prompter;
     std::unique_ptr<vexmal::frmEnigma> mainWindow;
-    vexmal::frmInit splash(state, [&] {
+    std::unique_ptr<vexmal::frmInit> splash;
+    splash = std::make_unique<vexmal::frmInit>(state, [&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        mainWindow = std::make_unique<vexmal::frmEnigma>(state);
-        splash.hide();
-        splash.close();
+        mainWindow = std::make_unique<vexmal::frmEnigma>(vexmal::ui::AppContext{state, prompter});
+        splash->hide();
+        splash->close();
         mainWindow->show();
         QApplication::restoreOverrideCursor();
     });
-    splash.show();
+    splash->show();
     return QApplication::exec();
 }

@@ -8,6 +8,15 @@
 
 namespace vexmal {
 
+// A pane's vertical scroll bar: it scrolls by lines of 24 characters.
+struct PaneScroll {
+    int Maximum = 8;
+    int Value = 0;
+    bool Enabled = false;
+
+    bool operator==(const PaneScroll&) const = default;
+};
+
 // The console's state for the whole run: panes, file operation, playback, noise pool.
 struct ConsoleState {
     std::string PlainDisplay;
@@ -18,6 +27,12 @@ struct ConsoleState {
     std::string CurrentCipherLetter;
     std::int16_t PlainGroupCount = 0;
     std::int16_t CipherGroupCount = 0;
+    PaneScroll PlainScroll;
+    PaneScroll CipherScroll;
+    // The check marks of the two options: space typed as X (plaintext side), and every X
+    // the lamps show written as a space (output side). At most one is on.
+    bool XasSpaceChecked = false;
+    bool SpaceasXChecked = false;
     std::string LoadedText;      // Windows-1252 bytes
     std::string FileOperation;   // "Rotor", "Reflektor", "Plaintext_Laden", ...
     std::string PlaybackMode = "j";  // "j" slow with live panes, "n" fast

@@ -1,10 +1,22 @@
-#include "core/machine.h"
 #include "console/frm_enigma.h"
 
-#include <QLabel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <chrono>
 
+#include "console/keyboard_layout.h"
+#include "console/panes.h"
 #include "console/program_state.h"
-#include "ui/artwork.h"
+#include "console/text_panes.h"
+#include "console/typing.h"
+#include "core/codepage.h"
+#include "core/stepping.h"
+#include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
 
@@ -13,19 +25,46 @@ namespace vexmal {
 using ui::PxRect;
 
 namespace {
+
 constexpr int kClientWidth = 8835;
 constexpr int kClientHeight = 6510;
 constexpr int kDrawingWidth = 5800;
+// The 1 ms timers of the machine fire as often as a desktop timer usually resolves; nothing
+// depends on their rate, and a shorter interval would only burn a core.
+constexpr int kNoiseIntervalMs = 15;
+constexpr int kSlowPlaybackMs = 500;
+constexpr int kFastPlaybackMs = 1;
 
-struct RotorWindowPlace {
-    int x;
-    int y;
-};
-// Control index order: right, middle, left.
-constexpr std::array<RotorWindowPlace, 3> kRotorWindowPlaces{{{2760, 1800}, {2190, 1800}, {1600, 1800}}};
+bool IsHeldLetter(const std::string& letter) {
+    return letter.size() == 1 && IsCapitalLetter(letter.front());
+}
+
+ReleasedKey ReleasedKeyOf(int key) {
+    switch (key) {
+        case Qt::Key_F2: return ReleasedKey::F2;
+        case Qt::Key_F3: return ReleasedKey::F3;
+        case Qt::Key_F4: return ReleasedKey::F4;
+        case Qt::Key_F5: return ReleasedKey::F5;
+        case Qt::Key_F6: return ReleasedKey::F6;
+        case Qt::Key_F7: return ReleasedKey::F7;
+        default: return ReleasedKey::Other;
+    }
+}
+
 }  // namespace
 
-frmEnigma::frmEnigma(ProgramState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+struct frmEnigma::MenuEntry {
+    const char* menu;  // object name of the menu, "" for an item of the previous menu
+    const char* menuCaption;
+    const char* name;  // object name of the item, "-" for a separator
+    const char* caption;
+    QKeySequence shortcut;
+    void (frmEnigma::*handler)();
+    bool checkable;
+};
+
+frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
+    : QMainWindow(parent), context_(context), state_(context.State) {
     setObjectName("frmEnigma");
     setWindowTitle("Simulateur Enigma");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -41,38 +80,351 @@ frmEnigma::frmEnigma(ProgramState& state, QWidget* parent) : QMainWindow(parent)
     client_->setPalette(palette);
     setCentralWidget(client_);
 
-    machinePicture_ = new QLabel(client_);
-    machinePicture_->setObjectName("MachinePicture");
-    machinePicture_->setGeometry(PxRect(0, 0, kDrawingWidth, kClientHeight));
-    machinePicture_->setPixmap(ui::RenderArtwork(ui::Artwork::MachineClosed,
-                                                 machinePicture_->size(), devicePixelRatioF()));
+    machineView_ = new MachineView(client_);
+    connect(machineView_, &MachineView::pressedAt, this, &frmEnigma::OnMachinePressed);
+    connect(machineView_, &MachineView::released, this, &frmEnigma::OnMachineReleased);
+    connect(machineView_, &MachineView::rotorUp, this, [this](int k) {
+        TurnRotorForward(state_.Machine, static_cast<RotorSlot>(k));
+        FocusBild();
+    });
+    connect(machineView_, &MachineView::rotorDown, this, [this](int k) {
+        TurnRotorBack(state_.Machine, static_cast<RotorSlot>(k));
+        FocusBild();
+    });
+    connect(machineView_, &MachineView::lockClicked, this, &frmEnigma::OpenMachine);
+    connect(machineView_, &MachineView::openMachineClicked, this, &frmEnigma::CloseMachine);
 
-    QFont rotorFont = font();
-    rotorFont.setBold(true);
-    for (int k = 0; k < 3; ++k) {
-        QLabel* label = new QLabel(client_);
-        label->setObjectName(QStringLiteral("Rotor_Window(%1)").arg(k));
-        label->setGeometry(PxRect(kRotorWindowPlaces[k].x, kRotorWindowPlaces[k].y, 255, 230));
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(rotorFont);
-        label->setAutoFillBackground(true);
-        rotorWindow_[k] = label;
-    }
+    // The line beside the drawing, the white strip next to it, and the line between the panes.
+    auto* line = new QFrame(client_);
+    line->setObjectName("LineDrawing");
+    line->setFrameShape(QFrame::VLine);
+    line->setGeometry(PxRect(kDrawingWidth, 0, 15, kClientHeight));
+    auto* strip = new QWidget(client_);
+    strip->setObjectName("StripDrawing");
+    strip->setGeometry(PxRect(kDrawingWidth + 15, 0, 90, kClientHeight));
+    auto* paneLine = new QFrame(client_);
+    paneLine->setObjectName("LinePanes");
+    paneLine->setFrameShape(QFrame::HLine);
+    paneLine->setGeometry(PxRect(kDrawingWidth + 15, 2880, kClientWidth - kDrawingWidth, 15));
 
+    panes_ = new TextPanes(client_, state_.Console, [this] { FocusBild(); });
+
+    bild_ = new QWidget(client_);
+    bild_->setObjectName("Bild");
+    bild_->setGeometry(PxRect(8760, 6450, 15, 15));
+    bild_->setFocusPolicy(Qt::StrongFocus);
+
+    BuildMenu();
     setFixedSize(sizeHint());
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        const QPoint pointer = QCursor::pos();
+        MixPointer(state_.Console, pointer.x(), pointer.y());
+    });
+    timer1_->start(kNoiseIntervalMs);
+    zeitgeber_ = new QTimer(this);
+    zeitgeber_->setObjectName("Zeitgeber");
+
+    // Load: centre, fill the tables, show the positions.
+    ui::CentreOnScreen(*this);
     InitMachineTables(state_.Machine);
     state_.Machine.PositionsChanged = [this] { ShowRotorPositions(); };
     ShowRotorPositions();
-    ui::CentreOnScreen(*this);
+    state_.Console.MachineOpen = 0;
+    state_.Console.PlaybackMode = "j";
+
+    qApp->installEventFilter(this);
 }
 
-frmEnigma::~frmEnigma() { state_.Machine.PositionsChanged = nullptr; }
+frmEnigma::~frmEnigma() {
+    qApp->removeEventFilter(this);
+    state_.Machine.PositionsChanged = nullptr;
+}
+
+void frmEnigma::BuildMenu() {
+    const std::array<MenuEntry, 33> entries{{
+        {"mnuDatei", "&Fichier", "mnuLoadPian", "Ouvrir texte clair", {}, &frmEnigma::mnuLoadPian, false},
+        {"", "", "mnuLoadRotor", "Charger rotor", {}, &frmEnigma::mnuLoadRotor, false},
+        {"", "", "mnuLoadReflektor", "Charger réflecteur", {}, &frmEnigma::mnuLoadReflektor, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuSavePlain", "Enregistrer texte clair", {}, &frmEnigma::mnuSavePlain, false},
+        {"", "", "mnuSaveCyper", "Enregistrer texte chiffré", {}, &frmEnigma::mnuSaveCyper, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuLoadKey", "Charger clé", {}, &frmEnigma::mnuLoadKey, false},
+        {"", "", "mnuSaveKey", "Enregistrer clé", {}, &frmEnigma::mnuSaveKey, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuClose", "Quitter", QKeySequence("Ctrl+X"), &frmEnigma::mnuClose, false},
+        {"mnuEinstellung", "Configuration", "mnuEinstllOrder", "Configuration des rotors", QKeySequence("F11"), &frmEnigma::mnuEinstllOrder, false},
+        {"", "", "mnuEinstellRefl", "Configuration du réflecteur", QKeySequence("F12"), &frmEnigma::mnuEinstellRefl, false},
+        {"", "", "mnuEinstellSteckerb", "Configuration du tableau", QKeySequence("Ctrl+P"), &frmEnigma::mnuEinstellSteckerb, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuViewKey", "Visualiser la clé", QKeySequence("Ctrl+K"), &frmEnigma::mnuViewKey, false},
+        {"mnuOptions", "Options", "mnuZeroise", "Rotors en position AAA", QKeySequence("Ctrl+A"), &frmEnigma::mnuZeroise, false},
+        {"", "", "mnuRandom", "Rotors en position aléatoire", QKeySequence("Ctrl+R"), &frmEnigma::mnuRandom, false},
+        {"", "", "mnuSet", "Rotors en position ...", {}, &frmEnigma::mnuSet, false},
+        {"", "", "mnuStoreRotors", "Enregistrer position des rotors", QKeySequence("Ctrl+S"), &frmEnigma::mnuStoreRotors, false},
+        {"", "", "mnuRotorsLastPosition", "Charger position des rotors", QKeySequence("Ctrl+L"), &frmEnigma::mnuRotorsLastPosition, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuXasSpace", "Caractère espace comme lettre X (chiffrement)", {}, &frmEnigma::mnuXasSpace, true},
+        {"", "", "mnuSpaceasX", "Lettre X comme espace (déchiffrement)", {}, &frmEnigma::mnuSpaceasX, true},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuClearAll", "Effacer tout (clé et position)", QKeySequence("Ctrl+C"), &frmEnigma::mnuClearAll, false},
+        {"mnuExtras", "Suppléments", "mnuDefineRotor", "Créer un rotor", {}, &frmEnigma::mnuDefineRotor, false},
+        {"", "", "mnuDefineReflektor", "Créer un réflecteur", {}, &frmEnigma::mnuDefineReflektor, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuCreateKey", "Créer clé", {}, &frmEnigma::mnuCreateKey, false},
+        {"", "", "mnuImportKey", "Importer table de clés", {}, &frmEnigma::mnuImportKey, false},
+        {"mnuHelp", "&?", "mnuHelpHelp", "Aide", QKeySequence("F1"), &frmEnigma::mnuHelpHelp, false},
+        {"", "", "mnuÜber", "A propos", QKeySequence("Ctrl+F1"), &frmEnigma::mnuUeber, false},
+    }};
+    QMenu* menu = nullptr;
+    for (const MenuEntry& entry : entries) {
+        if (entry.menu[0] != '\0') {
+            menu = menuBar()->addMenu(QString::fromUtf8(entry.menuCaption));
+            menu->setObjectName(QString::fromUtf8(entry.menu));
+        }
+        if (QString::fromUtf8(entry.name) == "-") {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QString::fromUtf8(entry.name));
+        action->setShortcut(entry.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(entry.checkable);
+        const auto handler = entry.handler;
+        connect(action, &QAction::triggered, this, [this, handler] {
+            (this->*handler)();
+            FocusBild();
+        });
+        actions_[action->objectName()] = action;
+    }
+    menu->addSeparator();
+    QAction* requirements = menu->addAction(QString::fromUtf8("Configuration nécessaire"));
+    requirements->setObjectName("mnurequ");
+    requirements->setShortcut(QKeySequence("Ctrl+T"));
+    connect(requirements, &QAction::triggered, this, [this] {
+        mnurequ();
+        FocusBild();
+    });
+    actions_[requirements->objectName()] = requirements;
+}
+
+QAction* frmEnigma::MenuAction(const QString& name) const {
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void frmEnigma::FocusBild() { bild_->setFocus(Qt::OtherFocusReason); }
 
 void frmEnigma::ShowRotorPositions() {
+    std::array<char, 3> letters{};
     for (RotorSlot slot : kSlotsRightToLeft) {
-        rotorWindow_[ControlIndex(slot)]->setText(
-            QString::fromStdString(" " + IndexToLetter(state_.Machine.Position(slot))));
+        letters[ControlIndex(slot)] = IndexToChar(state_.Machine.Position(slot));
+    }
+    machineView_->ShowRotorLetters(letters);
+}
+
+void frmEnigma::PressKey(const std::string& letter) { machineView_->PressKey(letter); }
+void frmEnigma::ReleaseKeys() { machineView_->ReleaseKeys(); }
+void frmEnigma::LightLamp(const std::string& letter) { machineView_->LightLamp(letter); }
+void frmEnigma::ClearLamps() { machineView_->ClearLamps(); }
+
+void frmEnigma::OpenMachine() {
+    machineView_->ShowOpen(true);
+    state_.Console.MachineOpen = 1;
+}
+
+void frmEnigma::CloseMachine() {
+    machineView_->ShowOpen(false);
+    state_.Console.MachineOpen = 0;
+}
+
+void frmEnigma::ConfirmQuit() {
+    if (context_.Prompt.AskYesNo("    Etes vous sûr ?", ui::MessageIcon::Question, ui::Answer::No,
+                                 "Quitter") == ui::Answer::Yes) {
+        close();
     }
 }
+
+bool frmEnigma::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress) {
+        HandleKeyPress(keyEvent);
+    } else {
+        HandleKeyRelease(keyEvent);
+    }
+    return true;
+}
+
+void frmEnigma::HandleKeyPress(QKeyEvent* event) {
+    // Only keys that produce a character reach the press rules; Escape and backspace do.
+    const std::string bytes = Utf8ToCp1252(event->text().toStdString());
+    if (bytes.empty()) return;
+    const KeyPressOutcome outcome = vexmal::HandleKeyPress(state_, static_cast<std::uint8_t>(bytes[0]));
+    if (outcome.Escape) {
+        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+        ClearLamps();
+        ReleaseKeys();
+        panes_->RefreshPane(PaneSide::Plain);
+        panes_->RefreshPane(PaneSide::Cypher);
+        return;
+    }
+    if (outcome.PlainChanged) panes_->RefreshPane(PaneSide::Plain);
+    if (outcome.CipherChanged) panes_->RefreshPane(PaneSide::Cypher);
+    if (outcome.StepBackFailed) context_.Prompt.ShowMessage(kStepBackErrorMessage);
+    if (outcome.RotorTurned) FocusBild();
+    if (outcome.Enciphered) ShowEnciphered();
+}
+
+void frmEnigma::ShowEnciphered() {
+    PressKey(state_.Console.CurrentPlainLetter);
+    panes_->AfterAppend();
+    LightLamp(state_.Console.CurrentCipherLetter);
+}
+
+void frmEnigma::HandleKeyRelease(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;  // a held key is released once, when it comes up
+    vexmal::HandleKeyRelease(state_, ReleasedKeyOf(event->key()));
+    FocusBild();
+    ReleaseKeys();
+    ClearLamps();
+}
+
+void frmEnigma::OnMachinePressed(int x, int y) {
+    ConsoleState& console = state_.Console;
+    const int code = ClassifyClickRow(y, console.MachineOpen == 1);
+    if (code >= 1 && code <= 3) {
+        console.CurrentPlainLetter = KeyAt(x, code);
+        if (IsHeldLetter(console.CurrentPlainLetter)) {
+            console.CurrentCipherLetter = EncipherLetter(state_.Machine, console.CurrentPlainLetter);
+            AppendToPanes(console);
+            ShowEnciphered();
+        }
+    } else if (code == kClickPlugboard) {
+        mnuEinstellSteckerb();
+        QApplication::restoreOverrideCursor();
+    } else if (code == kClickLidBand && InQuitArea(x)) {
+        ConfirmQuit();
+    }
+}
+
+void frmEnigma::OnMachineReleased() {
+    if (IsHeldLetter(state_.Console.CurrentPlainLetter)) {
+        ReleaseKeys();
+        ClearLamps();
+    }
+    state_.Console.CurrentPlainLetter.clear();
+    FocusBild();
+}
+
+bool frmEnigma::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        positionRandom_.seed(static_cast<std::mt19937::result_type>(
+            std::chrono::system_clock::now().time_since_epoch().count()));
+        zeitgeber_->setInterval(state_.Console.PlaybackMode == "n" ? kFastPlaybackMs
+                                                                   : kSlowPlaybackMs);
+    }
+    return QMainWindow::event(event);
+}
+
+void frmEnigma::closeEvent(QCloseEvent* event) {
+    // Closing the main window closes every other window, so that the program ends.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible()) window->close();
+    }
+    event->accept();
+}
+
+// --- Menu commands -------------------------------------------------------------------------
+
+void frmEnigma::mnuLoadPian() {
+    state_.Console.FileOperation = "Plaintext_Laden";
+    CloseMachine();
+}
+
+void frmEnigma::mnuLoadRotor() {}
+void frmEnigma::mnuLoadReflektor() {}
+void frmEnigma::mnuSavePlain() {}
+void frmEnigma::mnuSaveCyper() {}
+void frmEnigma::mnuLoadKey() {}
+void frmEnigma::mnuSaveKey() {}
+
+void frmEnigma::mnuClose() { close(); }
+
+void frmEnigma::mnuEinstllOrder() {}
+void frmEnigma::mnuEinstellRefl() {}
+void frmEnigma::mnuEinstellSteckerb() {}
+void frmEnigma::mnuViewKey() {}
+
+void frmEnigma::mnuZeroise() {
+    for (RotorSlot slot : kSlotsRightToLeft) state_.Machine.Position(slot) = 0;
+    ShowRotorPositions();
+}
+
+void frmEnigma::mnuRandom() {
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        state_.Machine.Position(slot) = static_cast<std::int16_t>(uniform(positionRandom_) * 26);
+    }
+    ShowRotorPositions();
+}
+
+void frmEnigma::mnuSet() {}
+
+void frmEnigma::mnuStoreRotors() {
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        state_.Console.StoredPositions[ControlIndex(slot)] = state_.Machine.Position(slot);
+    }
+}
+
+void frmEnigma::mnuRotorsLastPosition() {
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        state_.Machine.Position(slot) = state_.Console.StoredPositions[ControlIndex(slot)];
+    }
+    ShowRotorPositions();
+}
+
+void frmEnigma::mnuXasSpace() {
+    ConsoleState& console = state_.Console;
+    console.XasSpaceChecked = MenuAction("mnuXasSpace")->isChecked();
+    if (console.XasSpaceChecked) {
+        console.SpaceasXChecked = false;
+        MenuAction("mnuSpaceasX")->setChecked(false);
+    }
+}
+
+void frmEnigma::mnuSpaceasX() {
+    ConsoleState& console = state_.Console;
+    console.SpaceasXChecked = MenuAction("mnuSpaceasX")->isChecked();
+    if (console.SpaceasXChecked) {
+        console.XasSpaceChecked = false;
+        MenuAction("mnuXasSpace")->setChecked(false);
+    }
+}
+
+void frmEnigma::mnuClearAll() {
+    ResetMachineKey(state_.Machine);
+    SelectReflector(state_.Machine, 0);
+    state_.Console.XasSpaceChecked = false;
+    state_.Console.SpaceasXChecked = false;
+    MenuAction("mnuXasSpace")->setChecked(false);
+    MenuAction("mnuSpaceasX")->setChecked(false);
+    ShowRotorPositions();
+}
+
+void frmEnigma::mnuDefineRotor() {}
+void frmEnigma::mnuDefineReflektor() {}
+void frmEnigma::mnuCreateKey() {}
+void frmEnigma::mnuImportKey() {}
+void frmEnigma::mnuHelpHelp() {}
+void frmEnigma::mnuUeber() {}
+void frmEnigma::mnurequ() {}
 
 }  // namespace vexmal

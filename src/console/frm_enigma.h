@@ -1,28 +1,99 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
+#include <QPointer>
+#include <map>
+#include <random>
+#include <string>
 
-class QLabel;
+#include "console/machine_view.h"
+#include "ui/app_context.h"
+
+class QAction;
+class QTimer;
 
 namespace vexmal {
 
 struct ProgramState;
+class TextPanes;
 
-// The main window: the drawn machine on the left, the two text panes on the right.
+// The main window: the drawn machine on the left, the two text panes on the right, and the
+// menu from which every other window is reached. It sees every key before its controls do.
 class frmEnigma : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmEnigma(ProgramState& state, QWidget* parent = nullptr);
+    explicit frmEnigma(ui::AppContext context, QWidget* parent = nullptr);
     ~frmEnigma() override;
 
+    // Display operations shared with every command that changes what the machine shows.
     void ShowRotorPositions();
+    void PressKey(const std::string& letter);
+    void ReleaseKeys();
+    void LightLamp(const std::string& letter);
+    void ClearLamps();
+    void OpenMachine();
+    void CloseMachine();
+    void ConfirmQuit();
+
+    MachineView& Machine() { return *machineView_; }
+    TextPanes& Panes() { return *panes_; }
+    QAction* MenuAction(const QString& name) const;
+    // Puts the focus back on the focus sink, so that typing reaches the key handlers.
+    void FocusBild();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct MenuEntry;
+    void BuildMenu();
+    void HandleKeyPress(QKeyEvent* event);
+    void HandleKeyRelease(QKeyEvent* event);
+    void ShowEnciphered();
+    void OnMachinePressed(int x, int y);
+    void OnMachineReleased();
+
+    // Menu handlers, named by their menu items.
+    void mnuLoadPian();
+    void mnuLoadRotor();
+    void mnuLoadReflektor();
+    void mnuSavePlain();
+    void mnuSaveCyper();
+    void mnuLoadKey();
+    void mnuSaveKey();
+    void mnuClose();
+    void mnuEinstllOrder();
+    void mnuEinstellRefl();
+    void mnuEinstellSteckerb();
+    void mnuViewKey();
+    void mnuZeroise();
+    void mnuRandom();
+    void mnuSet();
+    void mnuStoreRotors();
+    void mnuRotorsLastPosition();
+    void mnuXasSpace();
+    void mnuSpaceasX();
+    void mnuClearAll();
+    void mnuDefineRotor();
+    void mnuDefineReflektor();
+    void mnuCreateKey();
+    void mnuImportKey();
+    void mnuHelpHelp();
+    void mnuUeber();
+    void mnurequ();
+
+    ui::AppContext context_;
     ProgramState& state_;
     QWidget* client_ = nullptr;
-    QLabel* machinePicture_ = nullptr;
-    std::array<QLabel*, 3> rotorWindow_{};
+    MachineView* machineView_ = nullptr;
+    TextPanes* panes_ = nullptr;
+    QWidget* bild_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* zeitgeber_ = nullptr;
+    std::map<QString, QAction*> actions_;
+    std::mt19937 positionRandom_;
 };
 
 }  // namespace vexmal

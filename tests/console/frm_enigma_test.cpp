@@ -1,32 +1,240 @@
+#include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenuBar>
+#include <set>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "console/frm_enigma.h"
 #include "console/program_state.h"
+#include "ui/scripted_prompter.h"
+#include "ui/twips.h"
 
 namespace vexmal {
+
+namespace {
+struct Fixture {
+    ProgramState state;
+    ui::ScriptedPrompter prompter;
+    frmEnigma window{ui::AppContext{state, prompter}};
+
+    Fixture() {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+    }
+    QString Text(const char* name) const { return window.findChild<QLabel*>(name)->text(); }
+    QString RotorWindows() const {
+        return Text("Rotor_Window(2)") + Text("Rotor_Window(1)") + Text("Rotor_Window(0)");
+    }
+    QWidget* Bild() const { return window.findChild<QWidget*>("Bild"); }
+    void Type(const char* text) { QTest::keyClicks(Bild(), text); }
+    QWidget* Drawing() const { return window.findChild<QWidget*>("MachineView"); }
+    QPoint AtTwips(int x, int y) const { return {ui::Px(x), ui::Px(y)}; }
+    void SaveShot(const char* name) {
+        QDir().mkpath(VEXMAL_SHOTS_DIR);
+        QVERIFY(window.grab().save(QString(VEXMAL_SHOTS_DIR "/") + name));
+    }
+};
+
+void SendKey(QWidget* target, QEvent::Type type, int key, const QString& text, bool autoRepeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(target, &event);
+}
+}  // namespace
 
 class FrmEnigmaTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void opensAtItsSizeWithTheRotorWindows() {
-        ProgramState state;
-        frmEnigma window(state);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QString("Simulateur Enigma"));
-        QCOMPARE(window.centralWidget()->size(), QSize(589, 434));
-        for (int k = 0; k < 3; ++k) {
-            auto* label = window.findChild<QLabel*>(QStringLiteral("Rotor_Window(%1)").arg(k));
-            QVERIFY(label != nullptr);
-            QCOMPARE(label->text(), QString(" A"));
+    void startsAtItsSizeWithTheMenuInOrder() {
+        Fixture f;
+        QCOMPARE(f.window.windowTitle(), QString("Simulateur Enigma"));
+        QCOMPARE(f.window.centralWidget()->size(), QSize(589, 434));
+        QCOMPARE(f.RotorWindows(), QString(" A A A"));
+        QStringList menus;
+        for (QAction* action : f.window.menuBar()->actions()) menus << action->text();
+        QCOMPARE(menus, QStringList({"&Fichier", "Configuration", "Options", "Suppléments", "&?"}));
+        QCOMPARE(f.window.MenuAction("mnuClearAll")->shortcut(), QKeySequence("Ctrl+C"));
+        QCOMPARE(f.window.MenuAction("mnurequ")->text(), QString("Configuration nécessaire"));
+    }
+
+    void typingFillsThePanesAndTurnsTheRotors() {
+        Fixture f;
+        f.Type("aaaaa");
+        QCOMPARE(f.Text("LabelPlaintext"), QString("AAAAA"));
+        QCOMPARE(f.Text("LabelCyphertext"), QString("BDZGO"));
+        QCOMPARE(f.RotorWindows(), QString(" A A F"));
+        f.Type("aaaaaaaaaaaaaaaaaaa");
+        QCOMPARE(f.Text("LabelPlaintext"), QString("AAAAA AAAAA AAAAA AAAAA \nAAAA"));
+        f.SaveShot("frmEnigma_typed.png");
+    }
+
+    void aHeldKeyEnciphersOnceAndLightsUntilReleased() {
+        Fixture f;
+        SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_A, "a", false);
+        SendKey(f.Bild(), QEvent::KeyRelease, Qt::Key_A, "a", true);
+        SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_A, "a", true);
+        QCOMPARE(f.state.Console.CipherDisplay, std::string("B"));
+        QVERIFY(f.window.Machine().KeyShown('A'));
+        QVERIFY(f.window.Machine().LampShown('B'));
+        SendKey(f.Bild(), QEvent::KeyRelease, Qt::Key_A, "a", false);
+        QVERIFY(!f.window.Machine().KeyShown('A'));
+        QVERIFY(!f.window.Machine().LampShown('B'));
+    }
+
+    void escapeTidiesUp() {
+        Fixture f;
+        f.state.Console.LoadedText = "REST";
+        f.state.Console.FileOperation = "Plaintext_Laden_OK";
+        SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "q", false);
+        QTest::keyClick(f.Bild(), Qt::Key_Escape);
+        QVERIFY(f.state.Console.LoadedText.empty());
+        QVERIFY(f.state.Console.FileOperation.empty());
+        QVERIFY(!f.window.Machine().KeyShown('Q'));
+        QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
+    }
+
+    void backspaceShowsTheStepBackMessage() {
+        Fixture f;
+        f.Type("a");
+        f.state.Machine.Position(RotorSlot::Middle) = 4;
+        f.state.Machine.Position(RotorSlot::Right) = 0;
+        QTest::keyClick(f.Bild(), Qt::Key_Backspace);
+        QCOMPARE(f.Text("LabelCyphertext"), QString());
+        QCOMPARE(f.prompter.Texts(),
+                 std::vector<std::string>{
+                     "Erreur dans le retour arrière d'un rotor. Le mieux est de quitter le logiciel!!"});
+    }
+
+    void shortcutsAreCommandsNotClipboard() {
+        Fixture f;
+        f.Type("abc");
+        QTest::keyClick(f.Bild(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.RotorWindows(), QString(" A A A"));
+        InstallRotor(f.state.Machine, "links", 5, 3);
+        f.state.Machine.Position(RotorSlot::Left) = 7;
+        f.state.Machine.Catalogue.CustomRotorLoaded[2] = 1;
+        f.window.MenuAction("mnuXasSpace")->trigger();
+        QTest::keyClick(f.Bild(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(f.state.Machine.SlotRotor[ControlIndex(RotorSlot::Left)], 1);
+        QCOMPARE(f.RotorWindows(), QString(" A A A"));
+        QVERIFY(!f.window.MenuAction("mnuXasSpace")->isChecked());
+        QCOMPARE(f.Text("LabelPlaintext"), QString("ABC"));  // the panes stay
+        QCOMPARE(f.state.Machine.Catalogue.CustomRotorLoaded[2], 1);
+        QTest::keyClick(f.Bild(), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!f.window.isVisible());
+        QVERIFY(f.prompter.Log.empty());  // quitting by the menu asks nothing
+    }
+
+    void theTwoSpaceOptionsExcludeEachOther() {
+        Fixture f;
+        QAction* xAsSpace = f.window.MenuAction("mnuXasSpace");
+        QAction* spaceAsX = f.window.MenuAction("mnuSpaceasX");
+        xAsSpace->trigger();
+        spaceAsX->trigger();
+        QVERIFY(!xAsSpace->isChecked());
+        QVERIFY(spaceAsX->isChecked());
+        QVERIFY(f.state.Console.SpaceasXChecked && !f.state.Console.XasSpaceChecked);
+        spaceAsX->trigger();
+        QVERIFY(!f.state.Console.SpaceasXChecked && !f.state.Console.XasSpaceChecked);
+    }
+
+    void storedPositionsAndRandomPositions() {
+        Fixture f;
+        f.Type("99");
+        f.window.MenuAction("mnuRotorsLastPosition")->trigger();
+        QCOMPARE(f.RotorWindows(), QString(" A A A"));  // nothing stored yet
+        f.Type("78");
+        f.window.MenuAction("mnuStoreRotors")->trigger();
+        f.Type("1");
+        f.window.MenuAction("mnuRotorsLastPosition")->trigger();
+        QCOMPARE(f.RotorWindows(), QString(" B B A"));
+        std::set<std::string> seen;
+        for (int n = 0; n < 20; ++n) {
+            f.window.MenuAction("mnuRandom")->trigger();
+            seen.insert(f.RotorWindows().toStdString());
         }
-        state.Machine.Position(RotorSlot::Middle) = 5;
-        state.Machine.NotifyPositionsChanged();
-        QCOMPARE(window.findChild<QLabel*>("Rotor_Window(1)")->text(), QString(" F"));
-        QDir().mkpath(VEXMAL_SHOTS_DIR);
-        QVERIFY(window.grab().save(VEXMAL_SHOTS_DIR "/frmEnigma.png"));
+        QVERIFY(seen.size() > 10);
+    }
+
+    void clickingAKeyLightsItsLampUntilTheButtonComesUp() {
+        Fixture f;
+        QTest::mousePress(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(720, 4700));
+        QVERIFY(f.window.Machine().KeyShown('Q'));
+        const char lamp = f.state.Console.CurrentCipherLetter.front();
+        QVERIFY(f.window.Machine().LampShown(lamp));
+        f.SaveShot("frmEnigma_key_held.png");
+        QTest::mouseRelease(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(720, 4700));
+        QVERIFY(!f.window.Machine().LampShown(lamp));
+        QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
+        QTest::mouseClick(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(5000, 5200));  // off the keys
+        QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
+    }
+
+    void theQuitAreaAsksAndNoDoesNothing() {
+        Fixture f;
+        f.prompter.Answers.push_back(ui::Answer::No);
+        QTest::mouseClick(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(4200, 1300));
+        QCOMPARE(f.prompter.Log.size(), std::size_t{1});
+        QCOMPARE(f.prompter.Log[0].Text, std::string("    Etes vous sûr ?"));
+        QCOMPARE(f.prompter.Log[0].Title, std::string("Quitter"));
+        QVERIFY(f.prompter.Log[0].Preselected == ui::Answer::No);
+        QVERIFY(f.window.isVisible());
+        f.prompter.Answers.push_back(ui::Answer::Yes);
+        QTest::mouseClick(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(4200, 1300));
+        QVERIFY(!f.window.isVisible());
+    }
+
+    void theOpenMachineIgnoresKeysAndHidesTheButtons() {
+        Fixture f;
+        auto* lock = f.window.findChild<QWidget*>("picSchlossLinks");
+        QTest::mouseClick(lock, Qt::LeftButton);
+        QCOMPARE(f.state.Console.MachineOpen, std::int16_t{1});
+        QVERIFY(f.window.findChild<QPushButton*>("Rotor_up(1)")->isHidden());
+        QVERIFY(f.window.findChild<QWidget*>("PicRotor")->isVisible());
+        f.Type("ab");
+        QTest::mouseClick(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(720, 4700));
+        QCOMPARE(f.state.Console.PlainDisplay, std::string());
+        QTest::mouseClick(f.window.findChild<QWidget*>("PicEnigma_offen"), Qt::LeftButton, {},
+                          QPoint(5, 250));
+        QCOMPARE(f.state.Console.MachineOpen, std::int16_t{0});
+        QVERIFY(f.window.findChild<QPushButton*>("Rotor_up(1)")->isVisible());
+    }
+
+    void rotorButtonsTurnOneRotor() {
+        Fixture f;
+        f.state.Machine.Position(RotorSlot::Middle) = 25;
+        QTest::mouseClick(f.window.findChild<QPushButton*>("Rotor_up(1)"), Qt::LeftButton);
+        QCOMPARE(f.RotorWindows(), QString(" A A A"));
+        QTest::mouseClick(f.window.findChild<QPushButton*>("Rotor_down(0)"), Qt::LeftButton);
+        QCOMPARE(f.RotorWindows(), QString(" A A Z"));
+        QVERIFY(f.Bild()->hasFocus() || !f.window.isActiveWindow());
+    }
+
+    void panesScrollHideAndClear() {
+        Fixture f;
+        f.Type(std::string(200, 'e').c_str());
+        auto* bar = f.window.findChild<QScrollBar*>("VLeistePlain");
+        QVERIFY(bar->isEnabled());
+        QCOMPARE(bar->maximum(), 9);
+        QCOMPARE(bar->value(), 1);
+        bar->setValue(0);
+        QVERIFY(f.Text("LabelPlaintext").startsWith("EEEEE"));
+        f.Type("e");  // 241 characters: ten complete lines, the pane follows the end again
+        QCOMPARE(bar->maximum(), 10);
+        QCOMPARE(bar->value(), 2);
+        QTest::mouseClick(f.window.findChild<QPushButton*>("cmdTextInvisible(0)"), Qt::LeftButton);
+        QVERIFY(f.window.findChild<QLabel*>("LabelPlaintext")->isHidden());
+        QVERIFY(f.window.findChild<QPushButton*>("cmdLöschen(0)")->isHidden());
+        f.Type("e");
+        QTest::mouseClick(f.window.findChild<QPushButton*>("cmdTextVisible(0)"), Qt::LeftButton);
+        QVERIFY(f.window.findChild<QLabel*>("LabelPlaintext")->isVisible());
+        QCOMPARE(f.state.Console.PlainRaw.size(), std::size_t{202});
+        QTest::mouseClick(f.window.findChild<QPushButton*>("cmdLöschen(1)"), Qt::LeftButton);
+        QCOMPARE(f.Text("LabelCyphertext"), QString());
+        QVERIFY(f.state.Console.CipherRaw.empty());
+        QCOMPARE(f.state.Console.PlainRaw.size(), std::size_t{202});
     }
 };
 

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/machine_fixtures.h"
+
 namespace vexmal {
 namespace {
 
-MachineState StartedMachine() {
-    MachineState machine;
-    InitMachineTables(machine);
-    return machine;
-}
+using testing_support::StartedMachine;
 
 TEST(Letters, ConvertAndWrap) {
     EXPECT_EQ(LetterToIndex(""), 0);

@@ -4,26 +4,14 @@
 
 #include <random>
 
+#include "support/machine_fixtures.h"
+
 namespace vexmal {
 namespace {
 
-MachineState StartedMachine() {
-    MachineState machine;
-    InitMachineTables(machine);
-    return machine;
-}
-
-std::string Positions(const MachineState& machine) {
-    return IndexToLetter(machine.Position(RotorSlot::Left)) +
-           IndexToLetter(machine.Position(RotorSlot::Middle)) +
-           IndexToLetter(machine.Position(RotorSlot::Right));
-}
-
-void SetPositions(MachineState& machine, std::string_view leftMiddleRight) {
-    machine.Position(RotorSlot::Left) = LetterToIndex(leftMiddleRight.substr(0, 1));
-    machine.Position(RotorSlot::Middle) = LetterToIndex(leftMiddleRight.substr(1, 1));
-    machine.Position(RotorSlot::Right) = LetterToIndex(leftMiddleRight.substr(2, 1));
-}
+using testing_support::Positions;
+using testing_support::SetPositions;
+using testing_support::StartedMachine;
 
 std::string Encipher(MachineState& machine, std::string_view text) {
     std::string out;

@@ -1,0 +1,191 @@
+#include "console/machine_view.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "console/keyboard_layout.h"
+#include "ui/artwork.h"
+#include "ui/clickable_label.h"
+#include "ui/twips.h"
+
+namespace vexmal {
+
+using ui::Px;
+using ui::PxRect;
+
+namespace {
+
+constexpr int kDrawingWidth = 5800;
+constexpr int kDrawingHeight = 6510;
+
+struct Place {
+    int x;
+    int y;
+};
+// By control index: right, middle, left.
+constexpr std::array<Place, 3> kRotorWindows{{{2760, 1800}, {2190, 1800}, {1600, 1800}}};
+constexpr std::array<Place, 3> kRotorDown{{{3120, 720}, {2500, 720}, {1920, 720}}};
+constexpr std::array<Place, 3> kRotorUp{{{3085, 2400}, {2520, 2400}, {1920, 2400}}};
+
+QRect Rect(const TwipsRect& r) { return PxRect(r.X, r.Y, r.Width, r.Height); }
+
+QLabel* PictureLabel(QWidget* parent, const QString& name, const QRect& rect, const QPixmap& picture) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setPixmap(picture);
+    label->setScaledContents(true);
+    return label;
+}
+
+ui::ClickableLabel* ClickablePicture(QWidget* parent, const QString& name, const QRect& rect,
+                                     const QPixmap& picture) {
+    auto* label = new ui::ClickableLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setPixmap(picture);
+    label->setScaledContents(true);
+    label->setCursor(Qt::UpArrowCursor);
+    return label;
+}
+
+// Until the artwork has its own pictures of keys and lamps.
+QPixmap SimplePicture(char letter, QSize size, qreal dpr, QColor fill, QColor ink) {
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(fill);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawEllipse(QRectF(1, 1, size.width() - 2, size.height() - 2));
+    painter.setPen(ink);
+    QFont font("Arial");
+    font.setBold(true);
+    font.setPixelSize(size.height() / 2);
+    painter.setFont(font);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(QChar(letter)));
+    return pixmap;
+}
+
+}  // namespace
+
+MachineView::MachineView(QWidget* parent) : QWidget(parent) {
+    setObjectName("MachineView");
+    setGeometry(PxRect(0, 0, kDrawingWidth, kDrawingHeight));
+    const qreal dpr = devicePixelRatioF();
+
+    background_ = PictureLabel(this, "MachinePicture", rect(),
+                               ui::RenderArtwork(ui::Artwork::MachineClosed, size(), dpr));
+
+    QFont rotorFont = font();
+    rotorFont.setBold(true);
+    for (int k = 0; k < 3; ++k) {
+        rotorWindow_[k] = new QLabel(this);
+        rotorWindow_[k]->setObjectName(QStringLiteral("Rotor_Window(%1)").arg(k));
+        rotorWindow_[k]->setGeometry(PxRect(kRotorWindows[k].x, kRotorWindows[k].y, 255, 230));
+        rotorWindow_[k]->setAlignment(Qt::AlignCenter);
+        rotorWindow_[k]->setFont(rotorFont);
+        rotorWindow_[k]->setStyleSheet("background: #f3ecd9; color: #111; border: 1px solid #222;");
+
+        rotorDown_[k] = new QPushButton("-", this);
+        rotorDown_[k]->setObjectName(QStringLiteral("Rotor_down(%1)").arg(k));
+        rotorDown_[k]->setGeometry(PxRect(kRotorDown[k].x, kRotorDown[k].y, 200, 255));
+        connect(rotorDown_[k], &QPushButton::clicked, this, [this, k] { Q_EMIT rotorDown(k); });
+
+        rotorUp_[k] = new QPushButton("+", this);
+        rotorUp_[k]->setObjectName(QStringLiteral("Rotor_up(%1)").arg(k));
+        rotorUp_[k]->setGeometry(PxRect(kRotorUp[k].x, kRotorUp[k].y, 210, 255));
+        connect(rotorUp_[k], &QPushButton::clicked, this, [this, k] { Q_EMIT rotorUp(k); });
+    }
+    for (QPushButton* button : rotorUp_) button->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* button : rotorDown_) button->setFocusPolicy(Qt::NoFocus);
+
+    locks_[0] = ClickablePicture(this, "picSchlossLinks", PxRect(600, 2025, 555, 510), QPixmap());
+    locks_[1] = ClickablePicture(this, "picSchlossRechts", PxRect(3950, 2050, 645, 495), QPixmap());
+    for (ui::ClickableLabel* lock : locks_) {
+        connect(lock, &ui::ClickableLabel::clicked, this, &MachineView::lockClicked);
+    }
+
+    openMachine_ = ClickablePicture(this, "PicEnigma_offen", PxRect(-190, 0, 6045, 4215), QPixmap());
+    openMachine_->setCursor(Qt::ArrowCursor);
+    connect(openMachine_, &ui::ClickableLabel::clicked, this, &MachineView::openMachineClicked);
+    parts_[0] = ClickablePicture(this, "PicRotor", PxRect(1450, 360, 1755, 2055), QPixmap());
+    parts_[1] = ClickablePicture(this, "PicReflektor", PxRect(800, 760, 675, 1425), QPixmap());
+    parts_[2] = ClickablePicture(this, "PicAnfangspermutation", PxRect(3220, 930, 420, 1065), QPixmap());
+    const std::array<Part, 3> partKinds{Part::Rotor, Part::Reflector, Part::EntryWheel};
+    for (int p = 0; p < 3; ++p) {
+        connect(parts_[p], &ui::ClickableLabel::clicked, this,
+                [this, part = partKinds[p]] { Q_EMIT partClicked(part); });
+    }
+    openMachine_->hide();
+    for (ui::ClickableLabel* part : parts_) part->hide();
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const int i = letter - 'A';
+        const QString name = QString(QChar(letter));
+        const QRect keyRect = Rect(PressedKeyRect(letter));
+        const QRect lampRect = Rect(LitLampRect(letter));
+        // The pressed O is element 1 of a one-element control array.
+        keys_[i] = PictureLabel(this, letter == 'O' ? QString("Taste_O(1)") : "Taste_" + name,
+                                keyRect, SimplePicture(letter, keyRect.size(), dpr, QColor(40, 40, 40), Qt::white));
+        lamps_[i] = PictureLabel(this, "Lampe_" + name, lampRect,
+                                 SimplePicture(letter, lampRect.size(), dpr, QColor(255, 214, 90), Qt::black));
+        keys_[i]->setCursor(Qt::CrossCursor);
+        lamps_[i]->setCursor(Qt::CrossCursor);
+        keys_[i]->hide();
+        lamps_[i]->hide();
+    }
+}
+
+void MachineView::ShowRotorLetters(const std::array<char, 3>& byControlIndex) {
+    for (int k = 0; k < 3; ++k) {
+        rotorWindow_[k]->setText(QStringLiteral(" ") + QChar(byControlIndex[k]));
+    }
+}
+
+void MachineView::PressKey(const std::string& letter) {
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') keys_[letter[0] - 'A']->show();
+}
+
+void MachineView::ReleaseKeys() {
+    for (QLabel* key : keys_) key->hide();
+}
+
+void MachineView::LightLamp(const std::string& letter) {
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') lamps_[letter[0] - 'A']->show();
+}
+
+void MachineView::ClearLamps() {
+    for (QLabel* lamp : lamps_) lamp->hide();
+}
+
+bool MachineView::KeyShown(char letter) const { return !keys_[letter - 'A']->isHidden(); }
+bool MachineView::LampShown(char letter) const { return !lamps_[letter - 'A']->isHidden(); }
+
+void MachineView::ShowOpen(bool open) {
+    for (int k = 0; k < 3; ++k) {
+        rotorWindow_[k]->setVisible(!open);
+        for (QPushButton* button : {rotorUp_[k], rotorDown_[k]}) {
+            button->setVisible(!open);
+            button->setEnabled(!open);
+        }
+    }
+    for (ui::ClickableLabel* lock : locks_) lock->setVisible(!open);
+    openMachine_->setVisible(open);
+    for (ui::ClickableLabel* part : parts_) {
+        part->setVisible(open);
+        if (open) part->raise();
+    }
+}
+
+void MachineView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Q_EMIT pressedAt(ui::Twips(at.x()), ui::Twips(at.y()));
+}
+
+void MachineView::mouseReleaseEvent(QMouseEvent* /*event*/) { Q_EMIT released(); }
+
+}  // namespace vexmal

@@ -1,0 +1,102 @@
+#include "console/panes.h"
+
+#include "core/letters.h"
+
+namespace vexmal {
+
+PaneText Side(ConsoleState& console, PaneSide side) {
+    if (side == PaneSide::Plain) {
+        return {console.PlainDisplay, console.PlainRaw, console.PlainGroupCount,
+                console.PlainScroll};
+    }
+    return {console.CipherDisplay, console.CipherRaw, console.CipherGroupCount,
+            console.CipherScroll};
+}
+
+PaneScroll ScrollFollowingEnd(std::size_t textLength, PaneScroll scroll) {
+    const int completeLines = static_cast<int>(textLength / kPaneLineLength);
+    if (completeLines >= kPaneLines) {
+        scroll.Maximum = completeLines;
+        scroll.Enabled = true;
+    } else {
+        scroll.Maximum = kPaneLines - 1;
+        scroll.Value = 0;
+        scroll.Enabled = false;
+    }
+    if (scroll.Value < scroll.Maximum - (kPaneLines - 1)) {
+        scroll.Value = scroll.Maximum - (kPaneLines - 1);
+    }
+    return scroll;
+}
+
+PaneScroll ScrollAfterRefresh(std::size_t textLength, PaneScroll scroll) {
+    if (textLength / kPaneLineLength >= static_cast<std::size_t>(kPaneLines)) {
+        scroll.Enabled = true;
+    } else {
+        scroll.Value = 0;
+        scroll.Enabled = false;
+    }
+    return scroll;
+}
+
+std::string PaneWindowText(const std::string& display, int value) {
+    const std::size_t start = static_cast<std::size_t>(value < 0 ? 0 : value) * kPaneLineLength;
+    if (start >= display.size()) return {};
+    return display.substr(start, kPaneWindowLength);
+}
+
+void AppendToSide(PaneText side, const std::string& letter, bool xAsSpace) {
+    if (side.GroupCount == 5 && !xAsSpace) {
+        side.Display += ' ';
+        side.GroupCount = 0;
+    }
+    if (side.GroupCount == 23 && xAsSpace) {
+        side.Display += ' ';
+        side.GroupCount = 0;
+    }
+    ++side.GroupCount;
+    if (side.GroupCount > 5 && !xAsSpace) side.GroupCount = 0;
+    const std::string shown = (letter == "X" && xAsSpace) ? std::string(" ") : letter;
+    side.Display += shown;
+    side.Raw += shown;
+    side.Scroll = ScrollFollowingEnd(side.Display.size(), side.Scroll);
+}
+
+void AppendToPanes(ConsoleState& console) {
+    AppendToSide(Side(console, PaneSide::Plain), console.CurrentPlainLetter,
+                 console.XasSpaceChecked);
+    AppendToSide(Side(console, PaneSide::Cypher), console.CurrentCipherLetter,
+                 console.SpaceasXChecked);
+}
+
+bool BackspaceSide(PaneText side) {
+    if (side.Display.empty()) return false;
+    const bool trailingSpace = side.Display.back() == ' ';
+    side.Display.erase(side.Display.size() - (trailingSpace && side.Display.size() >= 2 ? 2 : 1));
+    if (!side.Raw.empty()) side.Raw.pop_back();
+    side.GroupCount = DecrementWrap(side.GroupCount, 5);
+    side.Scroll = ScrollAfterRefresh(side.Display.size(), side.Scroll);
+    return true;
+}
+
+void ClearSide(PaneText side) {
+    side.Display.clear();
+    side.Raw.clear();
+    side.GroupCount = 0;
+}
+
+void MixKeyCode(ConsoleState& console, std::uint8_t code) {
+    console.EntropyPool[console.EntropyIndex] ^= code;
+    ++console.EntropyIndex;  // wraps at 256
+}
+
+void MixPointer(ConsoleState& console, int x, int y) {
+    for (int coordinate : {x, y}) {
+        const std::uint8_t i = console.EntropyIndex;
+        console.EntropyPool[i] ^= static_cast<std::uint8_t>(coordinate & 0xFF);
+        if (i > 0) console.EntropyPool[i] ^= console.EntropyPool[i - 1];
+        ++console.EntropyIndex;
+    }
+}
+
+}  // namespace vexmal

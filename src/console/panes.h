@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/console_state.h"
+#include "core/machine.h"
+
+namespace vexmal {
+
+// A pane shows 9 lines of 24 characters.
+constexpr int kPaneLineLength = 24;
+constexpr int kPaneLines = 9;
+constexpr int kPaneWindowLength = kPaneLineLength * kPaneLines;
+
+enum class PaneSide { Plain, Cypher };
+
+// One side of the panes: the grouped display, the raw letters, the group counter and scroll bar.
+struct PaneText {
+    std::string& Display;
+    std::string& Raw;
+    std::int16_t& GroupCount;
+    PaneScroll& Scroll;
+};
+
+PaneText Side(ConsoleState& console, PaneSide side);
+
+// Appends one letter to one side: groups of five with both options off; with the side's option
+// on, X is written as a space and a space follows every 23 characters. The scroll bar follows
+// the end of the text.
+void AppendToSide(PaneText side, const std::string& letter, bool xAsSpace);
+
+// Appends CurrentPlainLetter to the plaintext side and CurrentCipherLetter to the output side.
+void AppendToPanes(ConsoleState& console);
+
+// The scroll bar after the text grew to the given length.
+PaneScroll ScrollFollowingEnd(std::size_t textLength, PaneScroll scroll);
+// The scroll bar's enabled state (and value) as a redraw of the pane leaves it.
+PaneScroll ScrollAfterRefresh(std::size_t textLength, PaneScroll scroll);
+// The 216 characters a pane shows from line `value`.
+std::string PaneWindowText(const std::string& display, int value);
+
+// Removes the last letter (or a trailing grouping space and the letter before it) from one side.
+// Returns false when the side was empty. The raw text loses the same letter, so that a saved raw
+// text never holds letters the operator deleted.
+bool BackspaceSide(PaneText side);
+
+// Effacer: empties one side.
+void ClearSide(PaneText side);
+
+// The noise stirred into the pool: every key's character code, and the pointer position.
+void MixKeyCode(ConsoleState& console, std::uint8_t code);
+void MixPointer(ConsoleState& console, int x, int y);
+
+}  // namespace vexmal

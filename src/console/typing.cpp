@@ -1,0 +1,93 @@
+#include "console/typing.h"
+
+#include "console/panes.h"
+#include "core/stepping.h"
+
+namespace vexmal {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kSpace = 32;
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Digits 1-3 turn the left, middle, right rotor back; 7-9 turn them forward.
+bool TurnByDigit(MachineState& machine, char digit) {
+    switch (digit) {
+        case '1': TurnRotorBack(machine, RotorSlot::Left); return true;
+        case '2': TurnRotorBack(machine, RotorSlot::Middle); return true;
+        case '3': TurnRotorBack(machine, RotorSlot::Right); return true;
+        case '7': TurnRotorForward(machine, RotorSlot::Left); return true;
+        case '8': TurnRotorForward(machine, RotorSlot::Middle); return true;
+        case '9': TurnRotorForward(machine, RotorSlot::Right); return true;
+        default: return false;
+    }
+}
+
+void Backspace(ProgramState& state, KeyPressOutcome& outcome) {
+    ConsoleState& console = state.Console;
+    if (console.XasSpaceChecked || console.SpaceasXChecked) return;
+    outcome.PlainChanged = BackspaceSide(Side(console, PaneSide::Plain));
+    outcome.CipherChanged = BackspaceSide(Side(console, PaneSide::Cypher));
+    if (outcome.CipherChanged) outcome.StepBackFailed = !StepBack(state.Machine);
+}
+
+}  // namespace
+
+void TurnRotorForward(MachineState& machine, RotorSlot slot) {
+    machine.Position(slot) = static_cast<std::int16_t>((machine.Position(slot) + 1) % kLetters);
+    machine.NotifyPositionsChanged();
+}
+
+void TurnRotorBack(MachineState& machine, RotorSlot slot) {
+    machine.Position(slot) = DecrementWrap(machine.Position(slot), kLetters);
+    machine.NotifyPositionsChanged();
+}
+
+KeyPressOutcome HandleKeyPress(ProgramState& state, std::uint8_t c) {
+    ConsoleState& console = state.Console;
+    KeyPressOutcome outcome;
+    MixKeyCode(console, c);
+    if (c == kEscape) {
+        console.LoadedText.clear();
+        console.FileOperation.clear();
+        console.CurrentPlainLetter.clear();
+        console.PlaybackMode = "j";
+        outcome.Escape = true;
+        return outcome;
+    }
+    if (c == kBackspace) Backspace(state, outcome);
+    if (c == kSpace && !console.XasSpaceChecked) c = 0;
+    if (console.MachineOpen == 1) return outcome;
+    // A held key keeps CurrentPlainLetter set: auto-repeat never enciphers a second letter.
+    if (!console.CurrentPlainLetter.empty()) return outcome;
+
+    console.CurrentPlainLetter = std::string(1, UpperAscii(static_cast<char>(c)));
+    outcome.RotorTurned = TurnByDigit(state.Machine, console.CurrentPlainLetter.front());
+    if (console.CurrentPlainLetter == " ") console.CurrentPlainLetter = "X";
+    if (IsCapitalLetter(console.CurrentPlainLetter.front())) {
+        console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
+        AppendToPanes(console);
+        outcome.Enciphered = true;
+    }
+    return outcome;
+}
+
+void HandleKeyRelease(ProgramState& state, ReleasedKey key) {
+    MachineState& machine = state.Machine;
+    switch (key) {
+        case ReleasedKey::F2: TurnRotorForward(machine, RotorSlot::Left); break;
+        case ReleasedKey::F3: TurnRotorBack(machine, RotorSlot::Left); break;
+        case ReleasedKey::F4: TurnRotorForward(machine, RotorSlot::Middle); break;
+        case ReleasedKey::F5: TurnRotorBack(machine, RotorSlot::Middle); break;
+        case ReleasedKey::F6: TurnRotorForward(machine, RotorSlot::Right); break;
+        case ReleasedKey::F7: TurnRotorBack(machine, RotorSlot::Right); break;
+        case ReleasedKey::Other: break;
+    }
+    machine.NotifyPositionsChanged();
+    state.Console.CurrentPlainLetter.clear();
+}
+
+}  // namespace vexmal
