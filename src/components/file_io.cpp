@@ -83,4 +83,46 @@ FileWriteStatus WriteFileAtomically(const std::filesystem::path& path, std::stri
     return FileWriteStatus::Ok;
 }
 
+std::string_view FileReadMessage(FileReadStatus status) {
+    switch (status) {
+        case FileReadStatus::Ok:
+            return "";
+        case FileReadStatus::CannotOpen:
+            return "Impossible d'ouvrir le fichier";
+        case FileReadStatus::ReadFailed:
+            return "Erreur de lecture du fichier";
+    }
+    return "";
+}
+
+std::string_view FileWriteMessage(FileWriteStatus status) {
+    switch (status) {
+        case FileWriteStatus::Ok:
+            return "";
+        case FileWriteStatus::CannotCreate:
+            return "Impossible de créer le fichier";
+        case FileWriteStatus::WriteFailed:
+            return "Erreur d'écriture du fichier";
+        case FileWriteStatus::RenameFailed:
+            return "Impossible de remplacer le fichier";
+    }
+    return "";
+}
+
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
 }  // namespace vexmal

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexmal {
 
@@ -34,5 +35,13 @@ enum class FileWriteStatus {
 // Writes to a new temporary file in the target's folder, then renames it over the target, so
 // the file that was there stays whole whenever this does not return Ok.
 FileWriteStatus WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The French texts the windows show for a failure (UTF-8); "" for Ok.
+std::string_view FileReadMessage(FileReadStatus status);
+std::string_view FileWriteMessage(FileWriteStatus status);
+
+// The lines of a text file without their ends. CR LF, LF alone and CR alone each end a line;
+// a last line without an end counts, and nothing after a final line end does.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
 
 }  // namespace vexmal

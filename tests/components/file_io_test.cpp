@@ -90,5 +90,24 @@ TEST(WriteFileAtomically, TargetThatCannotBeReplacedStaysAndTemporaryIsRemoved) 
     EXPECT_EQ(EntryCount(folder.Path()), 1u);
 }
 
+TEST(SplitLines, AcceptsEachLineEnd) {
+    using Lines = std::vector<std::string_view>;
+    const struct {
+        std::string_view Bytes;
+        Lines Expected;
+    } cases[] = {
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\nB\n", {"A", "B"}},
+        {"A\rB\r", {"A", "B"}},
+        {"A\r\rB", {"A", "", "B"}},
+        {"A\n\r\nB", {"A", "", "B"}},
+        {"A\r\n\r\n", {"A", ""}},
+        {"last line without end", {"last line without end"}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.Bytes), c.Expected) << c.Bytes;
+}
+
 }  // namespace
 }  // namespace vexmal

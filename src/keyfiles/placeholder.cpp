@@ -1,1 +1,0 @@
-// Replaced by the first model file of this folder.
