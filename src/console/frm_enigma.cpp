@@ -11,6 +11,7 @@
 
 #include "console/keyboard_layout.h"
 #include "console/panes.h"
+#include "console/playback.h"
 #include "console/program_state.h"
 #include "console/text_panes.h"
 #include "console/typing.h"
@@ -126,6 +127,8 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     timer1_->start(kNoiseIntervalMs);
     zeitgeber_ = new QTimer(this);
     zeitgeber_->setObjectName("Zeitgeber");
+    connect(zeitgeber_, &QTimer::timeout, this, &frmEnigma::PlaybackTick);
+    zeitgeber_->start(kSlowPlaybackMs);
 
     // Load: centre, fill the tables, show the positions.
     ui::CentreOnScreen(*this);
@@ -269,7 +272,10 @@ void frmEnigma::HandleKeyPress(QKeyEvent* event) {
     if (bytes.empty()) return;
     const KeyPressOutcome outcome = vexmal::HandleKeyPress(state_, static_cast<std::uint8_t>(bytes[0]));
     if (outcome.Escape) {
-        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+        if (playbackCursorShown_) {
+            QApplication::restoreOverrideCursor();
+            playbackCursorShown_ = false;
+        }
         ClearLamps();
         ReleaseKeys();
         panes_->RefreshPane(PaneSide::Plain);
@@ -328,10 +334,56 @@ bool frmEnigma::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         positionRandom_.seed(static_cast<std::mt19937::result_type>(
             std::chrono::system_clock::now().time_since_epoch().count()));
-        zeitgeber_->setInterval(state_.Console.PlaybackMode == "n" ? kFastPlaybackMs
-                                                                   : kSlowPlaybackMs);
+        UpdatePlaybackInterval();
     }
     return QMainWindow::event(event);
+}
+
+void frmEnigma::UpdatePlaybackInterval() {
+    zeitgeber_->setInterval(state_.Console.PlaybackMode == "n" ? kFastPlaybackMs : kSlowPlaybackMs);
+}
+
+void frmEnigma::PlaybackTick() {
+    ConsoleState& console = state_.Console;
+    if (!PlaybackRunning(console) || inPlaybackTick_) return;
+    if (!playbackCursorShown_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        playbackCursorShown_ = true;
+    }
+    const bool slow = console.PlaybackMode == "j";
+    if (!slow && console.PlaybackMode != "n") return;
+    inPlaybackTick_ = true;
+    bool ended = false;
+    if (slow) {
+        ended = !TakeNextPlayableLetter(console, [] { QCoreApplication::processEvents(); });
+        // Escape or a new file may have come in while events ran.
+        if (!ended && PlaybackRunning(console)) {
+            ReleaseKeys();
+            ClearLamps();
+            PlayLetter(state_);
+            PressKey(console.CurrentPlainLetter);
+            panes_->AfterAppend();
+            LightLamp(console.CurrentCipherLetter);
+        }
+    } else {
+        constexpr auto kSlice = std::chrono::milliseconds(8);
+        ended = PlayFastSlice(state_, kSlice);
+    }
+    inPlaybackTick_ = false;
+    if (!ended) return;
+    EndPlayback(console);
+    if (slow) {
+        ClearLamps();
+        ReleaseKeys();
+    } else {
+        panes_->RefreshPane(PaneSide::Plain);
+        panes_->RefreshPane(PaneSide::Cypher);
+    }
+    if (playbackCursorShown_) {
+        QApplication::restoreOverrideCursor();
+        playbackCursorShown_ = false;
+    }
+    UpdatePlaybackInterval();
 }
 
 void frmEnigma::closeEvent(QCloseEvent* event) {

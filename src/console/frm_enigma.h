@@ -34,6 +34,9 @@ public:
     void OpenMachine();
     void CloseMachine();
     void ConfirmQuit();
+    // One tick of the playback timer: a letter in slow mode, a slice of letters in fast mode.
+    void PlaybackTick();
+    void UpdatePlaybackInterval();
 
     MachineView& Machine() { return *machineView_; }
     TextPanes& Panes() { return *panes_; }
@@ -94,6 +97,8 @@ private:
     QTimer* zeitgeber_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::mt19937 positionRandom_;
+    bool playbackCursorShown_ = false;
+    bool inPlaybackTick_ = false;
 };
 
 }  // namespace vexmal

@@ -1,0 +1,81 @@
+#include "console/playback.h"
+
+#include <string>
+
+#include "console/panes.h"
+#include "core/stepping.h"
+
+namespace vexmal {
+
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The letter the character at `at` plays as, or '\0' when it is skipped.
+char PlayableAt(const std::string& text, std::size_t at, bool spaceAsX) {
+    const char c = (text[at] == ' ' && spaceAsX) ? 'X' : UpperAscii(text[at]);
+    return IsCapitalLetter(c) ? c : '\0';
+}
+
+}  // namespace
+
+bool PlaybackRunning(const ConsoleState& console) { return console.FileOperation == kPlaybackReady; }
+
+bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& betweenCharacters) {
+    for (;;) {
+        if (console.LoadedText.empty()) {
+            console.CurrentPlainLetter.clear();
+            return false;
+        }
+        const char letter = PlayableAt(console.LoadedText, 0, console.XasSpaceChecked);
+        console.CurrentPlainLetter =
+            std::string(1, letter != '\0' ? letter : UpperAscii(console.LoadedText.front()));
+        console.LoadedText.erase(0, 1);
+        if (betweenCharacters) betweenCharacters();
+        if (letter != '\0') return true;
+    }
+}
+
+void PlayLetter(ProgramState& state) {
+    ConsoleState& console = state.Console;
+    console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
+    AppendToPanes(console);
+}
+
+void EndPlayback(ConsoleState& console) {
+    console.FileOperation.clear();
+    console.CurrentPlainLetter.clear();
+    if (console.PlaybackMode == "n") console.PlaybackMode = "j";
+}
+
+bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budget) {
+    ConsoleState& console = state.Console;
+    MachineState& machine = state.Machine;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    // Nothing can run between the letters of one slice, so the letters are read by index and the
+    // played part is cut from the text once, and the rotor windows are told once.
+    std::function<void()> notify = std::move(machine.PositionsChanged);
+    machine.PositionsChanged = nullptr;
+    const std::string& text = console.LoadedText;
+    std::size_t at = 0;
+    bool ended = false;
+    for (unsigned count = 1;; ++count) {
+        while (at < text.size() && PlayableAt(text, at, console.XasSpaceChecked) == '\0') ++at;
+        if (at == text.size()) {
+            ended = true;
+            break;
+        }
+        console.CurrentPlainLetter = std::string(1, PlayableAt(text, at, console.XasSpaceChecked));
+        ++at;
+        console.CurrentCipherLetter =
+            IndexToLetter(EncipherIndex(machine, LetterToIndex(console.CurrentPlainLetter)));
+        AppendToPanes(console);
+        if (count % 256 == 0 && std::chrono::steady_clock::now() >= deadline) break;
+    }
+    console.LoadedText.erase(0, at);
+    machine.PositionsChanged = std::move(notify);
+    machine.NotifyPositionsChanged();
+    return ended;
+}
+
+}  // namespace vexmal

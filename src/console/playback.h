@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "console/program_state.h"
+
+namespace vexmal {
+
+inline constexpr const char* kPlaybackReady = "Plaintext_Laden_OK";
+
+bool PlaybackRunning(const ConsoleState& console);
+
+// The skip loop: takes characters from the front of LoadedText until one plays as a letter
+// A..Z (lower case as capitals, a space as X when the space option is on) and leaves it in
+// CurrentPlainLetter. Returns false, with CurrentPlainLetter "", when the text is used up.
+// betweenCharacters runs after each character taken, so that pending window events are handled.
+bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& betweenCharacters);
+
+// One letter of a playback: step, encipher, append to the panes.
+void PlayLetter(ProgramState& state);
+
+// The end of a playback, slow or fast.
+void EndPlayback(ConsoleState& console);
+
+// Fast mode in slices: plays letters until the text is used up or the budget is spent, with the
+// same result as one letter per tick. The position display is told once, at the end of the slice.
+// Returns true when the text is used up; the caller then ends the playback.
+bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budget);
+
+}  // namespace vexmal

@@ -1,1 +1,0 @@
-// Replaced by the first window of this folder.
