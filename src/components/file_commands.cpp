@@ -1,0 +1,93 @@
+#include "components/file_commands.h"
+
+#include <filesystem>
+
+#include "components/component_files.h"
+#include "components/file_io.h"
+#include "components/text_files.h"
+
+namespace vexmal {
+namespace {
+
+bool AskToReplace(ui::Prompter& prompt, const char* question) {
+    return prompt.AskYesNo(question, ui::MessageIcon::Warning, ui::Answer::No) == ui::Answer::Yes;
+}
+
+// The file's bytes, or nullopt after telling the user why it could not be read.
+std::optional<std::string> ReadOrReport(ui::Prompter& prompt, const std::string& path) {
+    FileReadResult read = ReadFileBytes(path);
+    if (!read.Ok()) {
+        prompt.ShowMessage(std::string(FileReadMessage(read.Status)), ui::MessageIcon::Critical);
+        return std::nullopt;
+    }
+    return std::move(read.Bytes);
+}
+
+LoadOutcome ReportComponentStatus(ui::Prompter& prompt, ComponentFileStatus status) {
+    if (status == ComponentFileStatus::Ok) return LoadOutcome::Loaded;
+    prompt.ShowMessage(std::string(ComponentFileMessage(status)));
+    return LoadOutcome::Failed;
+}
+
+}  // namespace
+
+LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
+                           ui::Prompter& prompt, const std::string& path, int customIndex) {
+    const std::string& operation = console.FileOperation;
+    if (operation == "Rotor") {
+        if (customIndex < 1 || customIndex > kCustomRotorCount) return LoadOutcome::Failed;
+        if (catalogue.CustomRotorLoaded[customIndex] != 0 &&
+            !AskToReplace(prompt, kRotorAlreadyUsedQuestion)) {
+            return LoadOutcome::Declined;
+        }
+        const std::optional<std::string> bytes = ReadOrReport(prompt, path);
+        if (!bytes) return LoadOutcome::Failed;
+        return ReportComponentStatus(prompt, LoadCustomRotorFile(catalogue, customIndex, *bytes));
+    }
+    if (operation == "Reflektor") {
+        if (catalogue.CustomReflectorLoaded != 0 &&
+            !AskToReplace(prompt, kReflectorAlreadyUsedQuestion)) {
+            return LoadOutcome::Declined;
+        }
+        const std::optional<std::string> bytes = ReadOrReport(prompt, path);
+        if (!bytes) return LoadOutcome::Failed;
+        return ReportComponentStatus(prompt, LoadCustomReflectorFile(catalogue, *bytes));
+    }
+    if (operation == "Plaintext_Laden") {
+        const std::optional<std::string> bytes = ReadOrReport(prompt, path);
+        if (!bytes) return LoadOutcome::Failed;
+        console.LoadedText = PlainTextFromFile(*bytes);
+        console.FileOperation = "Plaintext_Laden_OK";
+        return LoadOutcome::Loaded;
+    }
+    return LoadOutcome::NothingToLoad;
+}
+
+std::optional<std::string> ChosenFileBytes(std::string_view fileOperation,
+                                           const ConsoleState& console,
+                                           const RotorWiring& editedRotor,
+                                           const EditedReflector& editedReflector) {
+    if (fileOperation == "Rotor") return RotorFileBytes(editedRotor);
+    if (fileOperation == "Reflektor") return ReflectorFileBytes(editedReflector);
+    return TextFileBytesFor(fileOperation, console);
+}
+
+WriteOutcome WriteChosenFile(ui::Prompter& prompt, const std::string& path,
+                             const std::optional<std::string>& bytes) {
+    if (path.empty()) return WriteOutcome::Cancelled;
+    std::error_code error;
+    if (std::filesystem::exists(path, error) &&
+        prompt.AskYesNo(kFileExistsQuestion, ui::MessageIcon::Warning, ui::Answer::Yes,
+                        kFileExistsTitle) != ui::Answer::Yes) {
+        return WriteOutcome::Declined;
+    }
+    if (!bytes) return WriteOutcome::NothingToWrite;
+    const FileWriteStatus status = WriteFileAtomically(path, *bytes);
+    if (status != FileWriteStatus::Ok) {
+        prompt.ShowMessage(std::string(FileWriteMessage(status)), ui::MessageIcon::Critical);
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Written;
+}
+
+}  // namespace vexmal
