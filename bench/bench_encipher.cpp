@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/batch.h"
 #include "core/stepping.h"
 
 namespace {
@@ -39,5 +40,23 @@ void BM_EncipherIndex(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLetters);
 }
 BENCHMARK(BM_EncipherIndex)->Unit(benchmark::kMillisecond);
+
+// The batch path on a 1,000,000-letter text.
+void BM_EncipherBatch(benchmark::State& state) {
+    constexpr int kLetters = 1'000'000;
+    std::vector<std::uint8_t> text(kLetters), out(kLetters);
+    std::uint32_t seed = 12345;
+    for (auto& letter : text) {
+        seed = seed * 1664525u + 1013904223u;
+        letter = static_cast<std::uint8_t>((seed >> 16) % 26);
+    }
+    for (auto _ : state) {
+        vexmal::MachineState machine = TenCableMachine();
+        vexmal::EncipherBatch(machine, text.data(), out.data(), text.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLetters);
+}
+BENCHMARK(BM_EncipherBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
