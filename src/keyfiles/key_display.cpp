@@ -1,0 +1,91 @@
+#include "keyfiles/key_display.h"
+
+#include <algorithm>
+
+#include "core/codepage.h"
+#include "keyfiles/key_text.h"
+
+namespace vexmal {
+
+namespace {
+
+// Letters of the left, middle and right slot in the "A-01" form, separated by blanks.
+std::string LeftToRight(const PerSlot<std::int16_t>& values) {
+    return ShowIntToChar(values[ControlIndex(RotorSlot::Left)]) + " " +
+           ShowIntToChar(values[ControlIndex(RotorSlot::Middle)]) + " " +
+           ShowIntToChar(values[ControlIndex(RotorSlot::Right)]);
+}
+
+std::string NotchText(const RotorWiring& rotor) {
+    const std::string text =
+        rotor.Notch1 == rotor.Notch2 ? " " + rotor.Notch1 : rotor.Notch1 + "," + rotor.Notch2;
+    return Cp1252ToUtf8(text);
+}
+
+}  // namespace
+
+std::string ShowIntToChar(int letter) {
+    if (letter < 0 || letter > 25) return {};
+    return IndexToLetter(static_cast<LetterIndex>(letter)) + "-" + ShowIntToCharN(letter);
+}
+
+std::string ShowIntToCharN(int letter) {
+    if (letter < 0 || letter > 25) return {};
+    const int number = letter + 1;
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
+
+std::string ShowRot(int rotorNumber) {
+    if (rotorNumber >= kFirstCustomRotor && rotorNumber <= kLastCustomRotor) {
+        return "R" + std::to_string(rotorNumber - 10);
+    }
+    return RomanText(rotorNumber);
+}
+
+KeyDisplay MakeKeyDisplay(const MachineState& machine) {
+    KeyDisplay display;
+    for (const PlugPair& pair : machine.PlugPairs) {
+        if (!pair.InUse()) continue;
+        display.Plug += IndexToLetter(pair.LetterA) + IndexToLetter(pair.LetterB) + " ";
+        display.PlugN += ShowIntToCharN(pair.LetterA) + "/" + ShowIntToCharN(pair.LetterB) + " ";
+    }
+    if (display.Plug.empty()) display.Plug = "None";
+
+    switch (machine.ReflectorChoice) {
+        case 0:
+            display.Reflector = "B";
+            break;
+        case 1:
+            display.Reflector = "C";
+            break;
+        case 2:
+            display.Reflector = "Rp";
+            break;
+        default:
+            break;
+    }
+    display.Rotors = ShowRot(machine.SlotRotor[ControlIndex(RotorSlot::Left)]) + " " +
+                     ShowRot(machine.SlotRotor[ControlIndex(RotorSlot::Middle)]) + " " +
+                     ShowRot(machine.SlotRotor[ControlIndex(RotorSlot::Right)]);
+    display.Ring = LeftToRight(machine.RingSetting);
+    PerSlot<std::int16_t> positions{};
+    for (RotorSlot slot : kSlotsRightToLeft) positions[ControlIndex(slot)] = machine.Position(slot);
+    display.Position = LeftToRight(positions);
+
+    for (int k = 1; k <= kCustomRotorCount; ++k) {
+        const int number = kFirstCustomRotor + k - 1;
+        if (std::find(machine.SlotRotor.begin(), machine.SlotRotor.end(), number) ==
+            machine.SlotRotor.end()) {
+            continue;
+        }
+        const RotorWiring& rotor = machine.Catalogue.CustomRotors[k];
+        display.Z[k - 1] = WiringFromDisplacements(rotor.Forward);
+        display.W[k - 1] = NotchText(rotor);
+    }
+    if (machine.ReflectorChoice == 2) {
+        display.Zr = WiringFromDisplacements(machine.Catalogue.CustomReflector);
+    }
+    return display;
+}
+
+}  // namespace vexmal
