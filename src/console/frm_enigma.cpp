@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <chrono>
 
+#include "console/aux_windows.h"
+#include "console/help_viewer.h"
 #include "console/keyboard_layout.h"
 #include "console/panes.h"
 #include "console/playback.h"
@@ -94,6 +96,13 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     });
     connect(machineView_, &MachineView::lockClicked, this, &frmEnigma::OpenMachine);
     connect(machineView_, &MachineView::openMachineClicked, this, &frmEnigma::CloseMachine);
+    connect(machineView_, &MachineView::partClicked, this, [this](MachineView::Part part) {
+        switch (part) {
+            case MachineView::Part::Rotor: ShowPartPicture(MachinePart::Rotor); break;
+            case MachineView::Part::Reflector: ShowPartPicture(MachinePart::Reflector); break;
+            case MachineView::Part::EntryWheel: ShowPartPicture(MachinePart::EntryWheel); break;
+        }
+    });
 
     // The line beside the drawing, the white strip next to it, and the line between the panes.
     auto* line = new QFrame(client_);
@@ -133,6 +142,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     // Load: centre, fill the tables, show the positions.
     ui::CentreOnScreen(*this);
     InitMachineTables(state_.Machine);
+    SeedEntropyPool(state_.Console);
     state_.Machine.PositionsChanged = [this] { ShowRotorPositions(); };
     ShowRotorPositions();
     state_.Console.MachineOpen = 0;
@@ -475,8 +485,39 @@ void frmEnigma::mnuDefineRotor() {}
 void frmEnigma::mnuDefineReflektor() {}
 void frmEnigma::mnuCreateKey() {}
 void frmEnigma::mnuImportKey() {}
-void frmEnigma::mnuHelpHelp() {}
-void frmEnigma::mnuUeber() {}
-void frmEnigma::mnurequ() {}
+void frmEnigma::mnuHelpHelp() {
+    const QString path = FindHelpFile(QCoreApplication::applicationDirPath(), VEXMAL_DATA_DIR);
+    if (path.isEmpty()) {
+        context_.Prompt.ShowMessage(
+            "Le fichier d'aide " + std::string(kHelpFileName) +
+                " est introuvable dans le dossier du programme : " +
+                QCoreApplication::applicationDirPath().toStdString(),
+            ui::MessageIcon::Warning);
+        return;
+    }
+    if (helpViewer_ == nullptr) {
+        helpViewer_ = new HelpViewer(path, this);
+        helpViewer_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    helpViewer_->show();
+    helpViewer_->raise();
+}
+
+void frmEnigma::mnuUeber() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FrmInfo info(this);
+    info.exec();
+}
+
+void frmEnigma::mnurequ() {
+    frmRequirements requirements(this);
+    requirements.exec();
+}
+
+void frmEnigma::ShowPartPicture(MachinePart part) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PartPictureWindow window(part, this, [this] { show(); });
+    window.exec();
+}
 
 }  // namespace vexmal

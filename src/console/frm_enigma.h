@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "console/aux_windows.h"
 #include "console/machine_view.h"
 #include "ui/app_context.h"
 
@@ -34,6 +35,8 @@ public:
     void OpenMachine();
     void CloseMachine();
     void ConfirmQuit();
+    // A part of the open machine in its own modal window.
+    void ShowPartPicture(MachinePart part);
     // One tick of the playback timer: a letter in slow mode, a slice of letters in fast mode.
     void PlaybackTick();
     void UpdatePlaybackInterval();
@@ -97,6 +100,7 @@ private:
     QTimer* zeitgeber_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::mt19937 positionRandom_;
+    QPointer<QDialog> helpViewer_;
     bool playbackCursorShown_ = false;
     bool inPlaybackTick_ = false;
 };

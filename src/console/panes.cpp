@@ -1,5 +1,7 @@
 #include "console/panes.h"
 
+#include <random>
+
 #include "core/letters.h"
 
 namespace vexmal {
@@ -96,6 +98,25 @@ void MixPointer(ConsoleState& console, int x, int y) {
         console.EntropyPool[i] ^= static_cast<std::uint8_t>(coordinate & 0xFF);
         if (i > 0) console.EntropyPool[i] ^= console.EntropyPool[i - 1];
         ++console.EntropyIndex;
+    }
+}
+
+}  // namespace vexmal
+
+namespace vexmal {
+
+bool SeedEntropyPool(ConsoleState& console) {
+    try {
+        std::random_device source;
+        for (std::size_t i = 0; i < console.EntropyPool.size(); i += 4) {
+            const unsigned value = source();
+            for (std::size_t b = 0; b < 4; ++b) {
+                console.EntropyPool[i + b] = static_cast<std::uint8_t>(value >> (8 * b));
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

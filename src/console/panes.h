@@ -53,4 +53,9 @@ void ClearSide(PaneText side);
 void MixKeyCode(ConsoleState& console, std::uint8_t code);
 void MixPointer(ConsoleState& console, int x, int y);
 
+// Fills the pool once from the operating system's random source, so that a random key made
+// before any noise was stirred in is not the same on every run. Returns false if no source
+// answered (the pool then stays as it was).
+bool SeedEntropyPool(ConsoleState& console);
+
 }  // namespace vexmal

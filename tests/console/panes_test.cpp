@@ -235,3 +235,19 @@ TEST(Typing, EscapeTidiesUpAndAnOpenMachineTypesNothing) {
 
 }  // namespace
 }  // namespace vexmal
+
+namespace vexmal {
+namespace {
+
+TEST(Noise, ThePoolStartsFromTheSystemsRandomSource) {
+    ConsoleState first;
+    ConsoleState second;
+    ASSERT_TRUE(SeedEntropyPool(first));
+    ASSERT_TRUE(SeedEntropyPool(second));
+    EXPECT_NE(first.EntropyPool, (std::array<std::uint8_t, 256>{}));
+    EXPECT_NE(first.EntropyPool, second.EntropyPool);
+    EXPECT_EQ(first.EntropyIndex, 0);
+}
+
+}  // namespace
+}  // namespace vexmal
