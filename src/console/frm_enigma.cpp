@@ -32,9 +32,9 @@ namespace {
 constexpr int kClientWidth = 8835;
 constexpr int kClientHeight = 6510;
 constexpr int kDrawingWidth = 5800;
-// The 1 ms timers of the machine fire as often as a desktop timer usually resolves; nothing
-// depends on their rate, and a shorter interval would only burn a core.
-constexpr int kNoiseIntervalMs = 15;
+// Nothing depends on the noise timer's rate. Each sample asks the display server for the pointer,
+// so 25 samples a second keep an idle window well under 1% of a core.
+constexpr int kNoiseIntervalMs = 40;
 constexpr int kSlowPlaybackMs = 500;
 constexpr int kFastPlaybackMs = 1;
 
