@@ -1,0 +1,218 @@
+#include "keyfiles/key_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "components/temp_folder.h"
+#include "key_fixtures.h"
+
+namespace vexmal {
+namespace {
+
+using namespace keyfiles_testing;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+TEST(KeyFileDispatch, LastThreeCharactersWithTheirExactCase) {
+    const std::pair<const char*, KeyFileFormat> cases[] = {
+        {"/keys/day.vmk", KeyFileFormat::Complete},
+        {"/keys/DAY.VMK", KeyFileFormat::Complete},
+        {"/keys/day.Vmk", KeyFileFormat::None},
+        {"/keys/day.vmK", KeyFileFormat::None},
+        {"/keys/dayvmk", KeyFileFormat::Complete},
+        {"vmk", KeyFileFormat::Complete},
+        {"/keys/day.eni", KeyFileFormat::Eni},
+        {"/keys/day.ENI", KeyFileFormat::Eni},
+        {"/keys/day.Eni", KeyFileFormat::None},
+        {"/keys/day.ini", KeyFileFormat::Ini},
+        {"/keys/day.INI", KeyFileFormat::Ini},
+        {"/keys/day.tir", KeyFileFormat::Tir},
+        {"/keys/day.TIR", KeyFileFormat::None},
+        {"/keys/day.txt", KeyFileFormat::None},
+        {"mk", KeyFileFormat::None},
+        {"", KeyFileFormat::None},
+    };
+    for (const auto& [path, format] : cases) {
+        EXPECT_EQ(KeyFileFormatOf(path), format) << path;
+    }
+}
+
+class KeyFileOnDisk : public ::testing::Test {
+  protected:
+    std::string PathOf(const std::string& name) const { return (folder_.Path() / name).string(); }
+    std::string Contents(const std::string& name) const {
+        return ReadFileBytes(folder_.Path() / name).Bytes;
+    }
+
+    // Saves, counting the overwrite questions and answering them with `answer`.
+    KeySaveResult Save(const std::string& name, const MachineState& machine, bool answer = true) {
+        return SaveKeyToFile(PathOf(name), machine, [this, answer](const std::string& target) {
+            questions_.push_back(target);
+            return answer;
+        });
+    }
+
+    TempFolder folder_;
+    std::vector<std::string> questions_;
+};
+
+TEST_F(KeyFileOnDisk, CompleteKeyWithCustomComponentsRoundTrips) {
+    MachineState saved = StartedMachine();
+    LoadCustomRotor(saved, 1, CustomRotorFrom("EKMFLGDQVZNTOWYHXUSPAIBRCJ", "Q", "E"));
+    LoadCustomRotor(saved, 3, CustomRotorFrom("AJDKSIRUXBLHWTMCQGZNPYFVOE", "E", "E"));
+    LoadCustomReflector(saved, "YRUHQSLDPXNGOKMIEBFZCWVJAT");
+    SetRotors(saved, 13, 2, 11, "CDE");
+    SelectReflector(saved, 2);
+    RecordCable(saved, LetterToIndex("K"), LetterToIndex("B"));
+    testing_support::SetPositions(saved, "QRS");
+
+    const KeySaveResult written = Save("day.VMK", saved);
+    ASSERT_EQ(written.Outcome, KeySaveOutcome::Written);
+    EXPECT_TRUE(written.Message.empty());
+    EXPECT_TRUE(questions_.empty());
+
+    MachineState loaded = StartedMachine();
+    const KeyLoadResult result = LoadKeyFromFile(PathOf("day.VMK"), loaded);
+    ASSERT_EQ(result.Status, KeyLoadStatus::Loaded);
+    ExpectSameKey(loaded, saved);
+}
+
+TEST_F(KeyFileOnDisk, OverwriteNeedsAYes) {
+    folder_.Write("day.vmk", "old key");
+    const MachineState machine = StartedMachine();
+
+    EXPECT_EQ(Save("day.vmk", machine, /*answer=*/false).Outcome, KeySaveOutcome::Declined);
+    EXPECT_EQ(Contents("day.vmk"), "old key");
+    EXPECT_EQ(Save("day.vmk", machine, /*answer=*/true).Outcome, KeySaveOutcome::Written);
+    EXPECT_EQ(Contents("day.vmk"), Fixture("startup.vmk"));
+    EXPECT_EQ(questions_, (std::vector<std::string>{PathOf("day.vmk"), PathOf("day.vmk")}));
+}
+
+TEST_F(KeyFileOnDisk, IniIsWrittenAsTheFixedNameBesideTheChosenFile) {
+    folder_.Write("keys.ini", "mine");
+    MachineState machine = StartedMachine();
+    RecordCable(machine, LetterToIndex("A"), LetterToIndex("B"));
+
+    const KeySaveResult first = Save("keys.ini", machine);
+    ASSERT_EQ(first.Outcome, KeySaveOutcome::Written);
+    EXPECT_EQ(first.TargetPath, PathOf("ENIGMA3S.INI"));
+    EXPECT_EQ(Contents("keys.ini"), "mine");
+    EXPECT_EQ(Contents("ENIGMA3S.INI"), IniKeyBytes(machine));
+    EXPECT_TRUE(questions_.empty());  // keys.ini existed, ENIGMA3S.INI did not
+
+    EXPECT_EQ(Save("other.INI", machine).Outcome, KeySaveOutcome::Written);
+    EXPECT_EQ(questions_, std::vector<std::string>{PathOf("ENIGMA3S.INI")});
+
+    // The reader takes the chosen file, whatever its name.
+    fs::rename(folder_.Path() / "ENIGMA3S.INI", folder_.Path() / "today.ini");
+    MachineState loaded = StartedMachine();
+    ASSERT_EQ(LoadKeyFromFile(PathOf("today.ini"), loaded).Status, KeyLoadStatus::Loaded);
+    EXPECT_EQ(loaded.PlugPairs, machine.PlugPairs);
+}
+
+TEST_F(KeyFileOnDisk, TirIsWrittenAsEnigmatIniAndNeverRead) {
+    MachineState machine = StartedMachine();
+    for (int k = 1; k <= 3; ++k) {
+        LoadCustomRotor(machine, k, CustomRotorFrom("BCDEFGHIJKLMNOPQRSTUVWXYZA", "A", "B"));
+    }
+    LoadCustomReflector(machine, "YRUHQSLDPXNGOKMIEBFZCWVJAT");
+    SetRotors(machine, 11, 12, 13);
+    SelectReflector(machine, 2);
+    const KeySaveResult written = Save("key.tir", machine);
+    ASSERT_EQ(written.Outcome, KeySaveOutcome::Written);
+    EXPECT_EQ(Contents("ENIGMAT.INI"), TirKeyBytes(machine));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "key.tir"));
+
+    folder_.Write("key.tir", "anything");
+    MachineState loaded = MachineAwayFromDefault();
+    EXPECT_EQ(LoadKeyFromFile(PathOf("key.tir"), loaded).Status, KeyLoadStatus::Ignored);
+    ExpectSameKey(loaded, MachineAwayFromDefault());
+}
+
+TEST_F(KeyFileOnDisk, RefusalsAndUnknownEndingsWriteNothing) {
+    const MachineState machine = MachineAwayFromDefault();  // custom rotor and reflector
+    const KeySaveResult eni = Save("key.eni", machine);
+    EXPECT_EQ(eni.Outcome, KeySaveOutcome::Refused);
+    EXPECT_EQ(eni.Message,
+              "Impossible de sauver rotor ou réflecteur personnel dans le format .eni");
+    EXPECT_EQ(Save("key.Vmk", machine).Outcome, KeySaveOutcome::Ignored);
+    EXPECT_EQ(Save("key.txt", machine).Outcome, KeySaveOutcome::Ignored);
+    EXPECT_EQ(SaveKeyToFile("", machine, nullptr).Outcome, KeySaveOutcome::Ignored);
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
+    EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(KeyFileOnDisk, AFailedWriteIsReported) {
+    const MachineState machine = StartedMachine();
+    const KeySaveResult result =
+        SaveKeyToFile(PathOf("missing/day.vmk"), machine, [](const std::string&) { return true; });
+    EXPECT_EQ(result.Outcome, KeySaveOutcome::WriteFailed);
+    EXPECT_FALSE(result.Message.empty());
+}
+
+TEST_F(KeyFileOnDisk, LoadingChangesNothingUnlessTheFileIsAKeyFile) {
+    const std::string startup = Fixture("startup.vmk");
+    folder_.Write("day.Vmk", startup);
+    folder_.Write("day.txt", startup);
+    fs::create_directory(folder_.Path() / "folder.eni");
+    struct Case {
+        std::string path;
+        KeyLoadStatus status;
+    };
+    const Case cases[] = {
+        {PathOf("day.Vmk"), KeyLoadStatus::Ignored},
+        {PathOf("day.txt"), KeyLoadStatus::Ignored},
+        {"", KeyLoadStatus::Ignored},
+        {PathOf("absent.vmk"), KeyLoadStatus::CannotRead},
+        {PathOf("folder.eni"), KeyLoadStatus::CannotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MachineState machine = MachineAwayFromDefault();
+        const KeyLoadResult result = LoadKeyFromFile(c.path, machine);
+        EXPECT_EQ(result.Status, c.status);
+        EXPECT_FALSE(result.ErrorExit());
+        if (c.status == KeyLoadStatus::CannotRead) {
+            EXPECT_EQ(result.Messages().size(), 1u);
+        } else {
+            EXPECT_TRUE(result.Messages().empty());
+        }
+        ExpectSameKey(machine, MachineAwayFromDefault());
+    }
+}
+
+TEST_F(KeyFileOnDisk, LoadsByEndingAndResetsOnADamagedFile) {
+    folder_.Write("day.ENI", Fixture("startup.eni"));
+    folder_.Write("bad.eni", Fixture("startup.vmk"));
+    folder_.Write("bad.vmk", Fixture("startup.eni"));
+
+    MachineState machine = MachineAwayFromDefault();
+    EXPECT_EQ(LoadKeyFromFile(PathOf("day.ENI"), machine).Status, KeyLoadStatus::Loaded);
+    EXPECT_EQ(EniKeyBytes(machine), Fixture("startup.eni"));
+    EXPECT_EQ(testing_support::Positions(machine), "AAA");
+    for (const char* name : {"bad.eni", "bad.vmk"}) {
+        SCOPED_TRACE(name);
+        MachineState damaged = MachineAwayFromDefault();
+        const KeyLoadResult result = LoadKeyFromFile(PathOf(name), damaged);
+        EXPECT_EQ(result.Status, KeyLoadStatus::FormatError);
+        ExpectDefaultKey(damaged);
+    }
+}
+
+TEST(KeyFileErrorExit, DefaultKeyWithCustomTablesKeptAndFlagsCleared) {
+    MachineState machine = MachineAwayFromDefault();
+    const ComponentCatalogue before = machine.Catalogue;
+    int notified = 0;
+    machine.PositionsChanged = [&notified] { ++notified; };
+    KeyFileErrorExit(machine);
+    ExpectDefaultKey(machine);
+    EXPECT_EQ(machine.Catalogue.CustomRotors, before.CustomRotors);
+    EXPECT_EQ(machine.Catalogue.CustomReflector, before.CustomReflector);
+    EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 0);
+    EXPECT_EQ(machine.Catalogue.CustomRotorLoaded[1], 0);
+    EXPECT_EQ(notified, 1);
+}
+
+}  // namespace
+}  // namespace vexmal
