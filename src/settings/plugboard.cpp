@@ -12,10 +12,18 @@ SocketLayout MakeSocketLayout() {
         int count;
     };
     const std::array<Row, 3> rows{{
-        {'A', {240, 750, 1350, 1900, 2480, 3050, 3650, 4200, 4750, 5300},
-         {450, 1000, 1550, 2150, 2700, 3300, 3850, 4500, 5000, 5550}, 10},
-        {'K', {500, 1050, 1650, 2200, 3350, 3900, 4500, 5050}, {750, 1300, 1900, 2450, 3600, 4150, 4750, 5300}, 8},
-        {'S', {240, 850, 1400, 1900, 3650, 4200, 4800, 5350}, {450, 1000, 1600, 2150, 3900, 4500, 5000, 5600}, 8},
+        {'A',
+         {240, 750, 1350, 1900, 2480, 3050, 3650, 4200, 4750, 5300},
+         {450, 1000, 1550, 2150, 2700, 3300, 3850, 4500, 5000, 5550},
+         10},
+        {'K',
+         {500, 1050, 1650, 2200, 3350, 3900, 4500, 5050},
+         {750, 1300, 1900, 2450, 3600, 4150, 4750, 5300},
+         8},
+        {'S',
+         {240, 850, 1400, 1900, 3650, 4200, 4800, 5350},
+         {450, 1000, 1600, 2150, 3900, 4500, 5000, 5600},
+         8},
     }};
     SocketLayout layout{};
     for (int r = 0; r < 3; ++r) {
@@ -78,6 +86,7 @@ std::string SocketLetterAt(int x, int row) {
 }
 
 bool RecordCable(MachineState& machine, LetterIndex a, LetterIndex b) {
+    if (a < 0 || a >= kLetters || b < 0 || b >= kLetters) return false;
     if (a == b || machine.Plugboard[a] != a || machine.Plugboard[b] != b) return false;
     for (PlugPair& pair : machine.PlugPairs) {
         if (pair.InUse()) continue;
@@ -95,6 +104,7 @@ bool RecordCable(MachineState& machine, LetterIndex a, LetterIndex b) {
 }
 
 PlugChange Vertauschen(MachineState& machine, LetterIndex a, LetterIndex b) {
+    if (a < 0 || a >= kLetters || b < 0 || b >= kLetters) return PlugChange::Refused;
     std::array<LetterIndex, kLetters>& board = machine.Plugboard;
     if (board[b] == a && board[a] == b) {
         for (PlugPair& pair : machine.PlugPairs) {
@@ -142,6 +152,34 @@ bool PlugboardIsConsistent(const MachineState& machine) {
         if (seen[i] != (j != i ? 1 : 0)) return false;
     }
     return true;
+}
+
+CableSegment CableLine(const PlugPair& pair, int slot) {
+    const int offset = 30 * slot;
+    return {pair.CableX1, pair.CableY1 + offset, pair.CableX2, pair.CableY2 + offset};
+}
+
+PaletteColour CableColour(int slot) {
+    // Colour numbers 1..15 of the 16-colour palette; number 0 (black) is never used.
+    static constexpr std::array<PaletteColour, 15> kPalette{{
+        {0, 0, 128},
+        {0, 128, 0},
+        {0, 128, 128},
+        {128, 0, 0},
+        {128, 0, 128},
+        {128, 128, 0},
+        {192, 192, 192},
+        {128, 128, 128},
+        {0, 0, 255},
+        {0, 255, 0},
+        {0, 255, 255},
+        {255, 0, 0},
+        {255, 0, 255},
+        {255, 255, 0},
+        {255, 255, 255},
+    }};
+    if (slot < 0 || slot >= static_cast<int>(kPalette.size())) return {};
+    return kPalette[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace vexmal

@@ -29,13 +29,15 @@ int SocketRowAt(int y);
 std::string SocketLetterAt(int x, int row);
 
 // Records a cable between two free letters in the first free slot, with its drawn end points.
-// Returns false, changing nothing, when no slot is free or a letter is plugged or a == b.
+// Returns false, changing nothing, when no slot is free, a letter is plugged or outside
+// 0..25, or a == b.
 bool RecordCable(MachineState& machine, LetterIndex a, LetterIndex b);
 
 enum class PlugChange { Connected, Removed, Refused };
 
 // Connects a and b, or removes the cable between them; a letter already plugged elsewhere
-// refuses the change. a == b on a free letter removes nothing and connects nothing.
+// refuses the change, as does a letter outside 0..25. a == b on a free letter removes
+// nothing and connects nothing.
 PlugChange Vertauschen(MachineState& machine, LetterIndex a, LetterIndex b);
 
 inline constexpr const char* kCyclicPermutationMessage = "Permutation cyclique \rincorrecte";
@@ -45,5 +47,26 @@ std::string PlugPairList(const MachineState& machine);
 
 // Plugboard an involution and PlugPairs describing exactly its cables.
 bool PlugboardIsConsistent(const MachineState& machine);
+
+// The line drawn for the cable of one slot, in twips: its recorded end points moved down
+// 30 twips per slot number so that parallel cables stay apart.
+struct CableSegment {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    bool operator==(const CableSegment&) const = default;
+};
+CableSegment CableLine(const PlugPair& pair, int slot);
+
+// The cable of slot k (0..12) is drawn in colour number k + 1 of the classic 16-colour
+// palette.
+struct PaletteColour {
+    std::uint8_t Red = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Blue = 0;
+    bool operator==(const PaletteColour&) const = default;
+};
+PaletteColour CableColour(int slot);
 
 }  // namespace vexmal

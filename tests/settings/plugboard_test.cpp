@@ -9,7 +9,9 @@ namespace {
 
 using testing_support::StartedMachine;
 
-LetterIndex L(char c) { return static_cast<LetterIndex>(c - 'A'); }
+LetterIndex L(char c) {
+    return static_cast<LetterIndex>(c - 'A');
+}
 
 TEST(PlugboardGeometry, CentresAndRows) {
     const std::string expected =
@@ -79,6 +81,37 @@ TEST(Vertauschen, ThirteenCablesFillTheBoard) {
     }
     EXPECT_EQ(Vertauschen(machine, L('A'), L('C')), PlugChange::Refused);
     EXPECT_TRUE(PlugboardIsConsistent(machine));
+}
+
+TEST(PlugboardGeometry, EverySocketCentreHitsItsOwnLetter) {
+    // The window turns a pixel back into twips; the centre of every socket must survive that.
+    for (LetterIndex l = 0; l < kLetters; ++l) {
+        const int x = PlugSocketCentreX(l) / 15 * 15;
+        const int y = PlugRowY(l) / 15 * 15;
+        EXPECT_EQ(SocketLetterAt(x, SocketRowAt(y)), IndexToLetter(l));
+    }
+}
+
+TEST(PlugboardDrawing, CablesMoveDownThirtyTwipsPerSlotInPaletteColours) {
+    MachineState machine = StartedMachine();
+    Vertauschen(machine, L('A'), L('B'));
+    Vertauschen(machine, L('C'), L('D'));
+    Vertauschen(machine, L('K'), L('Z'));
+    EXPECT_EQ(CableLine(machine.PlugPairs[0], 0), (CableSegment{345, 335, 875, 335}));
+    EXPECT_EQ(CableLine(machine.PlugPairs[2], 2), (CableSegment{625, 920, 5475, 1465}));
+    EXPECT_EQ(CableColour(0), (PaletteColour{0, 0, 128}));
+    EXPECT_EQ(CableColour(6), (PaletteColour{192, 192, 192}));
+    EXPECT_EQ(CableColour(12), (PaletteColour{255, 0, 255}));
+}
+
+TEST(Vertauschen, LettersOutsideTheAlphabetChangeNothing) {
+    MachineState machine = StartedMachine();
+    const MachineState before = machine;
+    EXPECT_EQ(Vertauschen(machine, -1, 3), PlugChange::Refused);
+    EXPECT_EQ(Vertauschen(machine, 2, 26), PlugChange::Refused);
+    EXPECT_FALSE(RecordCable(machine, 0, 40));
+    EXPECT_EQ(machine.Plugboard, before.Plugboard);
+    EXPECT_EQ(machine.PlugPairs, before.PlugPairs);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "settings/frm_rotor_pos.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "console/program_state.h"
+#include "settings/dial_rules.h"
+#include "settings/letter_dials.h"
+#include "ui/window_util.h"
+
+namespace vexmal {
+
+namespace {
+constexpr int kWidthTwips = 4095;
+constexpr int kHeightTwips = 2370;
+// Column centres in pixels, by control index; the left rotor stands leftmost.
+constexpr PerSlot<int> kColumnCentre{222, 136, 50};
+}  // namespace
+
+frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMainWindow,
+                         QWidget* parent)
+    : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
+    setObjectName("frmRotorPos");
+    settings::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"),
+                              kWidthTwips, kHeightTwips);
+    for (int i = 0; i < 3; ++i) {
+        letter_[i] = new QLineEdit(this);
+        letter_[i]->setObjectName(QStringLiteral("Ring1(%1)").arg(i));
+        letter_[i]->setAlignment(Qt::AlignCenter);
+        letter_[i]->setGeometry(kColumnCentre[i] - 17, 16, 34, 26);
+        number_[i] = settings::MakeNumberCombo(this, QStringLiteral("Ring11(%1)").arg(i));
+        number_[i]->setGeometry(kColumnCentre[i] - 29, 52, 58, 26);
+    }
+    settings::AddOkCancel(*this, "cmdOk", QRect(36, 110, 95, 30), QRect(142, 110, 95, 30));
+
+    dials_ = std::make_unique<settings::LetterDials>(
+        settings::DialRules{&CorrectPositionLetter, &PositionComboNeedsReset}, letter_, number_,
+        nullptr);
+    timer1_ = settings::MakeCarryTimer(this);
+    connect(timer1_, &QTimer::timeout, this, &frmRotorPos::Timer1Tick);
+
+    ui::CentreOnScreen(*this);
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        const LetterIndex position = context_.State.Machine.Position(slot);
+        dials_->Assign(ControlIndex(slot), settings::FromBytes(IndexToLetter(position)));
+    }
+    timer1_->start();
+}
+
+frmRotorPos::~frmRotorPos() = default;
+
+std::string frmRotorPos::RingIntToChar(int n) {
+    return vexmal::RingIntToChar(n);
+}
+
+void frmRotorPos::Timer1Tick() {
+    dials_->Tick();
+}
+
+void frmRotorPos::accept() {
+    MachineState& machine = context_.State.Machine;
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        machine.Position(slot) =
+            LetterToIndex(settings::ToBytes(dials_->Letter(ControlIndex(slot))));
+    }
+    machine.NotifyPositionsChanged();
+    QDialog::accept();
+}
+
+void frmRotorPos::reject() {
+    QDialog::reject();
+    if (showMainWindow_) showMainWindow_();
+}
+
+}  // namespace vexmal

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "ui/app_context.h"
+
+class QRadioButton;
+
+namespace vexmal {
+
+// The reflector choice. Modeless; changes the machine only on OK; destroyed when closed.
+class frmSelectReflektor : public QDialog {
+    Q_OBJECT
+  public:
+    // showMainWindow runs when OK or Annuler closes the dialog.
+    frmSelectReflektor(ui::AppContext& context, std::function<void()> showMainWindow = {},
+                       QWidget* parent = nullptr);
+
+    // Setting the dialog as a user would: enables and selects the option of choice
+    // 0 = B, 1 = C, 2 = custom. Other values change nothing.
+    void SelectReflectorOption(std::int16_t choice);
+    // Reflector B selected, and the custom option offered only while a custom reflector is
+    // loaded: the state the reset after a failed load leaves.
+    void ShowDefaultKey();
+
+    // The selected option's index, -1 when none is.
+    int SelectedChoice() const;
+
+    void accept() override;  // OK
+    void reject() override;  // Annuler, and Esc
+
+  private:
+    ui::AppContext context_;
+    std::function<void()> showMainWindow_;
+    std::array<QRadioButton*, 3> options_{};
+};
+
+}  // namespace vexmal

@@ -1,0 +1,258 @@
+#include "settings/frm_select_rotors.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "console/program_state.h"
+#include "settings/dial_rules.h"
+#include "settings/letter_dials.h"
+#include "ui/window_util.h"
+
+namespace vexmal {
+
+namespace {
+
+constexpr int kWidthTwips = 8445;
+constexpr int kHeightTwips = 6615;
+
+// The frames and separators of the three columns carry these indexes, by slot.
+constexpr PerSlot<int> kFrameIndex{0, 1, 3};
+constexpr PerSlot<const char*> kFrameCaption{"rotor droit", "rotor du milieu", "rotor gauche"};
+// The ring combo boxes are three separate controls: left Ring1(0), middle Ring2(1),
+// right Ring3(0).
+constexpr PerSlot<const char*> kComboName{"Ring3(0)", "Ring2(1)", "Ring1(0)"};
+
+constexpr std::array<const char*, 8> kOptionName{"OptRotor1",    "OptRotor2",   "OptRotor3",
+                                                 "OptRotor4",    "OptRotor5",   "OptZusRotor1",
+                                                 "OptZusRotor2", "OptZusRotor3"};
+constexpr std::array<const char*, 8> kOptionCaption{"Rotor I", "Rotor II", "Rotor III", "Rotor IV",
+                                                    "Rotor V", "Perso 1",  "Perso 2",   "Perso 3"};
+constexpr int kFirstCustomOption = 5;
+
+// Column geometry in pixels; the left slot stands leftmost.
+constexpr int kColumnWidth = 165;
+constexpr PerSlot<int> kColumnX{376, 199, 22};
+constexpr int kFrameY = 44;
+constexpr int kFrameHeight = 262;
+
+int OptionOf(int rotorNumber) {
+    for (int option = 0; option < 8; ++option) {
+        if (frmSelectRotors::kRotorNumbers[option] == rotorNumber) return option;
+    }
+    return -1;
+}
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+}  // namespace
+
+frmSelectRotors::frmSelectRotors(ui::AppContext& context, std::function<void()> showMainWindow,
+                                 QWidget* parent)
+    : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
+    setObjectName("frmSelectRotors");
+    settings::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection des rotors"), kWidthTwips,
+                              kHeightTwips);
+    BuildControls();
+    ui::CentreOnScreen(*this);
+    InitialiseFromState();
+    for (int s = 0; s < 3; ++s) cancelCopy_[s] = ring_[s]->text();
+    timer1_->start();
+}
+
+frmSelectRotors::~frmSelectRotors() = default;
+
+void frmSelectRotors::BuildControls() {
+    auto* heading =
+        new QLabel(QStringLiteral("Sélectionner les rotors que vous désirez utiliser"), this);
+    heading->setObjectName("Bezeichnung1");
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setGeometry(0, 12, width(), 22);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    cmdOk_ =
+        settings::AddOkCancel(*this, "cmdOk", QRect(338, 396, 95, 30), QRect(448, 396, 95, 30));
+
+    for (int s = 0; s < 3; ++s) {
+        auto* frame = new QGroupBox(QString::fromUtf8(kFrameCaption[s]), this);
+        frame->setObjectName(Indexed("OptBoxRight", kFrameIndex[s]));
+        frame->setGeometry(kColumnX[s], kFrameY, kColumnWidth, kFrameHeight);
+        groups_[s] = new QButtonGroup(this);
+        groups_[s]->setExclusive(true);
+        for (int option = 0; option < 8; ++option) {
+            auto* button = new QRadioButton(QString::fromUtf8(kOptionCaption[option]), frame);
+            button->setObjectName(Indexed(kOptionName[option], s));
+            const int y = option < kFirstCustomOption ? 26 + 24 * option
+                                                      : 164 + 24 * (option - kFirstCustomOption);
+            button->setGeometry(24, y, kColumnWidth - 36, 22);
+            if (option >= kFirstCustomOption) button->setEnabled(false);
+            groups_[s]->addButton(button, option);
+            options_[s][option] = button;
+            connect(button, &QRadioButton::toggled, this,
+                    [this, s, option](bool checked) { OnOptionToggled(s, option, checked); });
+        }
+        auto* line = new QFrame(frame);
+        line->setObjectName(Indexed("Linie1", kFrameIndex[s]));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(14, 150, kColumnWidth - 28, 4);
+
+        auto* caption = new QLabel("Bague", this);
+        caption->setObjectName(Indexed("txtRingstellung", s));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setGeometry(kColumnX[s], 318, kColumnWidth, 20);
+
+        ring_[s] = new QLineEdit(this);
+        ring_[s]->setObjectName(Indexed("Ring", s));
+        ring_[s]->setAlignment(Qt::AlignCenter);
+        ring_[s]->setGeometry(kColumnX[s] + 34, 342, 34, 26);
+        ringCombo_[s] = settings::MakeNumberCombo(this, QLatin1String(kComboName[s]));
+        ringCombo_[s]->setGeometry(kColumnX[s] + 76, 342, 58, 26);
+    }
+
+    dials_ = std::make_unique<settings::LetterDials>(
+        settings::DialRules{&CorrectRingLetter, &RingComboNeedsReset}, ring_, ringCombo_,
+        [this](int s) { OnRingChanged(s); });
+    timer1_ = settings::MakeCarryTimer(this);
+    connect(timer1_, &QTimer::timeout, this, &frmSelectRotors::Timer1Tick);
+}
+
+void frmSelectRotors::InitialiseFromState() {
+    const ComponentCatalogue& catalogue = context_.State.Machine.Catalogue;
+    for (int k = 1; k <= kCustomRotorCount; ++k) {
+        if (catalogue.CustomRotorLoaded[k] == 0) continue;
+        for (int s = 0; s < 3; ++s) Option(s, kFirstCustomOption + k - 1)->setEnabled(true);
+    }
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        const int option = OptionOf(context_.State.Machine.SlotRotor[ControlIndex(slot)]);
+        if (option >= 0) Option(ControlIndex(slot), option)->setChecked(true);
+    }
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        const LetterIndex ring = context_.State.Machine.RingSetting[ControlIndex(slot)];
+        dials_->Assign(ControlIndex(slot), settings::FromBytes(IndexToLetter(ring)));
+    }
+}
+
+QRadioButton* frmSelectRotors::Option(int slot, int option) const {
+    return options_[slot][option];
+}
+
+std::string frmSelectRotors::RingIntToChar(int n) {
+    return vexmal::RingIntToChar(n);
+}
+
+void frmSelectRotors::SelectRotorOption(RotorSlot slot, int rotorNumber) {
+    const int option = OptionOf(rotorNumber);
+    if (option < 0) return;
+    const int s = ControlIndex(slot);
+    QRadioButton* button = Option(s, option);
+    button->setEnabled(true);
+    if (button->isChecked()) {
+        OnOptionToggled(s, option, true);  // selecting it again still runs the click rule
+    } else {
+        button->setChecked(true);
+    }
+}
+
+void frmSelectRotors::SetRing(RotorSlot slot, LetterIndex ring) {
+    dials_->Assign(ControlIndex(slot), settings::FromBytes(IndexToLetter(ring)));
+}
+
+void frmSelectRotors::RemoveCustomRotorOptions() {
+    for (int s = 0; s < 3; ++s) {
+        // An exclusive group keeps its selected button; lift that while taking it out.
+        groups_[s]->setExclusive(false);
+        for (int option = kFirstCustomOption; option < 8; ++option) {
+            Option(s, option)->setChecked(false);
+            Option(s, option)->setEnabled(false);
+        }
+        groups_[s]->setExclusive(true);
+    }
+}
+
+void frmSelectRotors::ShowDefaultKey() {
+    SelectRotorOption(RotorSlot::Left, 1);
+    SelectRotorOption(RotorSlot::Middle, 2);
+    SelectRotorOption(RotorSlot::Right, 3);
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) SetRing(slot, 0);
+}
+
+int frmSelectRotors::SelectedRotor(RotorSlot slot) const {
+    const int option = groups_[ControlIndex(slot)]->checkedId();
+    return option < 0 ? 0 : kRotorNumbers[option];
+}
+
+void frmSelectRotors::Timer1Tick() {
+    dials_->Tick();
+}
+
+void frmSelectRotors::OnOptionToggled(int slot, int option, bool checked) {
+    RefreshRotorChoices();
+    if (!checked) return;
+    Option((slot + 1) % 3, option)->setEnabled(false);
+    Option((slot + 2) % 3, option)->setEnabled(false);
+}
+
+void frmSelectRotors::RefreshRotorChoices() {
+    const ComponentCatalogue& catalogue = context_.State.Machine.Catalogue;
+    for (int option = 0; option < 8; ++option) {
+        if (option >= kFirstCustomOption &&
+            catalogue.CustomRotorLoaded[option - kFirstCustomOption + 1] == 0) {
+            continue;
+        }
+        bool selectedSomewhere = false;
+        for (int s = 0; s < 3; ++s)
+            selectedSomewhere = selectedSomewhere || Option(s, option)->isChecked();
+        if (selectedSomewhere) continue;
+        for (int s = 0; s < 3; ++s) Option(s, option)->setEnabled(true);
+    }
+    bool allRings = true;
+    for (QLineEdit* box : ring_) allRings = allRings && !box->text().isEmpty();
+    cmdOk_->setEnabled(allRings);
+}
+
+void frmSelectRotors::OnRingChanged(int slot) {
+    context_.State.Machine.RingSetting[slot] =
+        LetterToIndex(settings::ToBytes(dials_->Letter(slot)));
+    RefreshRotorChoices();
+}
+
+void frmSelectRotors::accept() {
+    if (!cmdOk_->isEnabled()) return;
+    MachineState& machine = context_.State.Machine;
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        const int rotor = SelectedRotor(slot);
+        if (rotor == 0) continue;
+        const LetterIndex ring =
+            LetterToIndex(settings::ToBytes(dials_->Letter(ControlIndex(slot))));
+        InstallRotor(machine, slot, rotor, ring);
+    }
+    QDialog::accept();
+}
+
+void frmSelectRotors::reject() {
+    for (int s = 0; s < 3; ++s) dials_->Assign(s, cancelCopy_[s]);
+    QDialog::reject();
+    if (showMainWindow_) showMainWindow_();
+}
+
+void frmSelectRotors::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        for (int s = 0; s < 3; ++s) cancelCopy_[s] = ring_[s]->text();
+        RefreshRotorChoices();
+    }
+}
+
+}  // namespace vexmal

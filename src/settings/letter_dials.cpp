@@ -1,0 +1,131 @@
+#include "settings/letter_dials.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/codepage.h"
+#include "settings/dial_rules.h"
+#include "ui/twips.h"
+
+namespace vexmal::settings {
+
+namespace {
+
+constexpr int kCarryIntervalMs = 15;
+
+// Shows text in the combo box's edit field, keeping the list's current entry in step so that
+// picking that entry again from the list still reaches the letter box.
+void SetComboText(QComboBox& combo, const QString& text) {
+    const int item = combo.findText(text);
+    if (item >= 0 && item != combo.currentIndex()) combo.setCurrentIndex(item);
+    combo.setEditText(text);
+}
+
+}  // namespace
+
+std::string ToBytes(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
+
+QString FromBytes(const std::string& bytes) {
+    return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+
+void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips) {
+    dialog.setWindowTitle(title);
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setFixedSize(ui::PxSize(widthTwips, heightTwips));
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok,
+                         const QRect& cancel) {
+    auto* okButton = new QPushButton("OK", &dialog);
+    okButton->setObjectName(okName);
+    okButton->setGeometry(ok);
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton("Annuler", &dialog);
+    cancelButton->setObjectName("cmdCancel");
+    cancelButton->setGeometry(cancel);
+    QObject::connect(okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return okButton;
+}
+
+QComboBox* MakeNumberCombo(QWidget* parent, const QString& objectName) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // inline completion would rewrite a typed "2" as "20"
+    combo->setMaxVisibleItems(10);
+    for (int n = 0; n < kLetters; ++n) combo->addItem(FromBytes(RingIntToChar(n)));
+    return combo;
+}
+
+QTimer* MakeCarryTimer(QWidget* parent) {
+    auto* timer = new QTimer(parent);
+    timer->setObjectName("Timer1");
+    timer->setInterval(kCarryIntervalMs);
+    return timer;
+}
+
+LetterDials::LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QComboBox*> combos,
+                         std::function<void(int)> letterChanged)
+    : rules_(rules), boxes_(boxes), combos_(combos), letterChanged_(std::move(letterChanged)) {
+    for (int i = 0; i < 3; ++i) {
+        QObject::connect(boxes_[i], &QLineEdit::textChanged, boxes_[i],
+                         [this, i] { OnLetterBoxChanged(i); });
+        QObject::connect(combos_[i]->lineEdit(), &QLineEdit::textEdited, combos_[i],
+                         [this, i] { OnComboEdited(i); });
+    }
+}
+
+void LetterDials::Assign(int index, const QString& text) {
+    if (boxes_[index]->text() == text) {
+        OnLetterBoxChanged(index);
+    } else {
+        boxes_[index]->setText(text);
+    }
+}
+
+void LetterDials::Tick() {
+    for (int i = 0; i < 3; ++i) {
+        // setText reports a change only when the text differs, so unchanged boxes stay quiet.
+        boxes_[i]->setText(FromBytes(ComboToLetter(ToBytes(combos_[i]->currentText()))));
+    }
+}
+
+QString LetterDials::Letter(int index) const {
+    return boxes_[index]->text();
+}
+
+void LetterDials::OnLetterBoxChanged(int index) {
+    QLineEdit& box = *boxes_[index];
+    const QString corrected = FromBytes(rules_.CorrectLetter(ToBytes(box.text())));
+    if (corrected != box.text()) {
+        box.setText(corrected);  // runs this rule again on the corrected text
+        return;
+    }
+    const int number = LetterToIndex(ToBytes(corrected)) + 1;
+    QComboBox& combo = *combos_[index];
+    // A number the user is typing that already means this letter ("2" for B) is left as
+    // typed, so that a second digit can follow it.
+    const std::string typed = ToBytes(combo.currentText());
+    if (typed.size() > 2 || LeadingNumber(typed) != number) {
+        SetComboText(combo, FromBytes(RingIntToChar(number - 1)));
+    }
+    if (letterChanged_) letterChanged_(index);
+}
+
+void LetterDials::OnComboEdited(int index) {
+    if (!rules_.ComboNeedsReset(ToBytes(combos_[index]->currentText()))) return;
+    SetComboText(*combos_[index], "01");
+    Assign(index, "A");
+}
+
+}  // namespace vexmal::settings

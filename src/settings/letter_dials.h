@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/machine.h"
+
+class QComboBox;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QRect;
+class QTimer;
+class QWidget;
+
+namespace vexmal::settings {
+
+// Windows-1252 bytes, which the control rules work on, and the windows' text.
+std::string ToBytes(const QString& text);
+QString FromBytes(const std::string& bytes);
+
+// A dialog of fixed size in twips with a title bar and no minimise, maximise or close box.
+void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips);
+
+// The default "OK" button and the "Annuler" button of a dialog, wired to accept and reject.
+// Returns the OK button.
+QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok,
+                         const QRect& cancel);
+
+// An editable combo box listing "01".."26" that never adds what the user types to its list.
+QComboBox* MakeNumberCombo(QWidget* parent, const QString& objectName);
+
+// The timer that carries the combo boxes' numbers into the letter boxes. Its rate is of no
+// consequence; the letter boxes only follow the combo boxes.
+QTimer* MakeCarryTimer(QWidget* parent);
+
+struct DialRules {
+    std::string (*CorrectLetter)(std::string_view text);
+    bool (*ComboNeedsReset)(std::string_view text);
+};
+
+// Three letter boxes with their number combo boxes, kept in step, indexed by control index
+// (right 0, middle 1, left 2). The letter box is corrected on every change of its text,
+// whoever made it, and then shows its number in the combo box; a combo box the user types
+// a wrong number into is reset to "01" with "A"; Tick carries each combo's number into its
+// letter box. letterChanged(i) runs after each corrected change of letter box i.
+class LetterDials {
+  public:
+    LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QComboBox*> combos,
+                std::function<void(int)> letterChanged);
+
+    // Assigns a letter box as code does; the rule runs even when the text stays the same.
+    void Assign(int index, const QString& text);
+    void Tick();
+    QString Letter(int index) const;
+
+  private:
+    void OnLetterBoxChanged(int index);
+    void OnComboEdited(int index);
+
+    DialRules rules_;
+    PerSlot<QLineEdit*> boxes_;
+    PerSlot<QComboBox*> combos_;
+    std::function<void(int)> letterChanged_;
+};
+
+}  // namespace vexmal::settings

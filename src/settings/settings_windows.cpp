@@ -1,0 +1,115 @@
+#include "settings/settings_windows.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace vexmal {
+
+namespace {
+
+// The hourglass while a window is created and shown.
+class BusyPointer {
+  public:
+    BusyPointer() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+template <typename Window>
+Window& LoadWindow(QPointer<Window>& slot, ui::AppContext& context,
+                   const std::function<void()>& showMainWindow, QWidget* parent) {
+    if (slot.isNull()) slot = new Window(context, showMainWindow, parent);
+    return *slot;
+}
+
+void ShowModeless(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+template <typename Window>
+void CloseWindow(QPointer<Window>& window) {
+    if (window.isNull()) return;
+    // Closing runs no Annuler: the program is ending or the caller is starting afresh.
+    delete window.data();
+}
+
+}  // namespace
+
+SettingsWindows::SettingsWindows(ui::AppContext context, std::function<void()> showMainWindow,
+                                 QWidget* parent)
+    : context_(context), showMainWindow_(std::move(showMainWindow)), parent_(parent) {}
+
+SettingsWindows::~SettingsWindows() {
+    CloseAll();
+}
+
+frmSelectRotors& SettingsWindows::LoadSelectRotors() {
+    return LoadWindow(selectRotors_, context_, showMainWindow_, parent_);
+}
+
+frmSelectReflektor& SettingsWindows::LoadSelectReflektor() {
+    return LoadWindow(selectReflektor_, context_, showMainWindow_, parent_);
+}
+
+frmRotorPos& SettingsWindows::LoadRotorPos() {
+    return LoadWindow(rotorPos_, context_, showMainWindow_, parent_);
+}
+
+frmSteckerbrett& SettingsWindows::LoadSteckerbrett() {
+    return LoadWindow(steckerbrett_, context_, showMainWindow_, parent_);
+}
+
+void SettingsWindows::ShowSelectRotors() {
+    BusyPointer busy;
+    ShowModeless(LoadSelectRotors());
+}
+
+void SettingsWindows::ShowSelectReflektor() {
+    BusyPointer busy;
+    ShowModeless(LoadSelectReflektor());
+}
+
+void SettingsWindows::ShowRotorPos() {
+    BusyPointer busy;
+    ShowModeless(LoadRotorPos());
+}
+
+void SettingsWindows::ShowSteckerbrett() {
+    QPointer<frmSteckerbrett> window = &LoadSteckerbrett();
+    window->exec();  // deletes itself on closing
+}
+
+void SettingsWindows::SelectRotor(RotorSlot slot, int rotorNumber) {
+    LoadSelectRotors().SelectRotorOption(slot, rotorNumber);
+}
+
+void SettingsWindows::SetRing(RotorSlot slot, LetterIndex ring) {
+    LoadSelectRotors().SetRing(slot, ring);
+}
+
+void SettingsWindows::SelectReflectorChoice(std::int16_t choice) {
+    LoadSelectReflektor().SelectReflectorOption(choice);
+}
+
+void SettingsWindows::ShowClearedRotors() {
+    LoadSelectRotors().ShowDefaultKey();
+}
+
+void SettingsWindows::ShowDefaultKeyAfterFailure() {
+    frmSelectRotors& rotors = LoadSelectRotors();
+    rotors.ShowDefaultKey();
+    rotors.RemoveCustomRotorOptions();
+    LoadSelectReflektor().ShowDefaultKey();
+}
+
+void SettingsWindows::CloseAll() {
+    CloseWindow(selectRotors_);
+    CloseWindow(selectReflektor_);
+    CloseWindow(rotorPos_);
+    CloseWindow(steckerbrett_);
+}
+
+}  // namespace vexmal

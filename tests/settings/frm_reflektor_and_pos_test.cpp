@@ -1,0 +1,227 @@
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <memory>
+
+#include "settings/frm_rotor_pos.h"
+#include "settings/frm_select_reflektor.h"
+#include "window_test_support.h"
+
+namespace vexmal {
+
+using testing::Find;
+
+namespace {
+
+QRadioButton* Reflector(const QWidget& window, int choice) {
+    return Find<QRadioButton>(window, QStringLiteral("OptReflektor(%1)").arg(choice));
+}
+
+QLineEdit* Letter(const QWidget& window, int slot) {
+    return Find<QLineEdit>(window, QStringLiteral("Ring1(%1)").arg(slot));
+}
+
+QComboBox* Number(const QWidget& window, int slot) {
+    return Find<QComboBox>(window, QStringLiteral("Ring11(%1)").arg(slot));
+}
+
+}  // namespace
+
+class FrmSelectReflektorTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void offersTheCustomReflectorOnlyWhenLoaded() {
+        testing::WindowFixture f;
+        {
+            frmSelectReflektor window(f.Context);
+            QCOMPARE(window.windowTitle(), QStringLiteral("Enigma - Sélection du réflecteur"));
+            QCOMPARE(window.size(), QSize(330, 262));
+            QCOMPARE(Reflector(window, 2)->text(), QStringLiteral("Réflecteur &perso"));
+            QVERIFY(Reflector(window, 0)->isChecked());
+            QVERIFY(!Reflector(window, 2)->isEnabled());
+        }
+        f.State.Machine.Catalogue.CustomReflectorLoaded = 1;
+        frmSelectReflektor window(f.Context);
+        QVERIFY(Reflector(window, 2)->isEnabled());
+        testing::ShowAndWait(window);
+        testing::SaveShot(window, "frmSelectReflektor");
+    }
+
+    void okInstallsTheChosenReflector() {
+        testing::WindowFixture f;
+        MachineState& machine = f.State.Machine;
+        machine.Catalogue.CustomReflectorLoaded = 1;
+        machine.Catalogue.CustomReflector = DisplacementsFromWiring("QVMXNTIYGROUCEKSAJPFLBZDHW");
+        SelectReflector(machine, 1);
+        QPointer<frmSelectReflektor> window = new frmSelectReflektor(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(*window);
+        QVERIFY(Reflector(*window, 1)->isChecked());
+        QTest::mouseClick(Reflector(*window, 2), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdOK"), Qt::LeftButton);
+        testing::FlushDeletes();
+        QVERIFY(window.isNull());
+        QCOMPARE(machine.ReflectorChoice, std::int16_t{2});
+        QVERIFY(machine.ReflectorTable == machine.Catalogue.CustomReflector);
+        QCOMPARE(f.MainWindowShown, 1);
+    }
+
+    void annulerChangesNothing() {
+        testing::WindowFixture f;
+        const MachineState before = f.State.Machine;
+        QPointer<frmSelectReflektor> window = new frmSelectReflektor(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(*window);
+        QTest::mouseClick(Reflector(*window, 1), Qt::LeftButton);
+        QTest::keyClick(window, Qt::Key_Escape);
+        testing::FlushDeletes();
+        QVERIFY(window.isNull());
+        QCOMPARE(f.State.Machine.ReflectorChoice, std::int16_t{0});
+        QVERIFY(f.State.Machine.ReflectorTable == before.ReflectorTable);
+        QCOMPARE(f.MainWindowShown, 1);
+    }
+
+    void setAsAUserWould() {
+        testing::WindowFixture f;
+        frmSelectReflektor window(f.Context);
+        window.SelectReflectorOption(2);
+        QVERIFY(Reflector(window, 2)->isEnabled());
+        QCOMPARE(window.SelectedChoice(), 2);
+        window.SelectReflectorOption(7);
+        QCOMPARE(window.SelectedChoice(), 2);
+        // No custom reflector is loaded, so the reset takes the option away again.
+        window.ShowDefaultKey();
+        QCOMPARE(window.SelectedChoice(), 0);
+        QVERIFY(!Reflector(window, 2)->isEnabled());
+        QCOMPARE(f.State.Machine.ReflectorChoice, std::int16_t{0});  // only OK writes
+    }
+};
+
+class FrmRotorPosTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void showsThePositions() {
+        testing::WindowFixture f;
+        f.State.Machine.Position(RotorSlot::Left) = 3;
+        f.State.Machine.Position(RotorSlot::Right) = 25;
+        frmRotorPos window(f.Context);
+        testing::ShowAndWait(window);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Sélectionner position des rotors"));
+        QCOMPARE(window.size(), QSize(273, 158));
+        QCOMPARE(Letter(window, 2)->text(), QString("D"));
+        QCOMPARE(Number(window, 2)->currentText(), QString("04"));
+        QCOMPARE(Letter(window, 1)->text(), QString("A"));
+        QCOMPARE(Number(window, 0)->currentText(), QString("26"));
+        QVERIFY(Letter(window, 2)->x() < Letter(window, 0)->x());
+        testing::SaveShot(window, "frmRotorPos");
+    }
+
+    void letterBoxCorrections_data() {
+        QTest::addColumn<bool>("over");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("combo");
+        QTest::newRow("lower case over") << true << "q"
+                                         << "Q"
+                                         << "17";
+        QTest::newRow("digit over") << true << "9"
+                                    << "A"
+                                    << "01";
+        QTest::newRow("digit behind") << false << "9"
+                                      << "C"
+                                      << "03";
+        QTest::newRow("letter behind") << false << "x"
+                                       << "C"
+                                       << "03";
+        QTest::newRow("deleted") << false << "\b"
+                                 << "A"
+                                 << "01";
+    }
+    void letterBoxCorrections() {
+        QFETCH(bool, over);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, combo);
+        testing::WindowFixture f;
+        f.State.Machine.Position(RotorSlot::Middle) = 2;
+        const MachineState before = f.State.Machine;
+        frmRotorPos window(f.Context);
+        testing::ShowAndWait(window);
+        Find<QTimer>(window, "Timer1")->stop();
+        QLineEdit& box = *Letter(window, 1);
+        if (keys == "\b") {
+            box.setFocus();
+            box.end(false);
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        } else {
+            over ? testing::TypeOverSelection(box, keys) : testing::TypeBehind(box, keys);
+        }
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(Number(window, 1)->currentText(), combo);
+        QVERIFY(f.State.Machine.Installed == before.Installed);  // nothing before OK
+    }
+
+    void comboResets_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("0") << "0";
+        QTest::newRow("27") << "27";
+        QTest::newRow("100") << "100";
+    }
+    void comboResets() {
+        QFETCH(QString, typed);
+        testing::WindowFixture f;
+        f.State.Machine.Position(RotorSlot::Right) = 11;
+        frmRotorPos window(f.Context);
+        testing::ShowAndWait(window);
+        Find<QTimer>(window, "Timer1")->stop();
+        testing::TypeIntoCombo(*Number(window, 0), typed);
+        QCOMPARE(Number(window, 0)->currentText(), QString("01"));
+        QCOMPARE(Letter(window, 0)->text(), QString("A"));
+    }
+
+    void okSetsThePositionsFromTheLetterBoxes() {
+        testing::WindowFixture f;
+        QString shown;
+        f.State.Machine.PositionsChanged = [&] {
+            shown = QString::fromStdString(
+                " " + IndexToLetter(f.State.Machine.Position(RotorSlot::Left)));
+        };
+        QPointer<frmRotorPos> window = new frmRotorPos(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(*window);
+        testing::PickFromList(*Number(*window, 2), "26");
+        QTRY_COMPARE(Letter(*window, 2)->text(), QString("Z"));
+        testing::TypeOverSelection(*Letter(*window, 0), "m");
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdOk"), Qt::LeftButton);
+        testing::FlushDeletes();
+        QVERIFY(window.isNull());
+        QCOMPARE(f.State.Machine.Position(RotorSlot::Left), std::int16_t{25});
+        QCOMPARE(f.State.Machine.Position(RotorSlot::Middle), std::int16_t{0});
+        QCOMPARE(f.State.Machine.Position(RotorSlot::Right), std::int16_t{12});
+        QCOMPARE(shown, QString(" Z"));
+        QCOMPARE(f.MainWindowShown, 0);
+    }
+
+    void annulerKeepsThePositions() {
+        testing::WindowFixture f;
+        int notified = 0;
+        f.State.Machine.PositionsChanged = [&] { ++notified; };
+        QPointer<frmRotorPos> window = new frmRotorPos(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(*window);
+        testing::TypeOverSelection(*Letter(*window, 1), "k");
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdCancel"), Qt::LeftButton);
+        testing::FlushDeletes();
+        QVERIFY(window.isNull());
+        QCOMPARE(f.State.Machine.Position(RotorSlot::Middle), std::int16_t{0});
+        QCOMPARE(notified, 0);
+        QCOMPARE(f.MainWindowShown, 1);
+    }
+};
+
+std::unique_ptr<QObject> MakeFrmSelectReflektorTest() {
+    return std::make_unique<FrmSelectReflektorTest>();
+}
+std::unique_ptr<QObject> MakeFrmRotorPosTest() {
+    return std::make_unique<FrmRotorPosTest>();
+}
+
+}  // namespace vexmal
+
+#include "frm_reflektor_and_pos_test.moc"
