@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "components/temp_folder.h"
 #include "key_fixtures.h"
@@ -197,6 +199,66 @@ TEST_F(KeyFileOnDisk, LoadsByEndingAndResetsOnADamagedFile) {
         const KeyLoadResult result = LoadKeyFromFile(PathOf(name), damaged);
         EXPECT_EQ(result.Status, KeyLoadStatus::FormatError);
         ExpectDefaultKey(damaged);
+    }
+}
+
+// What any load must leave: a usable key, or the default key after the error exit.
+void ExpectUsableOrDefault(const KeyLoadResult& result, const MachineState& machine) {
+    if (result.ErrorExit()) {
+        ExpectDefaultKey(machine);
+        return;
+    }
+    ASSERT_EQ(result.Status, KeyLoadStatus::Loaded);
+    EXPECT_TRUE(PlugboardIsConsistent(machine));
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        EXPECT_TRUE(IsCatalogueRotorNumber(machine.SlotRotor[ControlIndex(slot)]));
+        EXPECT_LT(static_cast<unsigned>(machine.RingSetting[ControlIndex(slot)]), 26u);
+        EXPECT_LT(static_cast<unsigned>(machine.Position(slot)), 26u);
+    }
+    const auto inRange = [](const Displacements& table) {
+        return std::all_of(table.begin(), table.end(),
+                           [](std::int16_t d) { return d >= 0 && d < 26; });
+    };
+    for (const RotorWiring& rotor : machine.Catalogue.CustomRotors) {
+        EXPECT_TRUE(inRange(rotor.Forward) && inRange(rotor.Inverse));
+    }
+    EXPECT_TRUE(inRange(machine.Catalogue.CustomReflector));
+    EXPECT_TRUE(inRange(machine.ReflectorTable));
+}
+
+TEST(KeyFileReaders, DamagedBytesNeverLeaveAHalfLoadedKey) {
+    RandomKeys keys(7);
+    std::mt19937 random(99);
+    const auto below = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const std::pair<KeyFileFormat, std::string (*)(const MachineState&)> formats[] = {
+        {KeyFileFormat::Complete, CompleteKeyBytes},
+        {KeyFileFormat::Eni, EniKeyBytes},
+        {KeyFileFormat::Ini, IniKeyBytes},
+    };
+    for (const auto& [format, write] : formats) {
+        for (int round = 0; round < 400; ++round) {
+            SCOPED_TRACE(round);
+            std::string bytes = write(keys.Next(format == KeyFileFormat::Complete));
+            for (std::size_t edits = 1 + below(3); edits > 0; --edits) {
+                const std::size_t at = below(bytes.size());
+                const char any = static_cast<char>(below(256));
+                switch (below(3)) {
+                    case 0:
+                        bytes[at] = any;
+                        break;
+                    case 1:
+                        bytes.insert(at, 1, any);
+                        break;
+                    default:
+                        bytes.erase(at, 1);
+                        break;
+                }
+            }
+            MachineState machine = MachineAwayFromDefault();
+            ExpectUsableOrDefault(LoadKeyBytes(format, bytes, machine), machine);
+        }
     }
 }
 
