@@ -61,8 +61,8 @@ struct KeyLoadResult {
     // The error exit ran: the machine holds the default key (rotors I II III, rings and
     // positions A, reflector B, no cables) and no custom component is flagged as loaded. The
     // window then also removes the two space/X check marks, sets the rotor dialog to I II III
-    // with rings A and the "Perso" options deselected and disabled, and the reflector dialog
-    // to B.
+    // with rings A and the "Perso" options deselected and disabled, the reflector dialog to
+    // B, shows the main window and closes the key-table import and file-dialog windows.
     bool ErrorExit() const;
     // The messages to show, in order (UTF-8).
     std::vector<std::string> Messages() const;
@@ -75,7 +75,9 @@ void KeyFileErrorExit(MachineState& machine);
 // Each reader ends either with the key loaded or in KeyFileErrorExit. A successful load
 // installs the rotors with their rings and notifies the position display; the window then
 // brings the rotor dialog's options and ring boxes in line with SlotRotor and RingSetting.
-// None of them touches the reflector dialog except through the error exit.
+// None of them touches the reflector dialog except through the error exit. A plugboard
+// reading that does not give a consistent set of cables (the plugboard its own inverse, one
+// record per cable) is a format error.
 //
 // The complete key: header lines, settings, flags, custom blocks. Custom blocks read before
 // a failure stay in the catalogue (with their flags cleared by the error exit).
