@@ -6,39 +6,15 @@
 #include <set>
 
 #include "console/program_state.h"
+#include "keygen/key_summary.h"
 #include "settings/plugboard.h"
 #include "support/machine_fixtures.h"
 
 namespace vexmal {
 namespace {
 
+using testing_support::KeySummary;
 using testing_support::StartedMachine;
-
-std::string RotorName(int number) {
-    static const char* const kNames[] = {"?", "I", "II", "III", "IV", "V"};
-    if (number >= 1 && number <= 5) return kNames[number];
-    return "P" + std::to_string(number - 10);
-}
-
-// The installed key as an operator would read it, left to right:
-// "C | II IV I | WIN | AY BO ... | DTX".
-std::string KeySummary(const MachineState& m) {
-    static const char* const kReflectors[] = {"B", "C", "P"};
-    std::string text = kReflectors[m.ReflectorChoice];
-    text += " |";
-    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
-        text += " " + RotorName(m.SlotRotor[ControlIndex(slot)]);
-    }
-    text += " | ";
-    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
-        text += IndexToLetter(m.RingSetting[ControlIndex(slot)]);
-    }
-    text += " |";
-    for (const PlugPair& pair : m.PlugPairs) {
-        if (pair.InUse()) text += " " + IndexToLetter(pair.LetterA) + IndexToLetter(pair.LetterB);
-    }
-    return text + " | " + testing_support::Positions(m);
-}
 
 KeyCreationOptions PasswordOptions(std::string password = "") {
     KeyCreationOptions options;

@@ -1,0 +1,312 @@
+#include "keygen/key_table.h"
+
+#include "keyfiles/key_files.h"
+#include "settings/plugboard.h"
+
+namespace vexmal {
+namespace {
+
+constexpr std::size_t kDayFieldColumn = 2;
+constexpr std::size_t kReflectorColumn = 9;
+constexpr std::size_t kRotorFieldWidth = 5;
+constexpr std::size_t kFirstCableColumn = 45;
+constexpr std::size_t kFirstGroupColumn = 77;
+constexpr int kLineCables = 10;
+
+// The order in which the line names its rotors, rings and positions.
+constexpr std::array<RotorSlot, 3> kSlotsLeftToRight{RotorSlot::Left, RotorSlot::Middle,
+                                                     RotorSlot::Right};
+constexpr std::array<std::size_t, 3> kRotorColumns{14, 19, 24};
+constexpr std::array<std::size_t, 3> kRingColumns{33, 36, 39};
+
+// The character of a 1-based column, or NUL past the end of the line: no field accepts NUL.
+char At(std::string_view line, std::size_t column) {
+    return column - 1 < line.size() ? line[column - 1] : '\0';
+}
+
+std::string_view Columns(std::string_view line, std::size_t column, std::size_t length) {
+    if (column - 1 >= line.size()) return {};
+    return line.substr(column - 1, length);
+}
+
+// Characters up to the first space that follows at least one of them, within the field.
+std::optional<int> RotorField(std::string_view line, std::size_t start) {
+    std::string name;
+    for (std::size_t i = 0; i < kRotorFieldWidth; ++i) {
+        const char c = At(line, start + i);
+        if (c == ' ' && !name.empty()) return RotIni(name);
+        name.push_back(c);
+    }
+    return std::nullopt;
+}
+
+std::optional<LetterIndex> CapitalAt(std::string_view line, std::size_t column) {
+    const char c = At(line, column);
+    if (!IsCapitalLetter(c)) return std::nullopt;
+    return static_cast<LetterIndex>(c - 'A');
+}
+
+KeyTableFormatError ReadCables(std::string_view line, std::array<Cable, 10>& cables) {
+    std::array<bool, kLetters> used{};
+    for (int k = 0; k < kLineCables; ++k) {
+        const std::size_t column = kFirstCableColumn + 3 * static_cast<std::size_t>(k);
+        const std::optional<LetterIndex> a = CapitalAt(line, column);
+        if (!a || used[*a]) return KeyTableFormatError::Cable;
+        used[*a] = true;
+        const std::optional<LetterIndex> b = CapitalAt(line, column + 1);
+        if (!b || used[*b]) return KeyTableFormatError::Cable;
+        used[*b] = true;
+        cables[k] = {*a, *b};
+    }
+    return KeyTableFormatError::None;
+}
+
+KeyTableFormatError ReadPositions(std::string_view line, int group,
+                                  PerSlot<LetterIndex>& positions) {
+    if (group < 1 || group > 4) return KeyTableFormatError::PositionGroup;
+    const std::size_t start = kFirstGroupColumn + 4 * static_cast<std::size_t>(group - 1);
+    for (std::size_t i = 0; i < kSlotsLeftToRight.size(); ++i) {
+        const std::optional<LetterIndex> letter = CapitalAt(line, start + i);
+        if (!letter) return KeyTableFormatError::PositionGroup;
+        positions[ControlIndex(kSlotsLeftToRight[i])] = *letter;
+    }
+    return KeyTableFormatError::None;
+}
+
+// Personal files are read in the import's order (rotors left, middle, right, then the
+// reflector); the first failure is the import's result.
+struct PersonalComponents {
+    std::array<RotorWiring, kCustomRotorCount> Rotors{};  // custom rotors 1..3 at 0..2
+    Displacements Reflector{};
+};
+
+bool ReadPersonalFile(const std::filesystem::path& path, KeyImportResult& result,
+                      std::string& bytes) {
+    FileReadResult read = ReadFileBytes(path);
+    if (read.Ok()) {
+        bytes = std::move(read.Bytes);
+        return true;
+    }
+    result.PersonalFile = path;
+    if (read.Status == FileReadStatus::CannotOpen) {
+        result.Status = KeyImportStatus::PersonalFileMissing;
+    } else {
+        result.Status = KeyImportStatus::PersonalFileRejected;
+        result.PersonalFileStatus = ComponentFileStatus::MissingLine;
+    }
+    return false;
+}
+
+void Reject(const std::filesystem::path& path, ComponentFileStatus status,
+            KeyImportResult& result) {
+    result.Status = KeyImportStatus::PersonalFileRejected;
+    result.PersonalFileStatus = status;
+    result.PersonalFile = path;
+}
+
+std::optional<PersonalComponents> ReadPersonalComponents(const KeyTableEntry& entry,
+                                                         const std::filesystem::path& folder,
+                                                         KeyImportResult& result) {
+    PersonalComponents personal;
+    std::string bytes;
+    for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
+        const int rotorNumber = entry.SlotRotor[ControlIndex(kSlotsLeftToRight[n])];
+        const std::filesystem::path path = PersonalRotorPath(folder, rotorNumber);
+        if (!ReadPersonalFile(path, result, bytes)) return std::nullopt;
+        const RotorFileResult rotor = ParseRotorFile(bytes);
+        if (!rotor.Ok()) {
+            Reject(path, rotor.Status, result);
+            return std::nullopt;
+        }
+        personal.Rotors[n] = rotor.Wiring;
+    }
+    const std::filesystem::path path = PersonalReflectorPath(folder, entry.ReflectorChoice);
+    if (!ReadPersonalFile(path, result, bytes)) return std::nullopt;
+    const ReflectorFileResult reflector = ParseReflectorFile(bytes);
+    if (!reflector.Ok()) {
+        Reject(path, reflector.Status, result);
+        return std::nullopt;
+    }
+    personal.Reflector = reflector.Table;
+    return personal;
+}
+
+void InstallEntry(MachineState& machine, const KeyTableEntry& entry,
+                  const std::optional<PersonalComponents>& personal) {
+    SelectReflector(machine, entry.ReflectorChoice);
+    machine.RingSetting = entry.Rings;
+    for (RotorSlot slot : kSlotsLeftToRight) {
+        const int i = ControlIndex(slot);
+        InstallRotor(machine, slot, entry.SlotRotor[i], entry.Rings[i]);
+    }
+    ClearPlugboard(machine);
+    for (const Cable& cable : entry.Cables) RecordCable(machine, cable.A, cable.B);
+    for (RotorSlot slot : kSlotsLeftToRight) {
+        machine.Position(slot) = entry.Positions[ControlIndex(slot)];
+    }
+    if (personal) {
+        for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
+            const int customIndex = static_cast<int>(n) + 1;
+            const RotorSlot slot = kSlotsLeftToRight[n];
+            StoreCustomRotor(machine.Catalogue, customIndex, personal->Rotors[n]);
+            InstallRotor(machine, slot, 10 + customIndex, entry.Rings[ControlIndex(slot)]);
+        }
+        StoreCustomReflector(machine.Catalogue, personal->Reflector);
+        SelectReflector(machine, 2);
+    }
+    machine.NotifyPositionsChanged();
+}
+
+}  // namespace
+
+std::string ShowIntToCharN2(int day) {
+    const int value = ((day % 100) + 100) % 100;
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+std::optional<int> ShowIntToCharN3(std::string_view twoDigits) {
+    if (twoDigits.size() != 2) return std::nullopt;
+    const char tens = twoDigits[0];
+    const char units = twoDigits[1];
+    if (tens < '0' || tens > '9' || units < '0' || units > '9') return std::nullopt;
+    const int value = (tens - '0') * 10 + (units - '0');
+    if (value < 1 || value > kLetters) return std::nullopt;
+    return value;
+}
+
+std::optional<int> RotIni(std::string_view name) {
+    static constexpr std::array<std::string_view, 5> kNames{"I", "II", "III", "IV", "V"};
+    for (std::size_t n = 0; n < kNames.size(); ++n) {
+        if (name == kNames[n]) return static_cast<int>(n) + 1;
+    }
+    return std::nullopt;
+}
+
+std::string LoadRot(int rotorNumber) {
+    return "ROTOR" + std::to_string(rotorNumber) + ".ROT";
+}
+
+std::filesystem::path PersonalRotorPath(const std::filesystem::path& folder, int rotorNumber) {
+    return folder / LoadRot(rotorNumber);
+}
+
+std::filesystem::path PersonalReflectorPath(const std::filesystem::path& folder,
+                                            std::int16_t builtinChoice) {
+    return folder / (builtinChoice == 1 ? "REFC.REF" : "REFB.REF");
+}
+
+std::string DaySearchText(int day) {
+    return "| " + ShowIntToCharN2(day) + " |";
+}
+
+std::optional<std::string_view> FindDayLine(std::string_view bytes, int day) {
+    if (day < 1 || day > 31) return std::nullopt;
+    const std::string search = DaySearchText(day);
+    for (std::string_view line : SplitLines(bytes)) {
+        if (Columns(line, kDayFieldColumn, search.size()) == search) return line;
+    }
+    return std::nullopt;
+}
+
+KeyTableLineResult ParseKeyTableLine(std::string_view line, int group) {
+    KeyTableLineResult result;
+    KeyTableEntry& entry = result.Entry;
+    auto fail = [&](KeyTableFormatError error) {
+        result.Error = error;
+        return result;
+    };
+
+    const char reflector = At(line, kReflectorColumn);
+    if (reflector != 'B' && reflector != 'C') return fail(KeyTableFormatError::Reflector);
+    entry.ReflectorChoice = reflector == 'B' ? 0 : 1;
+
+    for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
+        const std::optional<int> rotor = RotorField(line, kRotorColumns[n]);
+        if (!rotor) return fail(KeyTableFormatError::RotorName);
+        entry.SlotRotor[ControlIndex(kSlotsLeftToRight[n])] = static_cast<std::int16_t>(*rotor);
+    }
+    for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
+        const std::optional<int> ring = ShowIntToCharN3(Columns(line, kRingColumns[n], 2));
+        if (!ring) return fail(KeyTableFormatError::RingSetting);
+        entry.Rings[ControlIndex(kSlotsLeftToRight[n])] = static_cast<LetterIndex>(*ring - 1);
+    }
+    if (const KeyTableFormatError error = ReadCables(line, entry.Cables);
+        error != KeyTableFormatError::None) {
+        return fail(error);
+    }
+    if (const KeyTableFormatError error = ReadPositions(line, group, entry.Positions);
+        error != KeyTableFormatError::None) {
+        return fail(error);
+    }
+    return result;
+}
+
+bool KeyImportResult::ErrorExit() const {
+    return Status == KeyImportStatus::FormatError ||
+           Status == KeyImportStatus::PersonalFileMissing ||
+           Status == KeyImportStatus::PersonalFileRejected;
+}
+
+bool KeyImportResult::ClosesWindow() const {
+    return Status != KeyImportStatus::CannotReadTable;
+}
+
+std::vector<std::string> KeyImportResult::Messages() const {
+    switch (Status) {
+        case KeyImportStatus::Imported:
+            return {};
+        case KeyImportStatus::CannotReadTable:
+            return {std::string(FileReadMessage(ReadStatus))};
+        case KeyImportStatus::DateNotFound:
+            return {kDateNotFoundMessage};
+        case KeyImportStatus::FormatError:
+            return {kImportFormatErrorMessage};
+        case KeyImportStatus::PersonalFileMissing:
+            return {kPersonalFileMissingMessage + PersonalFile.string()};
+        case KeyImportStatus::PersonalFileRejected:
+            return {kIncorrectFileMessage, kImportFormatErrorMessage};
+    }
+    return {};
+}
+
+KeyImportResult ImportKeyTableBytes(MachineState& machine, std::string_view tableBytes,
+                                    const KeyImportRequest& request) {
+    KeyImportResult result;
+    const std::optional<std::string_view> line = FindDayLine(tableBytes, request.Day);
+    if (!line) {
+        result.Status = KeyImportStatus::DateNotFound;
+        return result;
+    }
+    const KeyTableLineResult parsed = ParseKeyTableLine(*line, request.Group);
+    if (!parsed.Ok()) {
+        result.Status = KeyImportStatus::FormatError;
+        result.FormatError = parsed.Error;
+        KeyFileErrorExit(machine);
+        return result;
+    }
+    std::optional<PersonalComponents> personal;
+    if (request.ImportPersonal) {
+        personal = ReadPersonalComponents(parsed.Entry, request.PersonalFolder, result);
+        if (!personal) {
+            KeyFileErrorExit(machine);
+            return result;
+        }
+    }
+    InstallEntry(machine, parsed.Entry, personal);
+    result.Entry = parsed.Entry;
+    return result;
+}
+
+KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::path& tablePath,
+                               const KeyImportRequest& request) {
+    const FileReadResult read = ReadFileBytes(tablePath);
+    if (!read.Ok()) {
+        KeyImportResult result;
+        result.Status = KeyImportStatus::CannotReadTable;
+        result.ReadStatus = read.Status;
+        return result;
+    }
+    return ImportKeyTableBytes(machine, read.Bytes, request);
+}
+
+}  // namespace vexmal
