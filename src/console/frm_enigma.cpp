@@ -145,6 +145,8 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     SeedEntropyPool(state_.Console);
     state_.Machine.PositionsChanged = [this] { ShowRotorPositions(); };
     ShowRotorPositions();
+    settings_ = std::make_unique<SettingsWindows>(context_, [this] { show(); }, this);
+    settings_->LoadSteckerbrett();
     state_.Console.MachineOpen = 0;
     state_.Console.PlaybackMode = "j";
 
@@ -420,9 +422,9 @@ void frmEnigma::mnuSaveKey() {}
 
 void frmEnigma::mnuClose() { close(); }
 
-void frmEnigma::mnuEinstllOrder() {}
-void frmEnigma::mnuEinstellRefl() {}
-void frmEnigma::mnuEinstellSteckerb() {}
+void frmEnigma::mnuEinstllOrder() { settings_->ShowSelectRotors(); }
+void frmEnigma::mnuEinstellRefl() { settings_->ShowSelectReflektor(); }
+void frmEnigma::mnuEinstellSteckerb() { settings_->ShowSteckerbrett(); }
 void frmEnigma::mnuViewKey() {}
 
 void frmEnigma::mnuZeroise() {
@@ -438,7 +440,7 @@ void frmEnigma::mnuRandom() {
     ShowRotorPositions();
 }
 
-void frmEnigma::mnuSet() {}
+void frmEnigma::mnuSet() { settings_->ShowRotorPos(); }
 
 void frmEnigma::mnuStoreRotors() {
     for (RotorSlot slot : kSlotsRightToLeft) {
@@ -478,6 +480,7 @@ void frmEnigma::mnuClearAll() {
     state_.Console.SpaceasXChecked = false;
     MenuAction("mnuXasSpace")->setChecked(false);
     MenuAction("mnuSpaceasX")->setChecked(false);
+    settings_->ShowClearedRotors();
     ShowRotorPositions();
 }
 

@@ -3,11 +3,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "console/aux_windows.h"
 #include "console/machine_view.h"
+#include "settings/settings_windows.h"
 #include "ui/app_context.h"
 
 class QAction;
@@ -42,6 +44,7 @@ public:
     void UpdatePlaybackInterval();
 
     MachineView& Machine() { return *machineView_; }
+    SettingsWindows& Settings() { return *settings_; }
     TextPanes& Panes() { return *panes_; }
     QAction* MenuAction(const QString& name) const;
     // Puts the focus back on the focus sink, so that typing reaches the key handlers.
@@ -99,6 +102,7 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* zeitgeber_ = nullptr;
     std::map<QString, QAction*> actions_;
+    std::unique_ptr<SettingsWindows> settings_;
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
     bool playbackCursorShown_ = false;

@@ -9,7 +9,13 @@ namespace vexmal::ui {
 
 namespace {
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+// A carriage return in a message starts a new line, as the program's texts expect.
+QString Text(const std::string& utf8) {
+    QString text = QString::fromStdString(utf8);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text;
+}
 
 QString TitleOrApplication(const std::string& title) {
     return title.empty() ? QApplication::applicationName() : Text(title);

@@ -122,9 +122,30 @@ private Q_SLOTS:
         QVERIFY(!f.window.MenuAction("mnuXasSpace")->isChecked());
         QCOMPARE(f.Text("LabelPlaintext"), QString("ABC"));  // the panes stay
         QCOMPARE(f.state.Machine.Catalogue.CustomRotorLoaded[2], 1);
+        // The rotor dialog was set as a user would, created hidden.
+        frmSelectRotors* rotors = f.window.Settings().SelectRotorsWindow();
+        QVERIFY(rotors != nullptr);
+        QVERIFY(!rotors->isVisible());
+        QCOMPARE(rotors->SelectedRotor(RotorSlot::Left), 1);
+        QCOMPARE(rotors->SelectedRotor(RotorSlot::Right), 3);
         QTest::keyClick(f.Bild(), Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.window.isVisible());
         QVERIFY(f.prompter.Log.empty());  // quitting by the menu asks nothing
+    }
+
+    void thePlugboardStripOpensThePlugboard() {
+        Fixture f;
+        QVERIFY(f.window.Settings().SteckerbrettWindow() != nullptr);  // loaded hidden at start
+        QTimer::singleShot(0, [&] {
+            QWidget* plugboard = f.window.Settings().SteckerbrettWindow();
+            QVERIFY(plugboard != nullptr && plugboard->isVisible());
+            QTest::keyClicks(plugboard, "qw");
+            QTest::keyClick(plugboard, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(2000, 6350));
+        QCOMPARE(f.state.Machine.Plugboard[LetterToIndex("Q")], LetterToIndex("W"));
+        f.Type("q");
+        QCOMPARE(f.state.Console.PlainDisplay, std::string("Q"));
     }
 
     void theTwoSpaceOptionsExcludeEachOther() {
