@@ -5,10 +5,36 @@
 
 namespace vexmal::ui {
 
-enum class Artwork { Splash, MachineClosed };
+// The compiled-in vector pictures. Those laid on the main window (the machine, the locks, the
+// parts of the open machine) are drawn in the window's own coordinates, so each falls exactly on
+// the pictures beneath it when shown at its control's rectangle.
+enum class Artwork {
+    Splash,               // frmInit, 5370 x 5355 twips
+    MachineClosed,        // main window background, x < 5800 twips
+    MachineOpen,          // PicEnigma_offen
+    RotorsInMachine,      // PicRotor
+    ReflectorInMachine,   // PicReflektor
+    EntryWheelInMachine,  // PicAnfangspermutation
+    LockLeft,             // picSchlossLinks
+    LockRight,            // picSchlossRechts
+    RotorPhoto,           // frmRotor, the whole window
+    ReflectorPhoto,       // frmReflektor, the whole window
+    EntryWheelPhoto,      // frmAnfangsperm, the whole window
+    Icon,                 // application icon, square
+};
 
-// Renders one of the compiled-in vector pictures at the given logical size, sharp at the
-// device pixel ratio.
+// Renders one of the pictures at the given logical size, sharp at the device pixel ratio.
 QPixmap RenderArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio);
+
+// The logical size a picture is drawn for (its control's rectangle in whole pixels).
+QSize ArtworkSize(Artwork artwork);
+
+// The pressed key (Taste_A .. Taste_Z) and the lit lamp (Lampe_A .. Lampe_Z) of a letter A..Z,
+// transparent around the key or lamp so that they lie over the background drawing. Any other
+// character gives a null pixmap.
+QPixmap RenderKeyPressed(char letter, QSize logicalSize, qreal devicePixelRatio);
+QPixmap RenderLampLit(char letter, QSize logicalSize, qreal devicePixelRatio);
+QSize KeyPressedSize(char letter);
+QSize LampLitSize(char letter);
 
 }  // namespace vexmal::ui
