@@ -6,7 +6,7 @@
 #include <set>
 
 #include "console/program_state.h"
-#include "keygen/key_summary.h"
+#include "keygen/key_fixtures.h"
 #include "settings/plugboard.h"
 #include "support/machine_fixtures.h"
 

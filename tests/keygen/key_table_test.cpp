@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "components/component_files.h"
-#include "keygen/key_summary.h"
+#include "keygen/key_fixtures.h"
 #include "settings/plugboard.h"
 #include "support/machine_fixtures.h"
 
@@ -16,12 +16,10 @@ namespace vexmal {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kDayFive;
 using testing_support::KeySummary;
 using testing_support::StartedMachine;
 
-// Day 5 as a key sheet prints it (the line begins with a space).
-constexpr std::string_view kDayFive =
-    " | 05 | B |  II   IV   V     |  02 21 12 |  AV BS CG DL FU HZ IN KM OW RX | EFG HJK LMN OPQ |";
 constexpr const char* kDayFiveGroupTwo = "B | II IV V | BUL | AV BS CG DL FU HZ IN KM OW RX | HJK";
 constexpr const char* kDefaultKey = "B | I II III | AAA | | AAA";
 

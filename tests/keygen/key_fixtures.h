@@ -1,11 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/machine.h"
 #include "support/machine_fixtures.h"
 
 namespace vexmal::testing_support {
+
+// Day 5 as a key sheet prints it (the line begins with a space).
+inline constexpr std::string_view kDayFive =
+    " | 05 | B |  II   IV   V     |  02 21 12 |  AV BS CG DL FU HZ IN KM OW RX | EFG HJK LMN OPQ |";
 
 inline std::string RotorName(int number) {
     static const char* const kNames[] = {"?", "I", "II", "III", "IV", "V"};
