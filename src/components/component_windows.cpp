@@ -1,0 +1,151 @@
+#include "components/component_windows.h"
+
+#include "components/file_prompts.h"
+#include "components/frm_new_reflektor.h"
+#include "components/frm_new_rotor.h"
+#include "components/frm_open_dialog.h"
+#include "components/text_files.h"
+#include "console/program_state.h"
+#include "ui/busy_pointer.h"
+
+namespace vexmal {
+
+namespace {
+
+// Hidden at once, destroyed once control is back in the event loop: the window may be the
+// one whose button is running this.
+template <typename Window>
+void Unload(QPointer<Window>& window) {
+    if (window.isNull()) return;
+    window->hide();
+    window->deleteLater();
+}
+
+template <typename Window>
+void ShowModeless(Window& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+ComponentWindows::ComponentWindows(ui::AppContext context, QWidget* parent,
+                                   std::function<void()> showMainWindow)
+    : context_(context), parent_(parent), showMainWindow_(std::move(showMainWindow)) {}
+
+ComponentWindows::~ComponentWindows() {
+    delete openDialog_.data();
+    delete newRotor_.data();
+    delete newReflektor_.data();
+}
+
+frmOpenDialog* ComponentWindows::OpenDialogWindow() const {
+    return openDialog_;
+}
+frmNewRotor* ComponentWindows::NewRotorWindow() const {
+    return newRotor_;
+}
+frmNewReflektor* ComponentWindows::NewReflektorWindow() const {
+    return newReflektor_;
+}
+
+std::string ComponentWindows::AskOpenFileName(std::string_view kind) {
+    return vexmal::AskOpenFileName(context_.Prompt, context_.State.Console, kind);
+}
+
+std::string ComponentWindows::AskSaveFileName(std::string_view kind) {
+    return vexmal::AskSaveFileName(context_.Prompt, context_.State.Console, kind);
+}
+
+LoadOutcome ComponentWindows::LoadChosenFile(const std::string& path, int customSlot) {
+    ProgramState& state = context_.State;
+    const LoadOutcome outcome = vexmal::LoadChosenFile(state.Machine.Catalogue, state.Console,
+                                                       context_.Prompt, path, customSlot);
+    if (outcome == LoadOutcome::Loaded || outcome == LoadOutcome::NothingToLoad) {
+        UnloadDialogForms();
+    }
+    return outcome;
+}
+
+WriteOutcome ComponentWindows::SaveToChosenFile(
+    const std::function<std::optional<std::string>()>& bytes) {
+    const std::string path = AskSaveFileName(context_.State.Console.FileOperation);
+    const WriteOutcome outcome =
+        vexmal::WriteChosenFile(context_.Prompt, path, path.empty() ? std::nullopt : bytes());
+    switch (outcome) {
+        case WriteOutcome::Written:
+        case WriteOutcome::NothingToWrite:
+            UnloadDialogForms();
+            break;
+        case WriteOutcome::Cancelled:
+            CloseOpenDialog();
+            break;
+        case WriteOutcome::Declined:
+        case WriteOutcome::Failed:
+            break;
+    }
+    return outcome;
+}
+
+void ComponentWindows::UnloadDialogForms() {
+    Unload(openDialog_);
+    Unload(newRotor_);
+    Unload(newReflektor_);
+}
+
+void ComponentWindows::CloseOpenDialog() {
+    Unload(openDialog_);
+}
+
+void ComponentWindows::RunOpenDialog(const char* fileOperation) {
+    context_.State.Console.FileOperation = fileOperation;
+    delete openDialog_.data();
+    openDialog_ = new frmOpenDialog(*this, context_, parent_);
+    openDialog_->exec();  // destroys itself when it closes
+}
+
+void ComponentWindows::LoadRotor() {
+    RunOpenDialog("Rotor");
+    context_.State.Console.FileOperation.clear();
+}
+
+void ComponentWindows::LoadReflector() {
+    RunOpenDialog("Reflektor");
+    context_.State.Console.FileOperation.clear();
+}
+
+void ComponentWindows::OpenPlainText() {
+    // FileOperation stays as the load left it: "Plaintext_Laden_OK" starts the playback.
+    RunOpenDialog("Plaintext_Laden");
+}
+
+void ComponentWindows::SavePlainText() {
+    ConsoleState& console = context_.State.Console;
+    console.FileOperation = "Plaintext";
+    SaveToChosenFile(
+        [&console] { return std::optional<std::string>(PlainTextSaveBytes(console)); });
+    console.FileOperation.clear();
+}
+
+void ComponentWindows::SaveCypherText() {
+    ConsoleState& console = context_.State.Console;
+    console.FileOperation = "Cyphertext";
+    SaveToChosenFile([&console] { return TextFileBytesFor("Cyphertext", console); });
+    UnloadDialogForms();
+    console.FileOperation.clear();
+}
+
+void ComponentWindows::DefineRotor() {
+    ui::BusyPointer busy;
+    if (newRotor_.isNull()) newRotor_ = new frmNewRotor(*this, context_, showMainWindow_, parent_);
+    ShowModeless(*newRotor_);
+}
+
+void ComponentWindows::DefineReflector() {
+    ui::BusyPointer busy;
+    if (newReflektor_.isNull()) newReflektor_ = new frmNewReflektor(*this, context_, parent_);
+    ShowModeless(*newReflektor_);
+}
+
+}  // namespace vexmal

@@ -1,0 +1,22 @@
+#include "ui/translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace vexmal::ui {
+
+bool InstallFrenchTranslation(QCoreApplication& application) {
+    // Owned by the application, so it lives as long as the texts it translates.
+    auto* translator = new QTranslator(&application);
+    const bool loaded = translator->load(QLocale(QLocale::French, QLocale::France), "qtbase", "_",
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!loaded || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vexmal::ui
