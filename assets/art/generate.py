@@ -643,9 +643,11 @@ def open_machine(svg):
     svg.add(label(4625, 1455, 150, "#23324a", "4,5 V"))
     for tx in (4380, 4870):
         svg.add(rect(tx - 60, 560, 120, 140, "#c9a24c", 16, 'stroke="#5b4214" stroke-width="8"'))
-    svg.add(path("M4380 560 C4380 380 3900 300 3700 420", extra='stroke="#8a1b12" '
+    # The leads run to a grommet in the tray wall, towards the lamps.
+    svg.add(circle(3880, 330, 70, "#050505", 'stroke="#3a3a3a" stroke-width="26"'))
+    svg.add(path("M4380 560 C4380 380 4000 260 3860 320", extra='stroke="#8a1b12" '
                  'stroke-width="40" stroke-linecap="round"'))
-    svg.add(path("M4870 560 C4870 330 4300 260 4000 330", extra='stroke="#111111" '
+    svg.add(path("M4870 560 C4870 300 4150 240 3900 345", extra='stroke="#111111" '
                  'stroke-width="40" stroke-linecap="round"'))
     # Spare-lamp holders at the left front of the tray.
     for i in range(3):
@@ -781,7 +783,7 @@ def side_view(svg, cx, top, width, layers, gid):
 def rotor_photo(svg):
     w, h = ROTOR_PHOTO[2], ROTOR_PHOTO[3]
     studio(svg, w, h, "studio_r")
-    cx, cy, r = w / 2, 1500, 1060
+    cx, cy, r = w / 2, 1650, 1060
     thumbwheel_face(svg, cx, cy, r, "tw_r")
     face_disc(svg, cx, cy, r * 0.9, "face_r")
     ring = radial(svg, "ringr", cx, cy, r * 0.9, [(0, "#000000", 0), (0.86, "#000000", 0),
@@ -800,7 +802,7 @@ def rotor_photo(svg):
               (260, 90, ("#6e6650", "#d6ccae", "#f7f1de")),
               (380, 170, ("#050505", "#262626", "#5a5a5a")),
               (70, 260, ("#5c4414", "#b08a3c", "#f0d68e"))]
-    side_top = 3150
+    side_top = 3450
     shadow_y = side_view(svg, cx, side_top, 2150, layers, "side_r")
     svg.add(ellipse(cx, shadow_y + 60, 900, 70, "#000000", 'fill-opacity="0.25"'))
     ribs = "".join("M%d %dv230" % (cx - 1075 + 40 + i * 70, side_top) for i in range(30))
