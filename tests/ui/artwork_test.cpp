@@ -245,12 +245,40 @@ class ArtworkTest : public QObject {
         QCOMPARE(differing, 0);
     }
 
+    // The lock pictures are cut from the drawing: laid on it they change nothing visible.
+    void locksAreCutFromTheDrawing() {
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QPixmap closed = ui::RenderArtwork(Artwork::MachineClosed, {386, 434}, dpr);
+            for (const Placement& p : kOnWindow) {
+                if (p.artwork != Artwork::LockLeft && p.artwork != Artwork::LockRight) continue;
+                QPixmap scene = closed;
+                {
+                    QPainter painter(&scene);
+                    painter.drawPixmap(p.rect, ui::RenderArtwork(p.artwork, p.rect.size(), dpr));
+                }
+                const QImage before = closed.toImage();
+                const QImage after = scene.toImage();
+                const QRect area = Physical(p.rect, dpr);
+                int differing = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const int d = QColor(after.pixel(x, y)).lightness() -
+                                      QColor(before.pixel(x, y)).lightness();
+                        differing += std::abs(d) > 24;
+                    }
+                }
+                QVERIFY2(differing <= area.width() * area.height() / 100, p.name);
+            }
+        }
+    }
+
     void onlyCapitalLettersHaveKeysAndLamps() {
         for (const char c : {'a', 'z', '@', '[', ' ', '\0'}) {
             QVERIFY(ui::RenderKeyPressed(c, {25, 25}, 1).isNull());
             QVERIFY(ui::RenderLampLit(c, {25, 25}, 1).isNull());
             QVERIFY(ui::KeyPressedSize(c).isEmpty());
         }
+        QVERIFY(ui::RenderArtwork(Artwork::Splash, {0, 0}, 1).isNull());
     }
 };
 
