@@ -52,15 +52,15 @@ PartLayout LayoutOf(MachinePart part) {
     switch (part) {
         case MachinePart::Rotor:
             return {"frmRotor", "Un rotor", 2475, 5820, 360, 5280, 1575, 495, false,
-                    ui::Artwork::Splash, true};
+                    ui::Artwork::RotorPhoto, true};
         case MachinePart::Reflector:
             return {"frmReflektor", "Un réflecteur", 3825, 5745, 1080, 5160, 1695, 495, true,
-                    ui::Artwork::Splash, true};
+                    ui::Artwork::ReflectorPhoto, true};
         case MachinePart::EntryWheel:
             break;
     }
     return {"frmAnfangsperm", "Entrée des rotors", 3345, 4020, 840, 3600, 1335, 375, true,
-            ui::Artwork::Splash, false};
+            ui::Artwork::EntryWheelPhoto, false};
 }
 
 }  // namespace

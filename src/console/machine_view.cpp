@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include "console/keyboard_layout.h"
@@ -51,25 +50,6 @@ ui::ClickableLabel* ClickablePicture(QWidget* parent, const QString& name, const
     return label;
 }
 
-// Until the artwork has its own pictures of keys and lamps.
-QPixmap SimplePicture(char letter, QSize size, qreal dpr, QColor fill, QColor ink) {
-    QPixmap pixmap(size * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(fill);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawEllipse(QRectF(1, 1, size.width() - 2, size.height() - 2));
-    painter.setPen(ink);
-    QFont font("Arial");
-    font.setBold(true);
-    font.setPixelSize(size.height() / 2);
-    painter.setFont(font);
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString(QChar(letter)));
-    return pixmap;
-}
-
 }  // namespace
 
 MachineView::MachineView(QWidget* parent) : QWidget(parent) {
@@ -103,18 +83,29 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
     for (QPushButton* button : rotorUp_) button->setFocusPolicy(Qt::NoFocus);
     for (QPushButton* button : rotorDown_) button->setFocusPolicy(Qt::NoFocus);
 
-    locks_[0] = ClickablePicture(this, "picSchlossLinks", PxRect(600, 2025, 555, 510), QPixmap());
-    locks_[1] = ClickablePicture(this, "picSchlossRechts", PxRect(3950, 2050, 645, 495), QPixmap());
+    const auto picture = [dpr](ui::Artwork artwork, const QRect& rect) {
+        return ui::RenderArtwork(artwork, rect.size(), dpr);
+    };
+    const QRect lockLeft = PxRect(600, 2025, 555, 510);
+    const QRect lockRight = PxRect(3950, 2050, 645, 495);
+    locks_[0] = ClickablePicture(this, "picSchlossLinks", lockLeft, picture(ui::Artwork::LockLeft, lockLeft));
+    locks_[1] = ClickablePicture(this, "picSchlossRechts", lockRight, picture(ui::Artwork::LockRight, lockRight));
     for (ui::ClickableLabel* lock : locks_) {
         connect(lock, &ui::ClickableLabel::clicked, this, &MachineView::lockClicked);
     }
 
-    openMachine_ = ClickablePicture(this, "PicEnigma_offen", PxRect(-190, 0, 6045, 4215), QPixmap());
+    const QRect open = PxRect(-190, 0, 6045, 4215);
+    openMachine_ = ClickablePicture(this, "PicEnigma_offen", open, picture(ui::Artwork::MachineOpen, open));
     openMachine_->setCursor(Qt::ArrowCursor);
     connect(openMachine_, &ui::ClickableLabel::clicked, this, &MachineView::openMachineClicked);
-    parts_[0] = ClickablePicture(this, "PicRotor", PxRect(1450, 360, 1755, 2055), QPixmap());
-    parts_[1] = ClickablePicture(this, "PicReflektor", PxRect(800, 760, 675, 1425), QPixmap());
-    parts_[2] = ClickablePicture(this, "PicAnfangspermutation", PxRect(3220, 930, 420, 1065), QPixmap());
+    const QRect rotors = PxRect(1450, 360, 1755, 2055);
+    const QRect reflector = PxRect(800, 760, 675, 1425);
+    const QRect entryWheel = PxRect(3220, 930, 420, 1065);
+    parts_[0] = ClickablePicture(this, "PicRotor", rotors, picture(ui::Artwork::RotorsInMachine, rotors));
+    parts_[1] = ClickablePicture(this, "PicReflektor", reflector,
+                                 picture(ui::Artwork::ReflectorInMachine, reflector));
+    parts_[2] = ClickablePicture(this, "PicAnfangspermutation", entryWheel,
+                                 picture(ui::Artwork::EntryWheelInMachine, entryWheel));
     const std::array<Part, 3> partKinds{Part::Rotor, Part::Reflector, Part::EntryWheel};
     for (int p = 0; p < 3; ++p) {
         connect(parts_[p], &ui::ClickableLabel::clicked, this,
@@ -130,9 +121,9 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
         const QRect lampRect = Rect(LitLampRect(letter));
         // The pressed O is element 1 of a one-element control array.
         keys_[i] = PictureLabel(this, letter == 'O' ? QString("Taste_O(1)") : "Taste_" + name,
-                                keyRect, SimplePicture(letter, keyRect.size(), dpr, QColor(40, 40, 40), Qt::white));
+                                keyRect, ui::RenderKeyPressed(letter, keyRect.size(), dpr));
         lamps_[i] = PictureLabel(this, "Lampe_" + name, lampRect,
-                                 SimplePicture(letter, lampRect.size(), dpr, QColor(255, 214, 90), Qt::black));
+                                 ui::RenderLampLit(letter, lampRect.size(), dpr));
         keys_[i]->setCursor(Qt::CrossCursor);
         lamps_[i]->setCursor(Qt::CrossCursor);
         keys_[i]->hide();
