@@ -1,0 +1,109 @@
+#include "keyfiles/frm_view_key.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <array>
+
+#include "keyfiles/key_display.h"
+#include "settings/letter_dials.h"
+#include "ui/busy_pointer.h"
+#include "ui/twips.h"
+#include "ui/window_util.h"
+
+namespace vexmal {
+
+namespace {
+
+constexpr int kWidthTwips = 5955;
+constexpr int kHeightTwips = 5445;
+
+struct Place {
+    const char* Name;
+    int X, Y, W, H;  // twips
+};
+
+// The fixed captions, and the value labels in the order of their rows.
+constexpr std::array<std::pair<Place, const char*>, 9> kCaptions{{
+    {{"Label6", 120, 120, 375, 255}, "R1 :"},
+    {{"Label7", 120, 480, 375, 255}, "R2 :"},
+    {{"Label8", 120, 840, 375, 255}, "R3 :"},
+    {{"Label9", 120, 1200, 375, 255}, "Rp :"},
+    {{"Label4", 120, 1560, 1455, 375}, "Position rotors :"},
+    {{"Label1", 120, 2000, 1215, 255}, "Réflecteur :"},
+    {{"Label2", 120, 2450, 1455, 255}, "Rotors :"},
+    {{"Label5", 120, 2880, 1335, 255}, "Bague :"},
+    {{"Label3", 120, 3360, 1215, 375}, "Tableau lettres :"},
+}};
+
+// A label as the window's labels are: top left, words wrapped inside its rectangle.
+QLabel* AddLabel(QWidget& window, const Place& place, const QString& text) {
+    auto* label = new QLabel(text, &window);
+    label->setObjectName(QString::fromUtf8(place.Name));
+    label->setGeometry(ui::PxRect(place.X, place.Y, place.W, place.H));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Courier New 8.25 pt, sized in pixels so that it keeps to the twip layout at any dpi.
+QFont ValueFont() {
+    QFont font("Courier New");
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(ui::Px(165));  // 8.25 pt = 165 twips
+    return font;
+}
+
+}  // namespace
+
+frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(parent) {
+    setObjectName("frmViewKey");
+    settings::MakeFixedDialog(*this, QStringLiteral("Clé d'Enigma"), kWidthTwips, kHeightTwips);
+    setModal(true);
+
+    for (const auto& [place, caption] : kCaptions) AddLabel(*this, place, QString::fromUtf8(caption));
+
+    const KeyDisplay key = MakeKeyDisplay(machine);
+    const QFont valueFont = ValueFont();
+    const auto value = [&](const Place& place, const std::string& text) {
+        QLabel* label = AddLabel(*this, place, QString::fromStdString(text));
+        label->setFont(valueFont);
+        label->setTextFormat(Qt::PlainText);
+    };
+    value({"W1", 720, 120, 495, 255}, key.W[0]);
+    value({"Z1", 1560, 120, 3255, 255}, key.Z[0]);
+    value({"W2", 720, 480, 495, 255}, key.W[1]);
+    value({"Z2", 1560, 480, 3615, 255}, key.Z[1]);
+    value({"W3", 720, 840, 495, 255}, key.W[2]);
+    value({"Z3", 1560, 840, 3495, 255}, key.Z[2]);
+    value({"Zr", 1560, 1200, 3375, 255}, key.Zr);
+    value({"Position", 1560, 1560, 1935, 255}, key.Position);
+    value({"Reflector", 1560, 2000, 495, 255}, key.Reflector);
+    value({"Rotors", 1560, 2450, 1695, 255}, key.Rotors);
+    value({"Ring", 1560, 2880, 1815, 255}, key.Ring);
+    value({"Plug", 1560, 3360, 4215, 255}, key.Plug);
+    value({"PlugN", 1560, 3720, 4215, 615}, key.PlugN);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("Command1");
+    ok->setGeometry(ui::PxRect(2400, 4680, 1215, 495));
+    QFont bold = ok->font();
+    bold.setBold(true);
+    ok->setFont(bold);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    ui::CentreOnScreen(*this);
+}
+
+void ShowKeyModal(const MachineState& machine, QWidget* parent) {
+    QPointer<frmViewKey> window;
+    {
+        ui::BusyPointer busy;  // back to the arrow once the window is filled
+        window = new frmViewKey(machine, parent);
+    }
+    window->exec();
+}
+
+}  // namespace vexmal

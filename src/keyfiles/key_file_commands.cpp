@@ -1,0 +1,132 @@
+#include "keyfiles/key_file_commands.h"
+
+#include "components/file_dialogs.h"
+#include "console/program_state.h"
+#include "keyfiles/frm_view_key.h"
+#include "keyfiles/key_files.h"
+#include "settings/settings_windows.h"
+#include "ui/prompter.h"
+
+namespace vexmal {
+
+namespace {
+
+bool IsBuiltinRotor(int number) { return number >= 1 && number <= 5; }
+bool IsCustomRotor(int number) {
+    return number >= kFirstCustomRotor && number <= kLastCustomRotor;
+}
+
+}  // namespace
+
+KeyFileCommands::KeyFileCommands(ui::AppContext context, SettingsWindows& settings,
+                                 KeyFileCallbacks callbacks, QWidget* parent)
+    : context_(context), settings_(settings), callbacks_(std::move(callbacks)), parent_(parent) {}
+
+void KeyFileCommands::Run(const std::function<void()>& callback) {
+    if (callback) callback();
+}
+
+void KeyFileCommands::LoadKey() {
+    ConsoleState& console = context_.State.Console;
+    console.FileOperation = "LoadKey";
+    const auto request = OpenDialogRequest(console.FileOperation, console.InitialDirectory);
+    const std::string path = request ? context_.Prompt.AskOpenFileName(*request) : std::string{};
+    LoadKeyFile(path);
+    Run(callbacks_.CloseFileWindows);
+    console.FileOperation.clear();
+}
+
+void KeyFileCommands::SaveKey() {
+    ConsoleState& console = context_.State.Console;
+    console.FileOperation = "SaveKey";
+    const auto request = SaveDialogRequest(console.FileOperation, console.InitialDirectory);
+    const std::string path = request ? context_.Prompt.AskSaveFileName(*request) : std::string{};
+    SaveKeyFile(path);
+    console.FileOperation.clear();
+}
+
+void KeyFileCommands::ViewKey() {
+    ShowKeyModal(context_.State.Machine, parent_);
+}
+
+void KeyFileCommands::LoadKeyFile(const std::string& path) {
+    if (path.empty()) return;
+    ui::Prompter& prompt = context_.Prompt;
+    const KeyLoadResult result = LoadKeyFromFile(path, context_.State.Machine);
+    switch (result.Status) {
+        case KeyLoadStatus::Loaded:
+            ShowLoadedKey();
+            return;
+        case KeyLoadStatus::Ignored:
+            return;
+        case KeyLoadStatus::CannotRead:
+            for (const std::string& message : result.Messages()) {
+                prompt.ShowMessage(message, ui::MessageIcon::Warning);
+            }
+            return;
+        case KeyLoadStatus::FormatError:
+            KeyFileErrorExit();
+            return;
+        case KeyLoadStatus::IncorrectCustomBlock:
+            prompt.ShowMessage(kIncorrectCustomBlockMessage);
+            KeyFileErrorExit();
+            return;
+        case KeyLoadStatus::NavalM3:
+        case KeyLoadStatus::NavalM4:
+            // The naval message stands for the general one.
+            for (const std::string& message : result.Messages()) prompt.ShowMessage(message);
+            KeyFileErrorExit(false);
+            return;
+    }
+}
+
+void KeyFileCommands::ShowLoadedKey() {
+    const MachineState& machine = context_.State.Machine;
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        settings_.SetRing(slot, machine.RingSetting[ControlIndex(slot)]);
+    }
+    // The rotors I..V first, then the custom ones, as the reader installs them.
+    for (const auto wanted : {&IsBuiltinRotor, &IsCustomRotor}) {
+        for (RotorSlot slot : kSlotsRightToLeft) {
+            const int rotor = machine.SlotRotor[ControlIndex(slot)];
+            if (wanted(rotor)) settings_.SelectRotor(slot, rotor);
+        }
+    }
+    // An open reflector dialog would otherwise offer the old reflector on its OK.
+    settings_.SelectReflectorChoice(machine.ReflectorChoice);
+    machine.NotifyPositionsChanged();
+}
+
+void KeyFileCommands::SaveKeyFile(const std::string& path) {
+    if (!path.empty()) {
+        ui::Prompter& prompt = context_.Prompt;
+        const auto confirm = [&prompt](const std::string&) {
+            return prompt.AskYesNo(kOverwriteQuestion, ui::MessageIcon::Warning, ui::Answer::Yes,
+                                   kOverwriteTitle) == ui::Answer::Yes;
+        };
+        const KeySaveResult result = SaveKeyToFile(path, context_.State.Machine, confirm);
+        if (!result.Message.empty()) {
+            prompt.ShowMessage(result.Message, result.Outcome == KeySaveOutcome::WriteFailed
+                                                   ? ui::MessageIcon::Critical
+                                                   : ui::MessageIcon::None);
+        }
+    }
+    Run(callbacks_.CloseFileWindows);
+}
+
+void KeyFileCommands::KeyFileErrorExit(bool showFormatMessage) {
+    ProgramState& state = context_.State;
+    // The readers have already reset the machine (and shown the positions); doing it again
+    // lets any caller use this exit on its own.
+    vexmal::KeyFileErrorExit(state.Machine);
+    state.Console.XasSpaceChecked = false;
+    state.Console.SpaceasXChecked = false;
+    Run(callbacks_.ClearOptionChecks);
+    settings_.ShowDefaultKeyAfterFailure();
+    Run(callbacks_.ShowMainWindow);
+    if (showFormatMessage) context_.Prompt.ShowMessage(kKeyFormatErrorMessage);
+    Run(callbacks_.CloseImportWindow);
+    Run(callbacks_.CloseFileWindows);
+}
+
+}  // namespace vexmal

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "ui/app_context.h"
+
+class QWidget;
+
+namespace vexmal {
+
+class SettingsWindows;
+struct KeyLoadResult;
+
+// What the key commands need of windows that other parts of the program own. An empty
+// function is skipped.
+struct KeyFileCallbacks {
+    std::function<void()> CloseFileWindows;   // frmOpenDialog, frmNewRotor, frmNewReflektor
+    std::function<void()> CloseImportWindow;  // frmImportKey
+    std::function<void()> ClearOptionChecks;  // the check marks of mnuXasSpace, mnuSpaceasX
+    std::function<void()> ShowMainWindow;
+};
+
+// The key commands of the main window's menu: loading and saving a key file through the
+// prompter, and showing the key. Keeps the settings dialogs and the rotor windows in line
+// with the machine after a load.
+class KeyFileCommands {
+  public:
+    // parent (the main window, if given) is the owner of the key display window.
+    KeyFileCommands(ui::AppContext context, SettingsWindows& settings,
+                    KeyFileCallbacks callbacks = {}, QWidget* parent = nullptr);
+
+    // "Charger clé": the open dialog for key files, then LoadKeyFile, then the file and
+    // editor windows are closed. FileOperation is "LoadKey" meanwhile.
+    void LoadKey();
+    // "Enregistrer clé": the save dialog, then SaveKeyFile. FileOperation is "SaveKey"
+    // meanwhile.
+    void SaveKey();
+    // "Visualiser la clé": frmViewKey, modal; returns when it is closed.
+    void ViewKey();
+
+    // Reads the key file by its ending and shows what happened. After a good load the rotor
+    // and reflector dialogs show the new key; after a failed one, KeyFileErrorExit. An empty
+    // path does nothing.
+    void LoadKeyFile(const std::string& path);
+    // Writes the machine by the file's ending, asking before it replaces a file and showing
+    // refusals and write failures; then closes the file and editor windows. Never changes
+    // the machine.
+    void SaveKeyFile(const std::string& path);
+    // The common exit of a failed load: the default key with no custom component flagged,
+    // the option check marks removed, the dialogs reset, the main window shown, the format
+    // message (unless a naval-model message stood for it), the import and file windows
+    // closed.
+    void KeyFileErrorExit(bool showFormatMessage = true);
+
+  private:
+    void ShowLoadedKey();
+    static void Run(const std::function<void()>& callback);
+
+    ui::AppContext context_;
+    SettingsWindows& settings_;
+    KeyFileCallbacks callbacks_;
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace vexmal
