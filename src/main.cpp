@@ -1,24 +1,18 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <memory>
 
 #include "console/frm_enigma.h"
 #include "console/frm_init.h"
 #include "console/program_state.h"
 #include "ui/qt_prompter.h"
+#include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Simulateur Enigma");
 
     // The standard dialogs speak French like the rest of the program.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTranslator);
-    }
+    vexmal::ui::InstallFrenchTranslation(app);
 
     vexmal::ProgramState state;
     vexmal::ui::QtPrompter prompter;

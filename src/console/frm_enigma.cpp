@@ -147,6 +147,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     ShowRotorPositions();
     settings_ = std::make_unique<SettingsWindows>(context_, [this] { show(); }, this);
     settings_->LoadSteckerbrett();
+    components_ = std::make_unique<ComponentWindows>(context_, this, [this] { show(); });
     state_.Console.MachineOpen = 0;
     state_.Console.PlaybackMode = "j";
 
@@ -411,12 +412,15 @@ void frmEnigma::closeEvent(QCloseEvent* event) {
 void frmEnigma::mnuLoadPian() {
     state_.Console.FileOperation = "Plaintext_Laden";
     CloseMachine();
+    components_->OpenPlainText();
+    // The playback timer takes it from here, at the speed chosen.
+    UpdatePlaybackInterval();
 }
 
-void frmEnigma::mnuLoadRotor() {}
-void frmEnigma::mnuLoadReflektor() {}
-void frmEnigma::mnuSavePlain() {}
-void frmEnigma::mnuSaveCyper() {}
+void frmEnigma::mnuLoadRotor() { components_->LoadRotor(); }
+void frmEnigma::mnuLoadReflektor() { components_->LoadReflector(); }
+void frmEnigma::mnuSavePlain() { components_->SavePlainText(); }
+void frmEnigma::mnuSaveCyper() { components_->SaveCypherText(); }
 void frmEnigma::mnuLoadKey() {}
 void frmEnigma::mnuSaveKey() {}
 
@@ -484,8 +488,8 @@ void frmEnigma::mnuClearAll() {
     ShowRotorPositions();
 }
 
-void frmEnigma::mnuDefineRotor() {}
-void frmEnigma::mnuDefineReflektor() {}
+void frmEnigma::mnuDefineRotor() { components_->DefineRotor(); }
+void frmEnigma::mnuDefineReflektor() { components_->DefineReflector(); }
 void frmEnigma::mnuCreateKey() {}
 void frmEnigma::mnuImportKey() {}
 void frmEnigma::mnuHelpHelp() {

@@ -9,6 +9,7 @@
 
 #include "console/aux_windows.h"
 #include "console/machine_view.h"
+#include "components/component_windows.h"
 #include "settings/settings_windows.h"
 #include "ui/app_context.h"
 
@@ -45,6 +46,7 @@ public:
 
     MachineView& Machine() { return *machineView_; }
     SettingsWindows& Settings() { return *settings_; }
+    ComponentWindows& Components() { return *components_; }
     TextPanes& Panes() { return *panes_; }
     QAction* MenuAction(const QString& name) const;
     // Puts the focus back on the focus sink, so that typing reaches the key handlers.
@@ -103,6 +105,7 @@ private:
     QTimer* zeitgeber_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::unique_ptr<SettingsWindows> settings_;
+    std::unique_ptr<ComponentWindows> components_;
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
     bool playbackCursorShown_ = false;

@@ -11,13 +11,16 @@ namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The letter the character at `at` plays as, or '\0' when it is skipped.
 char PlayableAt(const std::string& text, std::size_t at, bool spaceAsX) {
-    const char c = (text[at] == ' ' && spaceAsX) ? 'X' : UpperAscii(text[at]);
-    return IsCapitalLetter(c) ? c : '\0';
+    return PlayedLetter(text[at], spaceAsX);
 }
 
 }  // namespace
+
+char PlayedLetter(char c, bool spaceAsX) {
+    const char letter = (c == ' ' && spaceAsX) ? 'X' : UpperAscii(c);
+    return IsCapitalLetter(letter) ? letter : '\0';
+}
 
 bool PlaybackRunning(const ConsoleState& console) { return console.FileOperation == kPlaybackReady; }
 

@@ -11,6 +11,10 @@ inline constexpr const char* kPlaybackReady = "Plaintext_Laden_OK";
 
 bool PlaybackRunning(const ConsoleState& console);
 
+// The letter A..Z a character of a played text plays as (lower case as capitals, a space as X
+// when spaceAsX is on), or '\0' when the playback skips it.
+char PlayedLetter(char c, bool spaceAsX);
+
 // The skip loop: takes characters from the front of LoadedText until one plays as a letter
 // A..Z (lower case as capitals, a space as X when the space option is on) and leaves it in
 // CurrentPlainLetter. Returns false, with CurrentPlainLetter "", when the text is used up.

@@ -5,6 +5,7 @@
 #include <set>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "console/frm_enigma.h"
@@ -146,6 +147,53 @@ private Q_SLOTS:
         QCOMPARE(f.state.Machine.Plugboard[LetterToIndex("Q")], LetterToIndex("W"));
         f.Type("q");
         QCOMPARE(f.state.Console.PlainDisplay, std::string("Q"));
+    }
+
+    void aTextFilePlaysFastOrSlowlyThroughTheMenu_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("fast") << "cmdNo";
+        QTest::newRow("slow") << "cmdYes";
+    }
+    void aTextFilePlaysFastOrSlowlyThroughTheMenu() {
+        QFETCH(QString, button);
+        Fixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("texte.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("  aa, a\r\n");
+        file.close();
+        f.prompter.FileNames.push_back(path.toStdString());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QWidget*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        f.window.MenuAction("mnuLoadPian")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f.state.Console.FileOperation, std::string(), 5000);
+        QCOMPARE(f.Text("LabelPlaintext"), QString("AAA"));
+        QCOMPARE(f.Text("LabelCyphertext"), QString("BDZ"));
+        QCOMPARE(f.RotorWindows(), QString(" A A D"));
+        QCOMPARE(f.state.Console.PlaybackMode, std::string("j"));
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            QVERIFY(!f.window.Machine().KeyShown(letter));
+            QVERIFY(!f.window.Machine().LampShown(letter));
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void escapeStopsASlowPlaybackKeepingWhatWasPlayed() {
+        Fixture f;
+        f.state.Console.LoadedText = "abcdefghij";
+        f.state.Console.FileOperation = "Plaintext_Laden_OK";
+        f.window.PlaybackTick();
+        f.window.PlaybackTick();
+        QVERIFY(f.window.Machine().KeyShown('B'));
+        QTest::keyClick(f.Bild(), Qt::Key_Escape);
+        f.window.PlaybackTick();
+        QCOMPARE(f.Text("LabelPlaintext"), QString("AB"));
+        QVERIFY(!f.window.Machine().KeyShown('B'));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void theTwoSpaceOptionsExcludeEachOther() {
