@@ -121,6 +121,8 @@ bool RunDraw(QDialog& editor, bool& drawing, const EditorButtons& buttons,
              const std::function<void(const std::function<void()>& betweenBytes)>& draw) {
     if (drawing) return false;
     drawing = true;
+    // Disabling the focused button would hand the focus, and Enter, to Annuler.
+    const bool hadFocus = buttons.Random->hasFocus();
     buttons.Random->setEnabled(false);
     buttons.Ok->setEnabled(false);
     const QPointer<QDialog> alive(&editor);
@@ -128,6 +130,7 @@ bool RunDraw(QDialog& editor, bool& drawing, const EditorButtons& buttons,
     if (alive.isNull()) return false;
     drawing = false;
     buttons.Random->setEnabled(true);
+    if (hadFocus) buttons.Random->setFocus();
     return true;
 }
 
