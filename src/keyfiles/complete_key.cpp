@@ -113,10 +113,15 @@ std::string CompleteKeyBytes(const MachineState& machine) {
     line(kCompleteKeyMagic);
     line(kCompleteKeyHeader);
     line(SettingsLine(machine));
+    // The settings line writes C and the custom reflector alike, and a flagged custom reflector
+    // is read back as the one in use; so with C in use the custom reflector is not flagged, or
+    // the key would come back with the wrong reflector.
+    const bool carriesCustomReflector =
+        catalogue.CustomReflectorLoaded != 0 && machine.ReflectorChoice != 1;
     line(TwoDigitText(catalogue.CustomRotorLoaded[1]) +
          TwoDigitText(catalogue.CustomRotorLoaded[2]) +
          TwoDigitText(catalogue.CustomRotorLoaded[3]) +
-         TwoDigitText(catalogue.CustomReflectorLoaded));
+         TwoDigitText(carriesCustomReflector ? catalogue.CustomReflectorLoaded : 0));
     for (int k = 1; k <= kCustomRotorCount; ++k) {
         const RotorWiring& rotor = catalogue.CustomRotors[k];
         line(DisplacementLetters(rotor.Forward));
@@ -142,7 +147,8 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
     const std::optional<std::string_view> settings = lines.Next();
     if (!settings || !ReadPartnerColumns(*settings, 0, machine))
         return Failed(FormatError, machine);
-    SelectBuiltinReflector(machine, Columns(*settings, kReflectorColumn, 2) == "01" ? 0 : 1);
+    const bool reflectorB = Columns(*settings, kReflectorColumn, 2) == "01";
+    SelectBuiltinReflector(machine, reflectorB ? 0 : 1);
     if (!ReadSlotFields(*settings, machine)) return Failed(FormatError, machine);
     InstallAllRotors(machine);
     machine.NotifyPositionsChanged();
@@ -172,9 +178,12 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
         if (!table) return Failed(IncorrectCustomBlock, machine);
         machine.Catalogue.CustomReflector = *table;
         machine.Catalogue.CustomReflectorLoaded = 1;
-        // The settings line cannot tell C from the custom reflector; the flag decides.
-        SelectReflectorTable(machine, kReflectorTableCustom);
-        machine.ReflectorChoice = 2;
+        // The settings line cannot tell C from the custom reflector; the flag decides. A key
+        // that names B keeps B and only brings its custom reflector into the catalogue.
+        if (!reflectorB) {
+            SelectReflectorTable(machine, kReflectorTableCustom);
+            machine.ReflectorChoice = 2;
+        }
     }
     return {Loaded};
 }

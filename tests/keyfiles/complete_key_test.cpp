@@ -209,21 +209,31 @@ TEST(CompleteKeyReader, FlaggedBlocksReplaceOnlyTheirComponents) {
     EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 1);
 }
 
-TEST(CompleteKeyReader, FlaggedReflectorIsPutInUseWhateverTheSettingsSay) {
-    MachineState machine = StartedMachine();
-    LoadCustomRotor(machine, 3, CustomRotorFrom(kIdentity, "A", "A"));
-    const ComponentCatalogue before = machine.Catalogue;
-    ASSERT_EQ(LoadCompleteKey(CompleteKey(kStartSettings, "00000001",
-                                          {kZeros, kZeros, ",", kZeros, kZeros, ",", kZeros, kZeros,
-                                           ",", "BZBZBZBZBZBZBZBZBZBZBZBZBZ"}),
-                              machine)
-                  .Status,
-              KeyLoadStatus::Loaded);
-    EXPECT_EQ(machine.ReflectorChoice, 2);
-    EXPECT_EQ(machine.ReflectorTable, DisplacementsFromWiring("BADCFEHGJILKNMPORQTSVUXWZY"));
-    EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 1);
-    EXPECT_EQ(machine.Catalogue.CustomRotors, before.CustomRotors);
-    EXPECT_EQ(machine.Catalogue.CustomRotorLoaded, before.CustomRotorLoaded);
+TEST(CompleteKeyReader, FlaggedReflectorIsPutInUseUnlessTheSettingsSayB) {
+    for (const char* reflectorField : {"02", "01"}) {
+        SCOPED_TRACE(reflectorField);
+        MachineState machine = StartedMachine();
+        LoadCustomRotor(machine, 3, CustomRotorFrom(kIdentity, "A", "A"));
+        const ComponentCatalogue before = machine.Catalogue;
+        std::string settings(kStartSettings);
+        settings.replace(26, 2, reflectorField);
+        ASSERT_EQ(LoadCompleteKey(CompleteKey(settings, "00000001",
+                                              {kZeros, kZeros, ",", kZeros, kZeros, ",", kZeros,
+                                               kZeros, ",", "BZBZBZBZBZBZBZBZBZBZBZBZBZ"}),
+                                  machine)
+                      .Status,
+                  KeyLoadStatus::Loaded);
+        const bool b = std::string(reflectorField) == "01";
+        EXPECT_EQ(machine.ReflectorChoice, b ? 0 : 2);
+        EXPECT_EQ(machine.ReflectorTable,
+                  b ? machine.Catalogue.BuiltinReflectors[1]
+                    : DisplacementsFromWiring("BADCFEHGJILKNMPORQTSVUXWZY"));
+        EXPECT_EQ(machine.Catalogue.CustomReflector,
+                  DisplacementsFromWiring("BADCFEHGJILKNMPORQTSVUXWZY"));
+        EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 1);
+        EXPECT_EQ(machine.Catalogue.CustomRotors, before.CustomRotors);
+        EXPECT_EQ(machine.Catalogue.CustomRotorLoaded, before.CustomRotorLoaded);
+    }
 }
 
 TEST(CompleteKeyReader, ShortWiringLinesLeaveZeros) {
@@ -355,8 +365,9 @@ TEST(CompleteKeyRoundTrip, ReflectorCodesComeBackAsTheFlagsDecide) {
         bool customReflectorLoaded;
         std::int16_t choiceLoaded;
     };
-    // The settings line cannot hold the custom reflector: its flag decides.
-    const Case cases[] = {{0, true, 2}, {1, false, 1}, {2, true, 2}, {0, false, 0}};
+    // The settings line cannot tell C from the custom reflector: its flag decides, and it is
+    // written only when the key does not use C. Every key comes back with its own reflector.
+    const Case cases[] = {{0, true, 0}, {1, true, 1}, {1, false, 1}, {2, true, 2}, {0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choiceSaved);
         MachineState machine = StartedMachine();
