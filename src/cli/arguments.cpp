@@ -1,0 +1,71 @@
+#include "cli/arguments.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace vexmal::cli {
+
+void FailUsage(const std::string& message) {
+    throw CliFailure(kExitBadUsage, {message});
+}
+
+void FailInput(std::vector<std::string> messages) {
+    throw CliFailure(kExitBadInput, std::move(messages));
+}
+
+std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
+    const auto found = Values.find(name);
+    if (found == Values.end()) return std::nullopt;
+    return found->second;
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
+                               const std::vector<OptionSpec>& options) {
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (optionsEnded || argument == "-" || argument.empty() || argument.front() != '-') {
+            parsed.Positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            parsed.HelpAsked = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const auto spec = std::find_if(options.begin(), options.end(),
+                                       [&](const OptionSpec& o) { return o.Name == name; });
+        if (spec == options.end()) FailUsage("option inconnue : " + name);
+        if (parsed.Has(name)) FailUsage("option donnée deux fois : " + name);
+        if (!spec->TakesValue) {
+            if (equals != std::string::npos)
+                FailUsage("l'option " + name + " ne prend pas de valeur");
+            parsed.Values.emplace(name, "");
+        } else if (equals != std::string::npos) {
+            parsed.Values.emplace(name, argument.substr(equals + 1));
+        } else {
+            if (at + 1 >= arguments.size()) FailUsage("valeur manquante après " + name);
+            parsed.Values.emplace(name, arguments[++at]);
+        }
+    }
+    return parsed;
+}
+
+int ParseBoundedNumber(std::string_view option, std::string_view text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+        FailUsage(std::string(option) + " attend un nombre de " + std::to_string(low) + " à " +
+                  std::to_string(high) + " : « " + std::string(text) + " »");
+    }
+    return value;
+}
+
+}  // namespace vexmal::cli

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace vexmal::cli {
+
+// How the lamp letters are laid out: groups of GroupSize letters (0 for none) parted by a blank,
+// in lines of at most Width characters (0 for one line), broken between groups. A group wider
+// than the line stands alone on its line.
+struct TextLayout {
+    int GroupSize = 5;
+    int Width = 60;
+};
+
+// Letters per line for a layout; 0 when the text is one line.
+std::size_t LettersPerLine(const TextLayout& layout);
+
+// Lays out a stream of letters (0..25) piece by piece, as if it came in one piece.
+class GroupedWriter {
+  public:
+    explicit GroupedWriter(const TextLayout& layout);
+    void Append(const std::uint8_t* letters, std::size_t count, std::string& out);
+    // The text always ends with a line feed.
+    void Finish(std::string& out) const { out += '\n'; }
+
+  private:
+    std::size_t groupSize_;
+    std::size_t lineLetters_;
+    std::size_t written_ = 0;
+};
+
+// The letter index each byte of a text plays as, or kSkipped.
+inline constexpr std::uint8_t kSkipped = 0xFF;
+std::array<std::uint8_t, 256> PlayedLetterTable(bool spaceAsX);
+
+struct EncipherOptions {
+    bool SpaceAsX = false;
+    TextLayout Layout;
+};
+
+// Reads every input to its end in chunks, enciphers its letters with the batch path and writes
+// the laid-out lamp letters, so memory stays the same whatever the length. The inputs form one
+// text: the machine goes on from one to the next. Returns false when reading an input failed
+// (failedInput says which) or when writing failed (failedInput is -1).
+bool EncipherStreams(MachineState& machine, const std::vector<std::FILE*>& inputs,
+                     std::FILE* output, const EncipherOptions& options, int& failedInput);
+
+}  // namespace vexmal::cli
