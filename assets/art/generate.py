@@ -876,9 +876,9 @@ def splash(svg):
     wall = linear(svg, "wall", 0, 0, 0, h, [(0, "#f4efe2"), (0.6, "#ddd4bf"), (1, "#b3a88e")])
     svg.add(rect(0, 0, w, h, wall))
     # The machine stands on the table, seen from above, drawn at half size.
-    s = 0.5
+    s = 0.44
     mw, mh = 5790 * s, 6510 * s
-    mx, my = (w - mw) / 2, 1000
+    mx, my = (w - mw) / 2, 1560
     shadow = radial(svg, "splashshadow", 0, 0, 1,
                     [(0, "#000000", 0.5), (0.75, "#000000", 0.3), (1, "#000000", 0)])
     svg.add('<g transform="translate(%s %s) scale(%s %s)">' % (
@@ -886,7 +886,7 @@ def splash(svg):
         circle(0, 0, 1, shadow) + "</g>")
     front = linear(svg, "casefront", 0, my + mh, 0, my + mh + 170,
                    [(0, "#5a3119"), (1, "#2a1509")])
-    svg.add(rect(mx, my + mh - 40, mw, 210, front, 30))
+    svg.add(rect(mx, my + mh - 260, mw, 210, front, 30))
     svg.add('<g transform="translate(%s %s) scale(%s)">' % (f(mx), f(my), f(s)))
     inner = Svg(DRAWING)
     closed_machine(inner)

@@ -33,11 +33,11 @@ frmInit::frmInit(ProgramState& state, std::function<void()> onOk, QWidget* paren
     bezeichnung1_->setFont(QFont("Arial", 30));
     bezeichnung1_->setWordWrap(true);
     bezeichnung1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    bezeichnung1_->setStyleSheet("color: #f4ead2; background: transparent;");
+    bezeichnung1_->setStyleSheet("color: #2b1a0e; background: transparent;");
 
     befehl1_ = new QPushButton("&OK", this);
     befehl1_->setObjectName("Befehl1");
-    befehl1_->setGeometry(PxRect(2085, 4650, 1200, 450));
+    befehl1_->setGeometry(PxRect(2085, 4770, 1200, 450));
     befehl1_->setDefault(true);
     connect(befehl1_, &QPushButton::clicked, this, [onOk = std::move(onOk)] { onOk(); });
 
