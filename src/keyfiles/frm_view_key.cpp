@@ -47,11 +47,12 @@ QLabel* AddLabel(QWidget& window, const Place& place, const QString& text) {
     return label;
 }
 
-// Courier New 8.25 pt, sized in pixels so that it keeps to the twip layout at any dpi.
-QFont ValueFont() {
-    QFont font("Courier New");
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(ui::Px(165));  // 8.25 pt = 165 twips
+// 8.25 pt (165 twips), sized in pixels so that the text keeps to the twip layout at any dpi:
+// the captions in a sans serif face, the values in Courier New.
+QFont WindowFont(const char* family, QFont::StyleHint hint) {
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPixelSize(ui::Px(165));
     return font;
 }
 
@@ -61,11 +62,13 @@ frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(p
     setObjectName("frmViewKey");
     settings::MakeFixedDialog(*this, QStringLiteral("Clé d'Enigma"), kWidthTwips, kHeightTwips);
     setModal(true);
+    setFont(WindowFont("Arial", QFont::SansSerif));
 
-    for (const auto& [place, caption] : kCaptions) AddLabel(*this, place, QString::fromUtf8(caption));
+    for (const auto& [place, caption] : kCaptions)
+        AddLabel(*this, place, QString::fromUtf8(caption));
 
     const KeyDisplay key = MakeKeyDisplay(machine);
-    const QFont valueFont = ValueFont();
+    const QFont valueFont = WindowFont("Courier New", QFont::TypeWriter);
     const auto value = [&](const Place& place, const std::string& text) {
         QLabel* label = AddLabel(*this, place, QString::fromStdString(text));
         label->setFont(valueFont);

@@ -11,7 +11,9 @@ namespace vexmal {
 
 namespace {
 
-bool IsBuiltinRotor(int number) { return number >= 1 && number <= 5; }
+bool IsBuiltinRotor(int number) {
+    return number >= 1 && number <= 5;
+}
 bool IsCustomRotor(int number) {
     return number >= kFirstCustomRotor && number <= kLastCustomRotor;
 }
@@ -94,7 +96,7 @@ void KeyFileCommands::ShowLoadedKey() {
     }
     // An open reflector dialog would otherwise offer the old reflector on its OK.
     settings_.SelectReflectorChoice(machine.ReflectorChoice);
-    machine.NotifyPositionsChanged();
+    // The reader has already shown the new positions in the rotor windows.
 }
 
 void KeyFileCommands::SaveKeyFile(const std::string& path) {
