@@ -11,7 +11,6 @@ class QWidget;
 namespace vexmal {
 
 class SettingsWindows;
-struct KeyLoadResult;
 
 // What the key commands need of windows that other parts of the program own. An empty
 // function is skipped.
