@@ -1,0 +1,241 @@
+#include "keygen/frm_import_key.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <system_error>
+
+#include "components/file_dialogs.h"
+#include "components/file_io.h"
+#include "console/program_state.h"
+#include "keygen/combo_rules.h"
+#include "keygen/keygen_controls.h"
+#include "settings/letter_dials.h"
+#include "settings/settings_windows.h"
+#include "ui/prompter.h"
+#include "ui/twips.h"
+#include "ui/window_util.h"
+
+namespace vexmal {
+
+namespace {
+
+constexpr int kWidthTwips = 5400;
+constexpr int kHeightTwips = 3540;
+constexpr std::int16_t kCustomReflectorChoice = 2;
+
+// Custom rotor 1 goes to the left slot, 2 to the middle and 3 to the right.
+constexpr std::array<RotorSlot, kCustomRotorCount> kCustomRotorSlots{
+    RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right};
+
+std::filesystem::path PathFromUtf8(const std::string& utf8) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::vector<std::filesystem::path> NeededPersonalFiles(const KeyTableEntry& entry,
+                                                       const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (RotorSlot slot : kCustomRotorSlots) {
+        files.push_back(PersonalRotorPath(folder, entry.SlotRotor[ControlIndex(slot)]));
+    }
+    files.push_back(PersonalReflectorPath(folder, entry.ReflectorChoice));
+    return files;
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::filesystem::path ChoosePersonalFolder(std::string_view tableBytes, int day, int group,
+                                           const std::vector<std::filesystem::path>& candidates) {
+    if (candidates.empty()) return {};
+    const std::optional<std::string_view> line = FindDayLine(tableBytes, day);
+    if (!line) return candidates.front();
+    const KeyTableLineResult parsed = ParseKeyTableLine(*line, group);
+    if (!parsed.Ok()) return candidates.front();
+
+    std::optional<std::filesystem::path> holdingSome;
+    for (const std::filesystem::path& folder : candidates) {
+        int present = 0;
+        const std::vector<std::filesystem::path> files = NeededPersonalFiles(parsed.Entry, folder);
+        for (const std::filesystem::path& file : files) present += IsFile(file) ? 1 : 0;
+        if (present == static_cast<int>(files.size())) return folder;
+        if (present > 0 && !holdingSome) holdingSome = folder;
+    }
+    return holdingSome.value_or(candidates.front());
+}
+
+frmImportKey::frmImportKey(ui::AppContext& context, SettingsWindows& settings,
+                           KeyImportCallbacks callbacks, QString installedDataFolder,
+                           QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      settings_(settings),
+      callbacks_(std::move(callbacks)),
+      installedDataFolder_(std::move(installedDataFolder)) {
+    setObjectName("frmImportKey");
+    settings::MakeFixedDialog(*this, QStringLiteral("ImportKey"), kWidthTwips, kHeightTwips);
+    BuildControls();
+    ui::CentreOnScreen(*this);
+}
+
+void frmImportKey::BuildControls() {
+    auto* heading = keygen::Place(new QLabel(QStringLiteral("Importer table de clés"), this),
+                                  "Label1", 0, 180, kWidthTwips, 390);
+    heading->setFont(keygen::HeadingFont());
+    heading->setAlignment(Qt::AlignCenter);
+
+    keygen::Place(new QLabel(QStringLiteral("Jour"), this), "Label2", 600, 870, 2400, 330);
+    day_ = keygen::MakeCountCombo(this, "Day", keygen::NumberTexts(1, 31), kDefaultDayText,
+                                  &DayNeedsReset);
+    day_->setGeometry(ui::PxRect(3300, 840, 1140, 360));
+
+    keygen::Place(new QLabel(QStringLiteral("Position des rotors"), this), "Label3", 600, 1410,
+                  2400, 330);
+    rotorPos_ = keygen::MakeCountCombo(this, "RotorPos", keygen::NumberTexts(1, 4),
+                                       kDefaultGroupText, &GroupNeedsReset);
+    rotorPos_->setGeometry(ui::PxRect(3300, 1380, 1140, 360));
+
+    import_ = keygen::Place(new QCheckBox(this), "Import", 600, 1980, 300, 330);
+    auto* importLabel =
+        keygen::Place(new QLabel(QStringLiteral("Importer rotors et réflecteurs personnels"), this),
+                      "Label4", 930, 1980, 4200, 330);
+    importLabel->setBuddy(import_);
+
+    auto* ok = keygen::MakeBoldButton(this, "Command1", "OK");
+    ok->setGeometry(ui::PxRect(990, 2760, 1560, 450));
+    ok->setDefault(true);
+    auto* cancel = keygen::MakeBoldButton(this, "Command2", "Cancel");
+    cancel->setGeometry(ui::PxRect(2850, 2760, 1560, 450));
+    connect(ok, &QPushButton::clicked, this, &frmImportKey::Command1Click);
+    connect(cancel, &QPushButton::clicked, this, &frmImportKey::reject);
+}
+
+QStringList frmImportKey::PersonalFolders() const {
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    if (!installedDataFolder_.isEmpty()) folders << installedDataFolder_;
+    return folders;
+}
+
+void frmImportKey::Command1Click() {
+    // The file dialog runs events; a second OK must not start another import.
+    if (importing_) return;
+    // A day that is not a plain whole number ends OK quietly; the window stays open.
+    const std::optional<int> day = DayFromText(settings::ToBytes(day_->currentText()));
+    if (!day) return;
+    importing_ = true;
+
+    ConsoleState& console = context_.State.Console;
+    console.FileOperation = "ImportKey";
+    const std::optional<ui::FileDialogRequest> request =
+        OpenDialogRequest(console.FileOperation, console.InitialDirectory);
+    const std::string path = request ? context_.Prompt.AskOpenFileName(*request) : std::string();
+    if (path.empty()) {
+        if (callbacks_.CloseFileWindows) callbacks_.CloseFileWindows();
+        importing_ = false;
+        return;
+    }
+    const FileReadResult table = ReadFileBytes(PathFromUtf8(path));
+    if (!table.Ok()) {
+        // Nothing was read, so nothing changed: the user may pick another file.
+        context_.Prompt.ShowMessage(std::string(FileReadMessage(table.Status)));
+        if (callbacks_.CloseFileWindows) callbacks_.CloseFileWindows();
+        importing_ = false;
+        return;
+    }
+
+    KeyImportRequest importRequest;
+    importRequest.Day = *day;
+    importRequest.Group = GroupFromText(settings::ToBytes(rotorPos_->currentText()));
+    importRequest.ImportPersonal = import_->isChecked();
+    if (importRequest.ImportPersonal) {
+        std::vector<std::filesystem::path> candidates;
+        for (const QString& folder : PersonalFolders()) {
+            candidates.push_back(PathFromUtf8(folder.toStdString()));
+        }
+        importRequest.PersonalFolder =
+            ChoosePersonalFolder(table.Bytes, importRequest.Day, importRequest.Group, candidates);
+    }
+
+    const KeyImportResult result =
+        ImportKeyTableBytes(context_.State.Machine, table.Bytes, importRequest);
+    switch (result.Status) {
+        case KeyImportStatus::Imported:
+            ShowImportedKey(result, importRequest.ImportPersonal);
+            CloseAfterImport();
+            return;
+        case KeyImportStatus::DateNotFound:
+            for (const std::string& message : result.Messages()) {
+                context_.Prompt.ShowMessage(message);
+            }
+            if (callbacks_.ShowMainWindow) callbacks_.ShowMainWindow();
+            QDialog::done(QDialog::Rejected);
+            return;
+        case KeyImportStatus::PersonalFileMissing:
+        case KeyImportStatus::PersonalFileRejected: {
+            // The file's own message comes before the error exit.
+            const std::vector<std::string> messages = result.Messages();
+            context_.Prompt.ShowMessage(messages.front());
+            ErrorExit(result, 1);
+            return;
+        }
+        case KeyImportStatus::FormatError:
+            ErrorExit(result);
+            return;
+        case KeyImportStatus::CannotReadTable:
+            break;  // the bytes were read above
+    }
+    importing_ = false;
+}
+
+void frmImportKey::ShowImportedKey(const KeyImportResult& result, bool personal) {
+    const KeyTableEntry& entry = result.Entry;
+    settings_.SelectReflectorChoice(entry.ReflectorChoice);
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        settings_.SelectRotor(slot, entry.SlotRotor[ControlIndex(slot)]);
+    }
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        settings_.SetRing(slot, entry.Rings[ControlIndex(slot)]);
+    }
+    if (personal) {
+        for (int n = 0; n < kCustomRotorCount; ++n) {
+            settings_.SelectRotor(kCustomRotorSlots[n], kFirstCustomRotor + n);
+        }
+        settings_.SelectReflectorChoice(kCustomReflectorChoice);
+    }
+    context_.State.Machine.NotifyPositionsChanged();
+}
+
+void frmImportKey::ErrorExit(const KeyImportResult& result, std::size_t messagesShown) {
+    ConsoleState& console = context_.State.Console;
+    console.XasSpaceChecked = false;
+    console.SpaceasXChecked = false;
+    if (callbacks_.SpaceOptionsCleared) callbacks_.SpaceOptionsCleared();
+    settings_.ShowDefaultKeyAfterFailure();
+    context_.State.Machine.NotifyPositionsChanged();
+    const std::vector<std::string> messages = result.Messages();
+    for (std::size_t i = messagesShown; i < messages.size(); ++i) {
+        context_.Prompt.ShowMessage(messages[i]);
+    }
+    CloseAfterImport();
+}
+
+void frmImportKey::CloseAfterImport() {
+    if (callbacks_.ShowMainWindow) callbacks_.ShowMainWindow();
+    QDialog::done(QDialog::Accepted);
+    if (callbacks_.CloseFileWindows) callbacks_.CloseFileWindows();
+}
+
+void frmImportKey::reject() {
+    if (importing_) return;
+    if (callbacks_.ShowMainWindow) callbacks_.ShowMainWindow();
+    QDialog::reject();
+}
+
+}  // namespace vexmal
