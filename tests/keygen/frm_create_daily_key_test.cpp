@@ -69,6 +69,7 @@ class FrmCreateDailyKeyTest : public QObject {
     void opensWithTheDefaultsAndMasksThePassword() {
         KeygenFixture f;
         frmCreateDailyKey& window = OpenCreateKey(f);
+        QVERIFY(QApplication::overrideCursor() == nullptr);  // the hourglass is gone again
         testing::ShowAndWait(window);
         testing::SaveShot(window, "frmCreateDailyKey");
         QCOMPARE(window.windowTitle(), QStringLiteral("Enigma - Suppléments"));

@@ -310,6 +310,39 @@ class FrmImportKeyTest : public QObject {
         QCOMPARE(f.MainWindowShown, 1);
     }
 
+    void aTableThatCannotBeReadKeepsTheWindowOpen() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        KeygenFixture f;
+        MakeNonDefault(f);
+        const std::string before = KeySummary(f.State.Machine);
+        // A folder opens as no file.
+        frmImportKey& window = OpenImport(f, "5", "1", false, dir.path());
+        ClickOk(window);
+        QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{
+                                       std::string(FileReadMessage(FileReadStatus::CannotOpen))});
+        QVERIFY(f.Windows.ImportKeyWindow() != nullptr);
+        QCOMPARE(KeySummary(f.State.Machine), before);
+        QVERIFY(f.State.Console.XasSpaceChecked);
+    }
+
+    void theOwnerKeepsOneImportWindowAndClosesIt() {
+        KeygenFixture f;
+        f.Windows.ShowImportKey();
+        frmImportKey* first = f.Windows.ImportKeyWindow();
+        testing::TypeIntoCombo(*Find<QComboBox>(*first, "Day"), "12");
+        f.Windows.ShowImportKey();
+        QCOMPARE(f.Windows.ImportKeyWindow(), first);
+        QCOMPARE(Find<QComboBox>(*first, "Day")->currentText(), QString("12"));
+        f.Windows.CloseImportWindow();
+        testing::FlushDeletes();
+        QVERIFY(f.Windows.ImportKeyWindow() == nullptr);
+        QCOMPARE(f.MainWindowShown, 0);
+        // Every opening starts again from the defaults.
+        f.Windows.ShowImportKey();
+        QCOMPARE(Find<QComboBox>(*f.Windows.ImportKeyWindow(), "Day")->currentText(), QString("1"));
+    }
+
     void aDayThatIsNoWholeNumberDoesNothing() {
         KeygenFixture f;
         frmImportKey& window = OpenImport(f, "1a", "1", false, "unused.txt");
