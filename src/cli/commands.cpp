@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "cli/cipher_text.h"
 #include "cli/key_options.h"
 #include "cli/key_report.h"
+#include "cli/month_sheet.h"
 #include "cli/random_pool.h"
 #include "components/file_io.h"
 #include "keyfiles/key_files.h"
@@ -281,6 +283,29 @@ int ConvertCommand(const ParsedArguments& arguments, const Streams& streams) {
     return kExitDone;
 }
 
+int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
+    ExpectPositional(arguments, 0, "aucun argument hors options");
+    const std::string monthText = RequiredValue(arguments, "--month");
+    const std::optional<SheetMonth> month = ParseSheetMonth(monthText);
+    if (!month) FailUsage("--month attend AAAA-MM (mois 01 à 12) : « " + monthText + " »");
+    const std::string sheet = MonthSheetBytes(*month, arguments.Value("--password"));
+
+    const std::optional<std::string> output = arguments.Value("-o");
+    if (!output) {
+        Write(streams.Out, sheet);
+        return kExitDone;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(*output, error) && !arguments.Has("--force")) {
+        FailInput({"Fichier existe : " + *output + " (--force pour le remplacer)"});
+    }
+    const FileWriteStatus status = WriteFileAtomically(*output, sheet);
+    if (status != FileWriteStatus::Ok) {
+        FailInput({*output + " : " + std::string(FileWriteMessage(status))});
+    }
+    return kExitDone;
+}
+
 struct Command {
     std::string_view Help;
     std::vector<OptionSpec> Options;
@@ -318,6 +343,10 @@ const std::map<std::string_view, Command>& Commands() {
           ImportCommand}},
         {"showkey", {kShowKeyHelp, {}, ShowKeyCommand}},
         {"convert", {kConvertHelp, {{"-o"}, {"--force", false}}, ConvertCommand}},
+        {"keysheet",
+         {kKeySheetHelp,
+          {{"--month"}, {"--password"}, {"-o"}, {"--force", false}},
+          KeySheetCommand}},
     };
     return commands;
 }

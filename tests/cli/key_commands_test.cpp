@@ -1,0 +1,216 @@
+// Key files through the real binary: encipher --key, showkey and convert against the model's own
+// readers and writers, which the windowed program uses.
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_run.h"
+#include "keyfiles/key_files.h"
+#include "keyfiles/key_fixtures.h"
+
+namespace vexmal {
+namespace {
+
+using cli_testing::LampsOf;
+using cli_testing::LettersOnly;
+using cli_testing::RunCli;
+using keyfiles_testing::Fixture;
+using keyfiles_testing::RandomKeys;
+using testing_support::StartedMachine;
+
+const std::string kPlain =
+    "DIESERTEXTISTLANGGENUGUMDIEDOPPELSCHRITTEZUSEHENABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::string WriteKey(const testing::TempFolder& folder, const std::string& name,
+                     const MachineState& machine) {
+    const std::string path = (folder.Path() / name).string();
+    const KeySaveResult saved =
+        SaveKeyToFile(path, machine, [](const std::string&) { return true; });
+    EXPECT_EQ(saved.Outcome, KeySaveOutcome::Written) << saved.Message;
+    return saved.TargetPath;
+}
+
+// What the program makes of a key file: the same load into the start-up machine.
+MachineState Loaded(const std::string& path) {
+    MachineState machine = StartedMachine();
+    EXPECT_EQ(LoadKeyFromFile(path, machine).Status, KeyLoadStatus::Loaded) << path;
+    return machine;
+}
+
+TEST(CliKeyFiles, KeysWrittenByTheProgramEncipherAlike) {
+    RandomKeys keys(2024);
+    const testing::TempFolder folder;
+    for (int n = 0; n < 12; ++n) {
+        // The complete key holds custom components; the other two formats only built-in ones.
+        const char* name = n % 3 == 0 ? "key.vmk" : n % 3 == 1 ? "key.eni" : "key.ini";
+        const MachineState machine = keys.Next(n % 3 == 0);
+        const std::string path = WriteKey(folder, name, machine);
+        const std::string expected = LampsOf(Loaded(path), kPlain);
+
+        const cli_testing::CliRun run = RunCli({"encipher", "--key", path}, kPlain);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(LettersOnly(run.Out), expected) << name << " " << n;
+        if (n % 3 != 1) {
+            EXPECT_EQ(expected, LampsOf(machine, kPlain)) << "positions kept";
+        }
+    }
+}
+
+TEST(CliKeyFiles, OptionsOverrideTheFilesParts) {
+    const testing::TempFolder folder;
+    const MachineState fileKey = keyfiles_testing::MachineAwayFromDefault();
+    const std::string path = WriteKey(folder, "away.vmk", fileKey);
+
+    const auto expect = [&](std::vector<std::string> options, const MachineState& machine) {
+        std::vector<std::string> arguments{"encipher", "--key", path};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const cli_testing::CliRun run = RunCli(arguments, kPlain);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(LettersOnly(run.Out), LampsOf(machine, kPlain)) << options.front();
+    };
+    MachineState positions = Loaded(path);
+    testing_support::SetPositions(positions, "QEV");
+    expect({"--positions", "QEV"}, positions);
+
+    // The file's custom rotor stays in the middle slot; new rings reinstall all three.
+    MachineState rings = Loaded(path);
+    keyfiles_testing::SetRotors(rings, 5, 11, 4, "BCD");
+    expect({"--rings", "02 03 04"}, rings);
+
+    MachineState rotors = Loaded(path);
+    keyfiles_testing::SetRotors(rotors, 1, 2, 3, "KLM");
+    expect({"--rotors", "I II III"}, rotors);
+
+    MachineState plugsAndReflector = Loaded(path);
+    ClearPlugboard(plugsAndReflector);
+    RecordCable(plugsAndReflector, LetterToIndex("A"), LetterToIndex("B"));
+    SelectReflector(plugsAndReflector, 0);
+    expect({"--plugs", "AB", "--reflector", "B"}, plugsAndReflector);
+
+    MachineState noCables = Loaded(path);
+    ClearPlugboard(noCables);
+    expect({"--plugs", ""}, noCables);
+}
+
+TEST(CliKeyFiles, BadKeyFilesGiveTheProgramsMessages) {
+    const testing::TempFolder folder;
+    std::string badHeader = Fixture("startup.vmk");
+    badHeader.replace(badHeader.find("2008"), 4, "2009");
+    std::string badCustomBlock = Fixture("startup.vmk");
+    badCustomBlock.replace(badCustomBlock.find("\r\n00000000\r\n") + 2, 8, "01000000");
+    badCustomBlock.replace(badCustomBlock.find("\r\nAAAA") + 2, 1, "a");
+    std::string naval = Fixture("startup.eni");
+    naval.replace(35, 2, "04");
+
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Messages;
+    } cases[]{
+        {"header.vmk", badHeader, {"Erreur de format de fichier"}},
+        {"custom.vmk", badCustomBlock, {"Fichier incorrect", "Erreur de format de fichier"}},
+        {"naval.eni", naval, {"Enigma navale M3 non supportée"}},
+        {"empty.ini", "", {"Erreur de format de fichier"}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.Write(c.Name, c.Bytes).string();
+        std::string expectedErr;
+        for (const std::string& message : c.Messages) {
+            expectedErr += "vexmal-cli: " + path + " : " + message + "\n";
+        }
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"encipher", "--key", path},
+              {"showkey", path},
+              {"convert", path, "-o", (folder.Path() / "out.vmk").string()}}) {
+            const cli_testing::CliRun run = RunCli(arguments, "AAAAA");
+            EXPECT_EQ(run.ExitCode, 1) << c.Name << " " << arguments.front();
+            EXPECT_EQ(run.Err, expectedErr) << c.Name << " " << arguments.front();
+            EXPECT_EQ(run.Out, "") << c.Name << " " << arguments.front();
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.vmk"));
+
+    const std::string missing = (folder.Path() / "missing.vmk").string();
+    const cli_testing::CliRun run = RunCli({"showkey", missing});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "vexmal-cli: " + missing + " : Impossible d'ouvrir le fichier\n");
+}
+
+TEST(CliKeyFiles, ShowKeyPrintsOneLabelledLinePerField) {
+    const cli_testing::CliRun startup =
+        RunCli({"showkey", std::string(VEXMAL_TEST_DATA) + "/keyfiles/startup.vmk"});
+    EXPECT_EQ(startup.ExitCode, 0) << startup.Err;
+    EXPECT_EQ(startup.Out,
+              "Position rotors : A-01 A-01 A-01\n"
+              "Réflecteur : B\n"
+              "Rotors : I II III\n"
+              "Bague : A-01 A-01 A-01\n"
+              "Tableau lettres : None\n");
+
+    const testing::TempFolder folder;
+    MachineState machine = StartedMachine();
+    keyfiles_testing::LoadCustomRotor(
+        machine, 1, keyfiles_testing::CustomRotorFrom("BCDEFGHIJKLMNOPQRSTUVWXYZA", "Q", "Q"));
+    keyfiles_testing::LoadCustomReflector(machine, "BADCFEHGJILKNMPORQTSVUXWZY");
+    keyfiles_testing::SetRotors(machine, 11, 2, 5, "BAZ");
+    SelectReflector(machine, 2);
+    RecordCable(machine, LetterToIndex("A"), LetterToIndex("Z"));
+    RecordCable(machine, LetterToIndex("B"), LetterToIndex("Y"));
+    const cli_testing::CliRun custom = RunCli({"showkey", WriteKey(folder, "custom.vmk", machine)});
+    EXPECT_EQ(custom.ExitCode, 0) << custom.Err;
+    EXPECT_EQ(custom.Out,
+              "R1 : Q BCDEFGHIJKLMNOPQRSTUVWXYZA\n"
+              "Rp : BADCFEHGJILKNMPORQTSVUXWZY\n"
+              "Position rotors : A-01 A-01 A-01\n"
+              "Réflecteur : Rp\n"
+              "Rotors : R1 II V\n"
+              "Bague : B-02 A-01 Z-26\n"
+              "Tableau lettres : AZ BY\n"
+              "Tableau lettres (numéros) : 01/26 02/25\n");
+}
+
+TEST(CliKeyFiles, ConvertWritesWhatTheProgramWrites) {
+    const testing::TempFolder folder;
+    const std::string ini = std::string(VEXMAL_TEST_DATA) + "/keyfiles/other_simulator.ini";
+    const MachineState machine = Loaded(ini);
+
+    const std::string eni = (folder.Path() / "day.eni").string();
+    const cli_testing::CliRun toEni = RunCli({"convert", ini, "-o", eni});
+    EXPECT_EQ(toEni.ExitCode, 0) << toEni.Err;
+    EXPECT_EQ(ReadFileBytes(eni).Bytes, EniKeyBytes(machine));
+
+    // The .ini writer's own file name, in the folder of the name given.
+    const cli_testing::CliRun toIni =
+        RunCli({"convert", eni, "-o", (folder.Path() / "day.ini").string()});
+    EXPECT_EQ(toIni.ExitCode, 0) << toIni.Err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "day.ini"));
+    EXPECT_EQ(ReadFileBytes(folder.Path() / "ENIGMA3S.INI").Bytes, IniKeyBytes(Loaded(eni)));
+
+    // An existing file is replaced only with --force.
+    const std::string vmk = folder.Write("day.vmk", "old").string();
+    const cli_testing::CliRun kept = RunCli({"convert", ini, "-o", vmk});
+    EXPECT_EQ(kept.ExitCode, 1);
+    EXPECT_NE(kept.Err.find("Fichier existe : " + vmk), std::string::npos) << kept.Err;
+    EXPECT_EQ(ReadFileBytes(vmk).Bytes, "old");
+    const cli_testing::CliRun forced = RunCli({"convert", ini, "-o", vmk, "--force"});
+    EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
+    EXPECT_EQ(ReadFileBytes(vmk).Bytes, CompleteKeyBytes(machine));
+
+    // The formats' refusals, with nothing written.
+    MachineState custom = keyfiles_testing::MachineAwayFromDefault();
+    const std::string customKey = WriteKey(folder, "custom.vmk", custom);
+    const struct {
+        const char* Target;
+        const char* Message;
+    } refusals[]{{"custom.eni", kCustomInEniMessage}, {"custom.tir", kTirNeedsCustomMessage}};
+    for (const auto& refusal : refusals) {
+        const std::string target = (folder.Path() / refusal.Target).string();
+        const cli_testing::CliRun run = RunCli({"convert", customKey, "-o", target});
+        EXPECT_EQ(run.ExitCode, 1) << refusal.Target;
+        EXPECT_EQ(run.Err, std::string("vexmal-cli: ") + refusal.Message + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "custom.eni"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "ENIGMAT.INI"));
+}
+
+}  // namespace
+}  // namespace vexmal
