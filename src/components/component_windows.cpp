@@ -7,6 +7,7 @@
 #include "components/text_files.h"
 #include "console/program_state.h"
 #include "ui/busy_pointer.h"
+#include "ui/window_util.h"
 
 namespace vexmal {
 
@@ -21,12 +22,7 @@ void Unload(QPointer<Window>& window) {
     window->deleteLater();
 }
 
-template <typename Window>
-void ShowModeless(Window& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+using ui::ShowModeless;
 
 }  // namespace
 

@@ -148,6 +148,18 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     settings_ = std::make_unique<SettingsWindows>(context_, [this] { show(); }, this);
     settings_->LoadSteckerbrett();
     components_ = std::make_unique<ComponentWindows>(context_, this, [this] { show(); });
+    KeyImportCallbacks importCallbacks;
+    importCallbacks.ShowMainWindow = [this] { show(); };
+    importCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
+    importCallbacks.SpaceOptionsCleared = [this] { ClearOptionChecks(); };
+    keyGeneration_ = std::make_unique<KeyGenerationWindows>(
+        context_, *settings_, importCallbacks, QString(VEXMAL_DATA_DIR), this);
+    KeyFileCallbacks keyFileCallbacks;
+    keyFileCallbacks.CloseImportWindow = [this] { keyGeneration_->CloseImportWindow(); };
+    keyFileCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
+    keyFileCallbacks.ClearOptionChecks = [this] { ClearOptionChecks(); };
+    keyFileCallbacks.ShowMainWindow = [this] { show(); };
+    keyFiles_ = std::make_unique<KeyFileCommands>(context_, *settings_, keyFileCallbacks, this);
     state_.Console.MachineOpen = 0;
     state_.Console.PlaybackMode = "j";
 
@@ -421,15 +433,19 @@ void frmEnigma::mnuLoadRotor() { components_->LoadRotor(); }
 void frmEnigma::mnuLoadReflektor() { components_->LoadReflector(); }
 void frmEnigma::mnuSavePlain() { components_->SavePlainText(); }
 void frmEnigma::mnuSaveCyper() { components_->SaveCypherText(); }
-void frmEnigma::mnuLoadKey() {}
-void frmEnigma::mnuSaveKey() {}
+void frmEnigma::mnuLoadKey() {
+    keyFiles_->LoadKey();
+    ShowRotorPositions();
+}
+
+void frmEnigma::mnuSaveKey() { keyFiles_->SaveKey(); }
 
 void frmEnigma::mnuClose() { close(); }
 
 void frmEnigma::mnuEinstllOrder() { settings_->ShowSelectRotors(); }
 void frmEnigma::mnuEinstellRefl() { settings_->ShowSelectReflektor(); }
 void frmEnigma::mnuEinstellSteckerb() { settings_->ShowSteckerbrett(); }
-void frmEnigma::mnuViewKey() {}
+void frmEnigma::mnuViewKey() { keyFiles_->ViewKey(); }
 
 void frmEnigma::mnuZeroise() {
     for (RotorSlot slot : kSlotsRightToLeft) state_.Machine.Position(slot) = 0;
@@ -480,18 +496,26 @@ void frmEnigma::mnuSpaceasX() {
 void frmEnigma::mnuClearAll() {
     ResetMachineKey(state_.Machine);
     SelectReflector(state_.Machine, 0);
-    state_.Console.XasSpaceChecked = false;
-    state_.Console.SpaceasXChecked = false;
-    MenuAction("mnuXasSpace")->setChecked(false);
-    MenuAction("mnuSpaceasX")->setChecked(false);
+    ClearOptionChecks();
     settings_->ShowClearedRotors();
     ShowRotorPositions();
 }
 
+void frmEnigma::ClearOptionChecks() {
+    state_.Console.XasSpaceChecked = false;
+    state_.Console.SpaceasXChecked = false;
+    MenuAction("mnuXasSpace")->setChecked(false);
+    MenuAction("mnuSpaceasX")->setChecked(false);
+}
+
 void frmEnigma::mnuDefineRotor() { components_->DefineRotor(); }
 void frmEnigma::mnuDefineReflektor() { components_->DefineReflector(); }
-void frmEnigma::mnuCreateKey() {}
-void frmEnigma::mnuImportKey() {}
+void frmEnigma::mnuCreateKey() { keyGeneration_->ShowCreateKey(); }
+
+void frmEnigma::mnuImportKey() {
+    keyGeneration_->ShowImportKey();
+    components_->UnloadDialogForms();
+}
 void frmEnigma::mnuHelpHelp() {
     const QString path = FindHelpFile(QCoreApplication::applicationDirPath(), VEXMAL_DATA_DIR);
     if (path.isEmpty()) {

@@ -10,6 +10,8 @@
 #include "console/aux_windows.h"
 #include "console/machine_view.h"
 #include "components/component_windows.h"
+#include "keyfiles/key_file_commands.h"
+#include "keygen/key_generation_windows.h"
 #include "settings/settings_windows.h"
 #include "ui/app_context.h"
 
@@ -51,6 +53,8 @@ public:
     QAction* MenuAction(const QString& name) const;
     // Puts the focus back on the focus sink, so that typing reaches the key handlers.
     void FocusBild();
+    // Unchecks the two space/X options, as the commands that reset the key do.
+    void ClearOptionChecks();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +110,8 @@ private:
     std::map<QString, QAction*> actions_;
     std::unique_ptr<SettingsWindows> settings_;
     std::unique_ptr<ComponentWindows> components_;
+    std::unique_ptr<KeyFileCommands> keyFiles_;
+    std::unique_ptr<KeyGenerationWindows> keyGeneration_;
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
     bool playbackCursorShown_ = false;

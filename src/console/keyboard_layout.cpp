@@ -45,7 +45,8 @@ constexpr std::array<TwipsRect, 26> kLitLamps{{
 }};
 
 KeyboardLayoutTable MakeKeyboardLayout() {
-    KeyboardLayoutTable table{};
+    // Default-initialised (every member has an initialiser): clang 14 crashes on `table{}`.
+    KeyboardLayoutTable table;
     for (int r = 0; r < 3; ++r) {
         const std::string letters = kRows[r].letters;
         for (std::size_t c = 0; c < letters.size(); ++c) {

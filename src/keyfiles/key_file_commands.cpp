@@ -60,6 +60,8 @@ void KeyFileCommands::LoadKeyFile(const std::string& path) {
             ShowLoadedKey();
             return;
         case KeyLoadStatus::Ignored:
+            // A name the key formats do not cover would otherwise do nothing without a word.
+            prompt.ShowMessage(kNotLoadedKeyNameMessage, ui::MessageIcon::Warning);
             return;
         case KeyLoadStatus::CannotRead:
             for (const std::string& message : result.Messages()) {
@@ -107,7 +109,9 @@ void KeyFileCommands::SaveKeyFile(const std::string& path) {
                                    kOverwriteTitle) == ui::Answer::Yes;
         };
         const KeySaveResult result = SaveKeyToFile(path, context_.State.Machine, confirm);
-        if (!result.Message.empty()) {
+        if (result.Outcome == KeySaveOutcome::Ignored) {
+            prompt.ShowMessage(kNotSavedKeyNameMessage, ui::MessageIcon::Warning);
+        } else if (!result.Message.empty()) {
             prompt.ShowMessage(result.Message, result.Outcome == KeySaveOutcome::WriteFailed
                                                    ? ui::MessageIcon::Critical
                                                    : ui::MessageIcon::None);

@@ -10,6 +10,11 @@ class QWidget;
 
 namespace vexmal {
 
+inline constexpr const char* kNotLoadedKeyNameMessage =
+    "Ce fichier n'est pas lu comme une clé : son nom doit se terminer par .vmk, .eni ou .ini.";
+inline constexpr const char* kNotSavedKeyNameMessage =
+    "Aucune clé enregistrée : le nom du fichier doit se terminer par .vmk, .eni, .ini ou .tir.";
+
 class SettingsWindows;
 
 // What the key commands need of windows that other parts of the program own. An empty

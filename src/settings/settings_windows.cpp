@@ -1,20 +1,13 @@
 #include "settings/settings_windows.h"
 
-#include <QApplication>
-#include <QCursor>
+#include "ui/busy_pointer.h"
+#include "ui/window_util.h"
 
 namespace vexmal {
 
 namespace {
 
-// The hourglass while a window is created and shown.
-class BusyPointer {
-  public:
-    BusyPointer() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
+using ui::BusyPointer;
 
 template <typename Window>
 Window& LoadWindow(QPointer<Window>& slot, ui::AppContext& context,
@@ -23,11 +16,7 @@ Window& LoadWindow(QPointer<Window>& slot, ui::AppContext& context,
     return *slot;
 }
 
-void ShowModeless(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+using ui::ShowModeless;
 
 template <typename Window>
 void CloseWindow(QPointer<Window>& window) {

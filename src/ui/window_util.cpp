@@ -14,4 +14,10 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
+void ShowModeless(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 }  // namespace vexmal::ui

@@ -196,6 +196,46 @@ private Q_SLOTS:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
+    void everyMenuItemOpensItsWindow_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("rotors") << "mnuEinstllOrder" << "frmSelectRotors" << false;
+        QTest::newRow("reflector") << "mnuEinstellRefl" << "frmSelectReflektor" << false;
+        QTest::newRow("positions") << "mnuSet" << "frmRotorPos" << false;
+        QTest::newRow("rotor editor") << "mnuDefineRotor" << "frmNewRotor" << false;
+        QTest::newRow("reflector editor") << "mnuDefineReflektor" << "frmNewReflektor" << false;
+        QTest::newRow("create key") << "mnuCreateKey" << "frmCreateDailyKey" << false;
+        QTest::newRow("import") << "mnuImportKey" << "frmImportKey" << false;
+        QTest::newRow("plugboard") << "mnuEinstellSteckerb" << "frmSteckerbrett" << true;
+        QTest::newRow("view key") << "mnuViewKey" << "frmViewKey" << true;
+        QTest::newRow("about") << "mnuÜber" << "FrmInfo" << true;
+        QTest::newRow("requirements") << "mnurequ" << "frmRequirements" << true;
+        QTest::newRow("load rotor") << "mnuLoadRotor" << "frmOpenDialog" << true;
+    }
+    void everyMenuItemOpensItsWindow() {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(bool, modal);
+        Fixture f;
+        QString seen;
+        if (modal) {
+            QTimer::singleShot(0, [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                if (shown == nullptr) return;
+                seen = shown->objectName();
+                shown->close();
+            });
+        }
+        f.window.MenuAction(item)->trigger();
+        if (!modal) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && top->objectName() == window) seen = window;
+            }
+        }
+        QCOMPARE(seen, window);
+    }
+
     void theTwoSpaceOptionsExcludeEachOther() {
         Fixture f;
         QAction* xAsSpace = f.window.MenuAction("mnuXasSpace");

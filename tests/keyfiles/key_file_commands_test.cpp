@@ -281,9 +281,17 @@ class KeyFileCommandsTest : public QObject {
         const MachineState before = f.Machine;
         f.Write(name.toUtf8().constData(), "not a key");
         f.Load(f.PathOf(name.toUtf8().constData()));
-        QCOMPARE(f.Events(), QStringList({"close file windows"}));
+        QCOMPARE(f.Events(), QStringList({kNotLoadedKeyNameMessage, "close file windows"}));
         CompareKeys(f.Machine, before);
         QVERIFY(f.Settings.SelectRotorsWindow() == nullptr);
+    }
+
+    void aNameWithoutAKeyEndingSavesNothingAndSaysSo() {
+        CommandsFixture f;
+        MakeCustomKey(f.Machine);
+        f.Save(f.PathOf("key.Vmk"));
+        QCOMPARE(f.Messages(), QStringList({kNotSavedKeyNameMessage}));
+        QCOMPARE(f.Files(), QStringList());
     }
 
     void aFileThatCannotBeReadIsReportedAndChangesNothing() {
