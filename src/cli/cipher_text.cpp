@@ -9,6 +9,7 @@ namespace vexmal::cli {
 namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 20;
+constexpr std::size_t kNever = static_cast<std::size_t>(-1);
 
 }  // namespace
 
@@ -19,21 +20,38 @@ std::size_t LettersPerLine(const TextLayout& layout) {
     return static_cast<std::size_t>(groupsPerLine) * static_cast<std::size_t>(layout.GroupSize);
 }
 
+// A count that is never reached stands for "no groups" and "one line".
 GroupedWriter::GroupedWriter(const TextLayout& layout)
-    : groupSize_(static_cast<std::size_t>(std::max(0, layout.GroupSize))),
-      lineLetters_(LettersPerLine(layout)) {}
+    : groupSize_(layout.GroupSize > 0 ? static_cast<std::size_t>(layout.GroupSize) : kNever),
+      lineLetters_(LettersPerLine(layout) > 0 ? LettersPerLine(layout) : kNever) {}
 
 void GroupedWriter::Append(const std::uint8_t* letters, std::size_t count, std::string& out) {
-    for (std::size_t n = 0; n < count; ++n, ++written_) {
-        if (written_ > 0) {
-            if (lineLetters_ != 0 && written_ % lineLetters_ == 0) {
-                out += '\n';
-            } else if (groupSize_ != 0 && written_ % groupSize_ == 0) {
-                out += ' ';
+    // At most one separator goes before each letter.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * count);
+    char* at = out.data() + start;
+    // Run by run: the letters up to the next group or line end, then one separator.
+    for (std::size_t n = 0; n < count;) {
+        if (started_) {
+            if (inLine_ == lineLetters_) {
+                *at++ = '\n';
+                inLine_ = 0;
+                inGroup_ = 0;
+            } else if (inGroup_ == groupSize_) {
+                *at++ = ' ';
+                inGroup_ = 0;
             }
         }
-        out += static_cast<char>('A' + letters[n]);
+        const std::size_t run =
+            std::min({count - n, groupSize_ - inGroup_, lineLetters_ - inLine_});
+        for (std::size_t k = 0; k < run; ++k) at[k] = static_cast<char>('A' + letters[n + k]);
+        at += run;
+        n += run;
+        inGroup_ += run;
+        inLine_ += run;
+        started_ = true;
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::array<std::uint8_t, 256> PlayedLetterTable(bool spaceAsX) {

@@ -33,7 +33,9 @@ class GroupedWriter {
   private:
     std::size_t groupSize_;
     std::size_t lineLetters_;
-    std::size_t written_ = 0;
+    std::size_t inGroup_ = 0;
+    std::size_t inLine_ = 0;
+    bool started_ = false;
 };
 
 // The letter index each byte of a text plays as, or kSkipped.

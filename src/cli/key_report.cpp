@@ -30,8 +30,13 @@ std::string KeyReportText(const MachineState& machine) {
     std::string report;
     for (int k = 0; k < 3; ++k) {
         if (display.Z[k].empty()) continue;
-        AddLine(report, "R" + std::to_string(k + 1) + " :",
-                std::string(Trimmed(display.W[k])) + " " + display.Z[k]);
+        std::string label = "R";
+        label += std::to_string(k + 1);
+        label += " :";
+        std::string value(Trimmed(display.W[k]));
+        value += ' ';
+        value += display.Z[k];
+        AddLine(report, label, value);
     }
     if (!display.Zr.empty()) AddLine(report, "Rp :", display.Zr);
     AddLine(report, "Position rotors :", display.Position);
