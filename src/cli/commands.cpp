@@ -21,6 +21,7 @@ namespace vexmal::cli {
 namespace {
 
 constexpr std::string_view kProgram = "vexmal-cli";
+constexpr const char* kOutputWriteFailed = "Erreur d'écriture de la sortie";
 
 constexpr std::string_view kMainHelp =
     "Utilisation : vexmal-cli <commande> [options]\n"
@@ -203,7 +204,7 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
     const bool done = EncipherStreams(machine, inputs, streams.Out, options, failed);
     closeAll();
     if (!done) {
-        if (failed < 0) FailInput({"Erreur d'écriture de la sortie"});
+        if (failed < 0) FailInput({kOutputWriteFailed});
         FailInput(
             {names[failed] + " : " + std::string(FileReadMessage(FileReadStatus::ReadFailed))});
     }
@@ -383,7 +384,11 @@ int RunCli(const std::vector<std::string>& arguments, const Streams& streams) {
             Write(streams.Out, command->second.Help);
             return kExitDone;
         }
-        return command->second.Run(parsed, streams);
+        const int code = command->second.Run(parsed, streams);
+        if (std::fflush(streams.Out) != 0 || std::ferror(streams.Out)) {
+            FailInput({kOutputWriteFailed});
+        }
+        return code;
     } catch (const CliFailure& failure) {
         WriteMessages(streams.Err, failure.Messages());
         if (failure.ExitCode() == kExitBadUsage) {

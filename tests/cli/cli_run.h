@@ -24,11 +24,13 @@ struct CliRun {
 };
 
 // Runs the real vexmal-cli with the arguments and `input` on its standard input; its two
-// output streams go to files, so no pipe can fill up and stall either side.
-inline CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = "") {
+// output streams go to files (standard output to `outPath` when given), so no pipe can fill up
+// and stall either side.
+inline CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = "",
+                     const std::string& outPath = "") {
     const testing::TempFolder streams;
     const std::string in = streams.Write("in", input).string();
-    const std::string out = (streams.Path() / "out").string();
+    const std::string out = outPath.empty() ? (streams.Path() / "out").string() : outPath;
     const std::string err = (streams.Path() / "err").string();
 
     std::vector<std::string> words{VEXMAL_CLI};
@@ -51,7 +53,7 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, std::string_view
         run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.Out = ReadFileBytes(out).Bytes;
+    if (outPath.empty()) run.Out = ReadFileBytes(out).Bytes;
     run.Err = ReadFileBytes(err).Bytes;
     return run;
 }

@@ -85,5 +85,18 @@ TEST(CliUsage, PlugLetterUsedTwiceIsBadInput) {
     }
 }
 
+TEST(CliUsage, OutputThatCannotBeWrittenIsBadInput) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string startup = std::string(VEXMAL_TEST_DATA) + "/keyfiles/startup.vmk";
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"encipher"},
+                                                      {"showkey", startup},
+                                                      {"keysheet", "--month", "2026-01"},
+                                                      {"createkey"}}) {
+        const cli_testing::CliRun run = RunCli(arguments, "AAAAA", "/dev/full");
+        EXPECT_EQ(run.ExitCode, 1) << arguments.front();
+        EXPECT_EQ(run.Err, "vexmal-cli: Erreur d'écriture de la sortie\n") << arguments.front();
+    }
+}
+
 }  // namespace
 }  // namespace vexmal
