@@ -76,8 +76,11 @@ RotorFileResult ParseRotorLines(std::string_view forwardLine, std::string_view i
         return result;
     }
     RotorWiring wiring;
-    std::optional<std::string> notch1 = NotchAt(notchLine, 0);
-    std::optional<std::string> notch2 = NotchAt(notchLine, 2);
+    // The line is Notch1 "," Notch2: a separator in the first place means no first notch, as
+    // the writer puts it for a rotor without one.
+    const bool noFirstNotch = notchLine.starts_with(',');
+    std::optional<std::string> notch1 = noFirstNotch ? std::string() : NotchAt(notchLine, 0);
+    std::optional<std::string> notch2 = NotchAt(notchLine, noFirstNotch ? 1 : 2);
     if (!ParseWiringLine(forwardLine, wiring.Forward) ||
         !ParseWiringLine(inverseLine, wiring.Inverse) || !notch1 || !notch2) {
         result.Status = ComponentFileStatus::NotALetter;

@@ -14,14 +14,6 @@
 
 namespace vexmal::components {
 
-void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips) {
-    dialog.setWindowTitle(title);
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint);
-    dialog.setFixedSize(ui::PxSize(widthTwips, heightTwips));
-    dialog.setAttribute(Qt::WA_DeleteOnClose);
-}
-
 QFont CourierFont(bool bold) {
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);

@@ -19,9 +19,6 @@ class QWidget;
 // Pieces shared by the file window and the two editors. Geometry is in twips.
 namespace vexmal::components {
 
-// A dialog of fixed size with a title bar and no minimise, maximise or close box, destroyed
-// when it closes.
-void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips);
 
 QFont CourierFont(bool bold);  // Courier New 10.5
 QFont HeadingFont();           // Arial 19.5

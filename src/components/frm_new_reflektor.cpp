@@ -20,7 +20,7 @@ constexpr components::LetterRowGeometry kRows{450, 270, 255, 300, 1080, 1440};
 frmNewReflektor::frmNewReflektor(ComponentWindows& owner, ui::AppContext context, QWidget* parent)
     : QDialog(parent), owner_(owner), context_(context) {
     setObjectName("frmNewReflektor");
-    components::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
+    ui::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
                                 kHeightTwips);
 
     QLabel* heading = components::MakeLabel(this, QString::fromUtf8("txtÜberschrift"),

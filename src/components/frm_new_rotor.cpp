@@ -29,7 +29,7 @@ frmNewRotor::frmNewRotor(ComponentWindows& owner, ui::AppContext context,
       context_(context),
       showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmNewRotor");
-    components::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
+    ui::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
                                 kHeightTwips);
     setCursor(Qt::ArrowCursor);
 

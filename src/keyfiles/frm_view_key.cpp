@@ -60,7 +60,7 @@ QFont WindowFont(const char* family, QFont::StyleHint hint) {
 
 frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(parent) {
     setObjectName("frmViewKey");
-    settings::MakeFixedDialog(*this, QStringLiteral("Clé d'Enigma"), kWidthTwips, kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("Clé d'Enigma"), kWidthTwips, kHeightTwips);
     setModal(true);
     setFont(WindowFont("Arial", QFont::SansSerif));
 

@@ -80,7 +80,7 @@ frmImportKey::frmImportKey(ui::AppContext& context, SettingsWindows& settings,
       callbacks_(std::move(callbacks)),
       installedDataFolder_(std::move(installedDataFolder)) {
     setObjectName("frmImportKey");
-    settings::MakeFixedDialog(*this, QStringLiteral("ImportKey"), kWidthTwips, kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("ImportKey"), kWidthTwips, kHeightTwips);
     BuildControls();
     ui::CentreOnScreen(*this);
 }

@@ -44,7 +44,7 @@ QLabel* AddLabel(QWidget& window, const QString& name, const QString& text, int 
 
 frmResult::frmResult(QWidget* parent) : QDialog(parent) {
     setObjectName("frmResult");
-    settings::MakeFixedDialog(*this, QStringLiteral("Création des rotors et du réflecteur"),
+    ui::MakeFixedDialog(*this, QStringLiteral("Création des rotors et du réflecteur"),
                               kWidthTwips, kHeightTwips);
     const QFont valueFont = keygen::ValueFont();
     int labelNumber = 1;

@@ -1,23 +1,15 @@
 #include "keygen/key_generation_windows.h"
 
 #include "ui/busy_pointer.h"
+#include "ui/window_util.h"
 
 namespace vexmal {
 
 namespace {
 
-void ShowModeless(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+using ui::ShowModeless;
 
-template <typename Window>
-void CloseWindow(QPointer<Window>& window) {
-    if (window.isNull()) return;
-    // Closing runs no Cancel: the program is ending or the caller is starting afresh.
-    delete window.data();
-}
+using ui::DeleteWindow;
 
 }  // namespace
 
@@ -67,9 +59,9 @@ void KeyGenerationWindows::CloseImportWindow() {
 }
 
 void KeyGenerationWindows::CloseAll() {
-    CloseWindow(createKey_);
-    CloseWindow(result_);
-    CloseWindow(importKey_);
+    DeleteWindow(createKey_);
+    DeleteWindow(result_);
+    DeleteWindow(importKey_);
 }
 
 }  // namespace vexmal

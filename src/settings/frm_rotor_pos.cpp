@@ -22,7 +22,7 @@ frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMain
                          QWidget* parent)
     : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmRotorPos");
-    settings::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"),
+    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"),
                               kWidthTwips, kHeightTwips);
     for (int i = 0; i < 3; ++i) {
         letter_[i] = new QLineEdit(this);

@@ -60,7 +60,7 @@ frmSelectRotors::frmSelectRotors(ui::AppContext& context, std::function<void()> 
                                  QWidget* parent)
     : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmSelectRotors");
-    settings::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection des rotors"), kWidthTwips,
+    ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection des rotors"), kWidthTwips,
                               kHeightTwips);
     BuildControls();
     ui::CentreOnScreen(*this);

@@ -81,7 +81,7 @@ frmSteckerbrett::frmSteckerbrett(ui::AppContext& context, std::function<void()> 
       background_(std::make_unique<QSvgRenderer>(QStringLiteral(":/art/plugboard.svg"))),
       plugArt_(std::make_unique<QSvgRenderer>(QStringLiteral(":/art/plugboard_plug.svg"))) {
     setObjectName("frmSteckerbrett");
-    settings::MakeFixedDialog(*this, QStringLiteral("Sélectionner les paires de lettres"),
+    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner les paires de lettres"),
                               kWidthTwips, kHeightTwips);
     setModal(true);
 

@@ -34,14 +34,6 @@ QString FromBytes(const std::string& bytes) {
     return QString::fromStdString(Cp1252ToUtf8(bytes));
 }
 
-void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips) {
-    dialog.setWindowTitle(title);
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint);
-    dialog.setFixedSize(ui::PxSize(widthTwips, heightTwips));
-    dialog.setAttribute(Qt::WA_DeleteOnClose);
-}
-
 QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok,
                          const QRect& cancel) {
     auto* okButton = new QPushButton("OK", &dialog);

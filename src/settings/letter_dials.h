@@ -21,8 +21,6 @@ namespace vexmal::settings {
 std::string ToBytes(const QString& text);
 QString FromBytes(const std::string& bytes);
 
-// A dialog of fixed size in twips with a title bar and no minimise, maximise or close box.
-void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips);
 
 // The default "OK" button and the "Annuler" button of a dialog, wired to accept and reject.
 // Returns the OK button.

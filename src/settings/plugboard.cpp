@@ -25,7 +25,8 @@ SocketLayout MakeSocketLayout() {
          {450, 1000, 1600, 2150, 3900, 4500, 5000, 5600},
          8},
     }};
-    SocketLayout layout{};
+    // Default-initialised (every member has an initialiser): clang 14 crashes on `layout{}`.
+    SocketLayout layout;
     for (int r = 0; r < 3; ++r) {
         for (int p = 0; p < rows[r].count; ++p) {
             SocketEntry& entry = layout[r + 1][p + 1];

@@ -18,12 +18,7 @@ Window& LoadWindow(QPointer<Window>& slot, ui::AppContext& context,
 
 using ui::ShowModeless;
 
-template <typename Window>
-void CloseWindow(QPointer<Window>& window) {
-    if (window.isNull()) return;
-    // Closing runs no Annuler: the program is ending or the caller is starting afresh.
-    delete window.data();
-}
+using ui::DeleteWindow;
 
 }  // namespace
 
@@ -95,10 +90,10 @@ void SettingsWindows::ShowDefaultKeyAfterFailure() {
 }
 
 void SettingsWindows::CloseAll() {
-    CloseWindow(selectRotors_);
-    CloseWindow(selectReflektor_);
-    CloseWindow(rotorPos_);
-    CloseWindow(steckerbrett_);
+    DeleteWindow(selectRotors_);
+    DeleteWindow(selectReflektor_);
+    DeleteWindow(rotorPos_);
+    DeleteWindow(steckerbrett_);
 }
 
 }  // namespace vexmal

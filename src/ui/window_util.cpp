@@ -1,8 +1,11 @@
 #include "ui/window_util.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "ui/twips.h"
 
 namespace vexmal::ui {
 
@@ -12,6 +15,14 @@ void CentreOnScreen(QWidget& window) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void MakeFixedDialog(QDialog& dialog, const QString& title, int widthTwips, int heightTwips) {
+    dialog.setWindowTitle(title);
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setFixedSize(ui::PxSize(widthTwips, heightTwips));
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void ShowModeless(QWidget& window) {
