@@ -82,8 +82,10 @@ BlockRead ReadCustomRotorBlock(LineCursor& lines, bool flagged, int k, MachineSt
     RotorWiring& rotor = machine.Catalogue.CustomRotor(k);
     rotor.Forward = *forwardTable;
     rotor.Inverse = *inverseTable;
-    rotor.Notch1 = UpperNotch(*notches, 1);
-    rotor.Notch2 = UpperNotch(*notches, 3);
+    // "," or ",R" is what the writer gives for a rotor without a first notch.
+    const bool noFirstNotch = notches->starts_with(',');
+    rotor.Notch1 = noFirstNotch ? std::string() : UpperNotch(*notches, 1);
+    rotor.Notch2 = UpperNotch(*notches, noFirstNotch ? 2 : 3);
     machine.Catalogue.CustomRotorLoaded[k] = 1;
     return BlockRead::Done;
 }
