@@ -87,8 +87,10 @@ void LetterDials::Assign(int index, const QString& text) {
 
 void LetterDials::Tick() {
     for (int i = 0; i < 3; ++i) {
-        // setText reports a change only when the text differs, so unchanged boxes stay quiet.
-        boxes_[i]->setText(FromBytes(ComboToLetter(ToBytes(combos_[i]->currentText()))));
+        // Only a box whose letter differs is written: setText also drops the selection and
+        // moves the cursor, which would undo the user's selecting the letter to type over it.
+        const QString letter = FromBytes(ComboToLetter(ToBytes(combos_[i]->currentText())));
+        if (boxes_[i]->text() != letter) boxes_[i]->setText(letter);
     }
 }
 
