@@ -1,0 +1,168 @@
+// Closing the main window while other windows are open or a text is playing ends everything
+// cleanly: every window goes, nothing runs on a destroyed window, and the main window can then
+// be destroyed. The sanitizer build runs these too.
+#include <QAction>
+#include <QApplication>
+#include <QWindow>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+#include <memory>
+
+#include "console/frm_enigma.h"
+#include "console/program_state.h"
+#include "ui/scripted_prompter.h"
+
+namespace vexmal {
+
+namespace {
+
+struct Fixture {
+    ProgramState state;
+    ui::ScriptedPrompter prompter;
+    std::unique_ptr<frmEnigma> window = std::make_unique<frmEnigma>(ui::AppContext{state, prompter});
+
+    Fixture() {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+    }
+    void Trigger(const char* action) { window->MenuAction(action)->trigger(); }
+};
+
+QWidget* TopLevel(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name) return widget;
+    }
+    return nullptr;
+}
+
+QStringList VisibleTopLevels() {
+    QStringList names;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) names << widget->objectName();
+    }
+    return names;
+}
+
+void RunDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// How the main window is told to close: by the program, or through its platform window, the
+// road a close request of the window system takes.
+enum class CloseBy { Widget, PlatformWindow };
+
+void CloseMainWindow(frmEnigma& window, CloseBy how) {
+    if (how == CloseBy::Widget) {
+        window.close();
+    } else {
+        window.windowHandle()->close();
+    }
+}
+
+void AddCloseColumns() {
+    QTest::addColumn<CloseBy>("how");
+    QTest::newRow("widget") << CloseBy::Widget;
+    QTest::newRow("platform window") << CloseBy::PlatformWindow;
+}
+
+}  // namespace
+
+class ShutdownTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(VisibleTopLevels().isEmpty()); }
+    void cleanup() {
+        RunDeferredDeletes();
+        QCOMPARE(VisibleTopLevels(), QStringList());
+    }
+
+    void closingDuringTheModalPlugboardEndsItsLoop_data() { AddCloseColumns(); }
+    void closingDuringTheModalPlugboardEndsItsLoop() {
+        QFETCH(CloseBy, how);
+        auto f = std::make_unique<Fixture>();
+        QPointer<QWidget> plugboard = f->window->Settings().SteckerbrettWindow();
+        QVERIFY(plugboard != nullptr);
+        bool modalWhenClosed = false;
+        bool outlivedTheClose = false;
+        QTimer::singleShot(0, [&] {
+            modalWhenClosed = QApplication::activeModalWidget() == plugboard.data();
+            CloseMainWindow(*f->window, how);
+            outlivedTheClose = plugboard != nullptr && plugboard->isVisible();
+            if (outlivedTheClose) plugboard->close();  // keeps a failing run from hanging
+        });
+        f->Trigger("mnuEinstellSteckerb");  // returns once the modal loop has ended
+        QVERIFY(modalWhenClosed);
+        QVERIFY(!outlivedTheClose);
+        QVERIFY(!f->window->isVisible());
+        RunDeferredDeletes();
+        QVERIFY(plugboard.isNull());
+        QVERIFY(f->window->Settings().SteckerbrettWindow() == nullptr);
+        f.reset();  // the main window and its owners go last
+    }
+
+    void closingWithTheModelessWindowsOpenTakesThemAll_data() { AddCloseColumns(); }
+    void closingWithTheModelessWindowsOpenTakesThemAll() {
+        QFETCH(CloseBy, how);
+        auto f = std::make_unique<Fixture>();
+        for (const char* action : {"mnuEinstllOrder", "mnuEinstellRefl", "mnuSet", "mnuCreateKey",
+                                   "mnuImportKey", "mnuDefineRotor", "mnuDefineReflektor"}) {
+            f->Trigger(action);
+        }
+        const QStringList opened{"frmSelectRotors", "frmSelectReflektor", "frmRotorPos",
+                                 "frmCreateDailyKey", "frmImportKey", "frmNewRotor",
+                                 "frmNewReflektor"};
+        std::vector<QPointer<QWidget>> windows;
+        for (const QString& name : opened) {
+            QWidget* window = TopLevel(name);
+            QVERIFY2(window != nullptr && window->isVisible(), qPrintable(name));
+            windows.emplace_back(window);
+        }
+        // A letter half typed into a dialog must not keep it alive or write after the close.
+        auto* ring = TopLevel("frmSelectRotors")->findChild<QLineEdit*>("Ring(0)");
+        ring->selectAll();
+        QTest::keyClick(ring, Qt::Key_K);
+        CloseMainWindow(*f->window, how);
+        QCOMPARE(VisibleTopLevels(), QStringList());
+        RunDeferredDeletes();
+        QTest::qWait(30);  // the dialogs' carry timers would fire now on a live window
+        f.reset();
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            QVERIFY2(windows[i].isNull(), qPrintable(opened[static_cast<int>(i)]));
+        }
+    }
+
+    void closingDuringAPlaybackIsClean_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("slow") << "j";
+        QTest::newRow("fast") << "n";
+    }
+    void closingDuringAPlaybackIsClean() {
+        QFETCH(QString, mode);
+        auto f = std::make_unique<Fixture>();
+        ConsoleState& console = f->state.Console;
+        console.LoadedText = std::string(200000, 'a');
+        console.PlaybackMode = mode.toStdString();
+        console.FileOperation = "Plaintext_Laden_OK";
+        f->window->UpdatePlaybackInterval();
+        QTRY_VERIFY_WITH_TIMEOUT(!console.CipherRaw.empty(), 5000);
+        // Close from inside a tick, where the playback lets pending events run.
+        QTimer::singleShot(0, [&] { f->window->close(); });
+        QTRY_VERIFY_WITH_TIMEOUT(!f->window->isVisible(), 5000);
+        const std::size_t played = console.CipherRaw.size();
+        QVERIFY(played < 200000);
+        f.reset();
+        QTest::qWait(20);  // no timer of the destroyed window may fire now
+        // The program ends here; the hourglass of the cut playback must not reach other tests.
+        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    }
+};
+
+}  // namespace vexmal
+
+Q_DECLARE_METATYPE(vexmal::CloseBy)
+
+QTEST_MAIN(vexmal::ShutdownTest)
+#include "shutdown_test.moc"
