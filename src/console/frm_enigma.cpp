@@ -282,6 +282,8 @@ bool frmEnigma::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this) return false;
+    // An open menu hands its arrow keys to the menu bar to move to the next menu.
+    if (qobject_cast<QMenuBar*>(widget) != nullptr) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress) {
         HandleKeyPress(keyEvent);
