@@ -24,6 +24,7 @@ void CheckLoaded(const MachineState& machine, const MachineState& start, std::st
     // spare columns 44-45 and 52-53 are not read.
     Require(saved.substr(35, 8) == file.substr(35, 8) && saved.substr(45, 6) == file.substr(45, 6),
             ".eni: the key does not say what the file says");
+    RequirePlugboardOfPartnerLetters(machine, file.substr(9, kLetters), ".eni");
     Require(PlanKeySave("key.eni", machine).Status == KeySaveStatus::Ready,
             ".eni: a loaded key cannot be saved as .eni");
     RequireKeyRoundTrip(machine, KeyFileFormat::Eni, EniKeyBytes, ".eni", true);

@@ -82,8 +82,16 @@ void CheckValues(std::string_view bytes) {
     }
 }
 
-void CheckLoaded(const MachineState& machine, const MachineState& start) {
+void CheckLoaded(const MachineState& machine, const MachineState& start, std::string_view file) {
     RequireUsableKey(machine, ".ini");
+    // Every value the reader took is written back as it stood.
+    const std::string saved = IniKeyBytes(machine);
+    for (const Lookup& lookup : kLookups) {
+        if (lookup.Section == "text") break;  // the lookups past here are not key values
+        Require(ReadIniValue(saved, lookup.Section, lookup.Key) ==
+                    ReadIniValue(file, lookup.Section, lookup.Key),
+                ".ini: the key does not say what the file says");
+    }
     Require(machine.Catalogue == start.Catalogue, ".ini: the catalogue changed");
     for (std::int16_t rotor : machine.SlotRotor) {
         Require(rotor >= 1 && rotor <= 5, ".ini: a custom rotor was installed");
@@ -108,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyLoadResult& result = run.Result;
     switch (result.Status) {
         case KeyLoadStatus::Loaded:
-            CheckLoaded(run.Machine, run.Start);
+            CheckLoaded(run.Machine, run.Start, bytes);
             break;
         case KeyLoadStatus::FormatError:
             Require(result.ErrorExit(), ".ini: failure without the error exit");

@@ -177,6 +177,19 @@ bool AllDisplacementsInRange(const Displacements& table) {
     return std::all_of(table.begin(), table.end(), [](std::int16_t d) { return InLetters(d); });
 }
 
+void RequirePlugboardOfPartnerLetters(const MachineState& machine, std::string_view partners,
+                                      std::string_view what) {
+    if (partners.size() < kLetters) return;
+    for (int i = 0; i < kLetters; ++i) {
+        const int partner = static_cast<unsigned char>(partners[i]) - 'A';
+        if (!InLetters(partner) || partners[partner] != 'A' + i) return;
+    }
+    for (int i = 0; i < kLetters; ++i) {
+        Require(machine.Plugboard[i] == partners[i] - 'A',
+                std::string(what) + ": the plugboard is not the file's pairs");
+    }
+}
+
 void RequireUsableKey(const MachineState& machine, std::string_view reader) {
     const std::string prefix = std::string(reader) + ": ";
     const auto require = [&prefix](bool holds, std::string_view what) {

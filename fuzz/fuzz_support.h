@@ -59,6 +59,11 @@ void RequireUsableKey(const MachineState& machine, std::string_view reader);
 
 bool AllDisplacementsInRange(const Displacements& table);
 
+// When 26 partner letters of a file name each other in pairs (or themselves), the plugboard read
+// from them must be exactly those partners.
+void RequirePlugboardOfPartnerLetters(const MachineState& machine, std::string_view partners,
+                                      std::string_view what);
+
 // The machine as a failed key load or import leaves it: the start machine after the error exit.
 MachineState AfterErrorExit(const MachineState& start);
 

@@ -1,5 +1,7 @@
 // The complete key file (.vmk): any bytes either load a usable key that survives a save and a
 // reload, or end in the error exit.
+#include <vector>
+
 #include "components/file_io.h"
 #include "fuzz_support.h"
 #include "keyfiles/key_files.h"
@@ -46,6 +48,24 @@ void CheckLoaded(const MachineState& machine, const MachineState& start, std::st
     for (std::size_t column : {29, 37, 45}) {
         Require(written.substr(column - 1, 6) == settings.substr(column - 1, 6),
                 ".vmk: the key does not say what the settings line says");
+    }
+    RequirePlugboardOfPartnerLetters(machine, settings, ".vmk");
+    // A flagged block is read as written, short wiring lines filled with A (displacement 0).
+    const std::vector<std::string_view> fileLines = SplitLines(file);
+    const std::vector<std::string_view> savedLines = SplitLines(saved);
+    const std::string_view flags = fileLines.at(3);
+    const auto flag = [&flags](int k) {
+        const std::size_t at = static_cast<std::size_t>(2 * k - 2);
+        return at < flags.size() ? flags.substr(at, 2) : std::string_view{};
+    };
+    for (int k = 1; k <= kCustomRotorCount; ++k) {
+        if (flags.substr(0, 8) == "00000000" || flag(k) != "01") continue;
+        for (int line = 1 + 3 * k; line <= 2 + 3 * k; ++line) {
+            std::string padded(fileLines.at(static_cast<std::size_t>(line)));
+            padded.resize(kLetters, 'A');
+            Require(savedLines.at(static_cast<std::size_t>(line)) == padded,
+                    ".vmk: a custom rotor is not its block");
+        }
     }
     // The cable records come in the order the column rule gives, which an odd line may change.
     RequireKeyRoundTrip(machine, KeyFileFormat::Complete, CompleteKeyBytes, ".vmk", true);
