@@ -5,6 +5,7 @@
 #include "console/frm_init.h"
 #include "console/program_state.h"
 #include "ui/qt_prompter.h"
+#include "ui/system_close.h"
 #include "ui/translation.h"
 
 int main(int argc, char* argv[]) {
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     splash = std::make_unique<vexmal::frmInit>(state, [&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         mainWindow = std::make_unique<vexmal::frmEnigma>(vexmal::ui::AppContext{state, prompter});
+        vexmal::ui::AcceptSystemCloseWhileBlocked(*mainWindow);
         splash->hide();
         splash->close();
         mainWindow->show();
