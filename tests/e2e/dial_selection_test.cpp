@@ -14,14 +14,20 @@ namespace vexmal {
 
 class DialSelectionTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void aSelectedLetterOutlivesTheCarryTimer_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("combo");
-        QTest::newRow("ring, left") << "frmSelectRotors" << "Ring(2)" << "Ring1(0)";
-        QTest::newRow("ring, right") << "frmSelectRotors" << "Ring(0)" << "Ring3(0)";
-        QTest::newRow("position, middle") << "frmRotorPos" << "Ring1(1)" << "Ring11(1)";
+        QTest::newRow("ring, left") << "frmSelectRotors"
+                                    << "Ring(2)"
+                                    << "Ring1(0)";
+        QTest::newRow("ring, right") << "frmSelectRotors"
+                                     << "Ring(0)"
+                                     << "Ring3(0)";
+        QTest::newRow("position, middle") << "frmRotorPos"
+                                          << "Ring1(1)"
+                                          << "Ring11(1)";
     }
     void aSelectedLetterOutlivesTheCarryTimer() {
         QFETCH(QString, window);

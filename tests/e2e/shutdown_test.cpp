@@ -3,10 +3,10 @@
 // be destroyed. The sanitizer build runs these too.
 #include <QAction>
 #include <QApplication>
-#include <QWindow>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -21,7 +21,8 @@ namespace {
 struct Fixture {
     ProgramState state;
     ui::ScriptedPrompter prompter;
-    std::unique_ptr<frmEnigma> window = std::make_unique<frmEnigma>(ui::AppContext{state, prompter});
+    std::unique_ptr<frmEnigma> window =
+        std::make_unique<frmEnigma>(ui::AppContext{state, prompter});
 
     Fixture() {
         window->show();
@@ -72,7 +73,7 @@ void AddCloseColumns() {
 
 class ShutdownTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { QVERIFY(VisibleTopLevels().isEmpty()); }
     void cleanup() {
         RunDeferredDeletes();
@@ -111,8 +112,8 @@ private Q_SLOTS:
                                    "mnuImportKey", "mnuDefineRotor", "mnuDefineReflektor"}) {
             f->Trigger(action);
         }
-        const QStringList opened{"frmSelectRotors", "frmSelectReflektor", "frmRotorPos",
-                                 "frmCreateDailyKey", "frmImportKey", "frmNewRotor",
+        const QStringList opened{"frmSelectRotors",   "frmSelectReflektor", "frmRotorPos",
+                                 "frmCreateDailyKey", "frmImportKey",       "frmNewRotor",
                                  "frmNewReflektor"};
         std::vector<QPointer<QWidget>> windows;
         for (const QString& name : opened) {

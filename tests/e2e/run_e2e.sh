@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# Drives the real program on the X display that xvfb-run provides, with key and mouse events
+# from outside, and checks the files it saves byte for byte.
+#
+#   run_e2e.sh VEXMAL EXPECTED CLOSE_WINDOW ARTIFACTS
+#     VEXMAL        the windowed program
+#     EXPECTED      prints the lamp letters and the key file's settings line for a key
+#     CLOSE_WINDOW  sends a window the window manager's close request
+#     ARTIFACTS     folder for the program's output and, on failure, a screenshot
+#
+# There is no window manager: windows stand where the program centres them, and the input
+# focus is given to a window explicitly before typing into it.
+set -euo pipefail
+
+VEXMAL=$1
+EXPECTED=$2
+CLOSE_WINDOW=$3
+ARTIFACTS=$4
+
+export QT_QPA_PLATFORM=xcb  # the test command exports offscreen for the other window tests
+mkdir -p "$ARTIFACTS"
+rm -f "$ARTIFACTS"/*.log "$ARTIFACTS"/*.png
+SCRATCH=$(mktemp -d)
+PROGRAM_PID=""
+RUN_NAME=""
+
+cleanup() {
+    if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($RUN_NAME): $*" >&2
+    import -window root "$ARTIFACTS/$RUN_NAME-failure.png" 2>/dev/null || true
+    echo "screenshot and program output: $ARTIFACTS/$RUN_NAME-failure.png, $ARTIFACTS/$RUN_NAME.log" >&2
+    if [ -f "$ARTIFACTS/$RUN_NAME.log" ]; then
+        sed 's/^/  | /' "$ARTIFACTS/$RUN_NAME.log" >&2
+    fi
+    exit 1
+}
+
+# start_program NAME: a fresh home and working folder; the file dialogs start in the latter.
+start_program() {
+    RUN_NAME=$1
+    FOLDER="$SCRATCH/$RUN_NAME/folder"
+    mkdir -p "$SCRATCH/$RUN_NAME/home" "$FOLDER"
+    (cd "$FOLDER" && HOME="$SCRATCH/$RUN_NAME/home" XDG_RUNTIME_DIR="$SCRATCH/$RUN_NAME" \
+        exec "$VEXMAL") >"$ARTIFACTS/$RUN_NAME.log" 2>&1 &
+    PROGRAM_PID=$!
+}
+
+program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+# wait_for_window TITLE: prints the id of the shown window with exactly that title.
+wait_for_window() {
+    local title=$1 id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        program_running || fail "the program ended while waiting for \"$title\""
+        sleep 0.05
+    done
+    fail "no window \"$title\" within 10 s"
+}
+
+# wait_until_hidden ID NAME
+wait_until_hidden() {
+    for _ in $(seq 200); do
+        xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
+        sleep 0.05
+    done
+    fail "\"$2\" is still shown after 10 s"
+}
+
+focus() { xdotool windowfocus --sync "$1"; }
+
+# click ID X Y: a left click at pixel (X, Y) of the window's client area.
+click() { xdotool mousemove --window "$1" --sync "$2" "$3" click 1; }
+
+# replace_letter ID X Y LETTER: selects the letter box's text and types over it.
+replace_letter() {
+    click "$1" "$2" "$3"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$4"
+}
+
+# expect_file PATH EXPECTED-BYTES: waits for the file to be written, then compares bytes.
+expect_file() {
+    local path=$1 expected=$2
+    for _ in $(seq 200); do
+        [ -f "$path" ] && break
+        sleep 0.05
+    done
+    [ -f "$path" ] || fail "no file $path within 10 s"
+    if ! cmp -s "$path" <(printf '%s' "$expected"); then
+        echo "expected bytes:" >&2
+        printf '%s' "$expected" | od -c >&2
+        echo "written bytes:" >&2
+        od -c "$path" >&2
+        fail "$(basename "$path") differs"
+    fi
+}
+
+# wait_for_exit SECONDS: the program must end by itself with status 0.
+wait_for_exit() {
+    local status=0
+    for _ in $(seq $(($1 * 20))); do
+        program_running || break
+        sleep 0.05
+    done
+    program_running && fail "the program still runs $1 s after quitting"
+    wait "$PROGRAM_PID" || status=$?
+    PROGRAM_PID=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+start_main_window() {
+    local splash
+    splash=$(wait_for_window ' Simulateur ENIGMA Vexmal')
+    focus "$splash"
+    xdotool key Return  # the splash's OK has the focus
+    MAIN=$(wait_for_window 'Simulateur Enigma')
+    wait_until_hidden "$splash" "the splash"
+}
+
+# menu KEYS...: opens "Fichier" with its mnemonic, then walks the menus with the arrow keys.
+menu() {
+    focus "$MAIN"
+    xdotool key alt+f
+    xdotool key --delay 60 "$@" Return
+}
+
+# save_through_dialog TITLE NAME: the save dialog starts in the working folder.
+save_through_dialog() {
+    local dialog
+    dialog=$(wait_for_window "$1")
+    focus "$dialog"
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    wait_until_hidden "$dialog" "$1"
+}
+
+# group TEXT: the pane's groups of five letters.
+group() { sed -E 's/(.{5})/\1 /g; s/ $//' <<<"$1"; }
+
+CRLF=$'\r\n'
+
+# ---- A session: type, save, set a key through the dialogs, type, save the text and the key.
+start_program session
+start_main_window
+
+FIRST_TEXT="hello"
+SECOND_TEXT="Vive la machine"
+# The key set below: reflector C; rotors IV, I, V with rings B, U, L (left to right);
+# cables A-B and K-Z by mouse and Q-W typed; start positions E, Z, Y.
+mapfile -t START < <("$EXPECTED" B 1,2,3 AAA AAA - "$FIRST_TEXT")
+mapfile -t KEYED < <("$EXPECTED" C 4,1,5 BUL EZY AB,QW,KZ "$SECOND_TEXT")
+[ "${START[0]}" = "ILBDA" ] || fail "the model gives ${START[0]} for hello, not ILBDA"
+
+focus "$MAIN"
+xdotool type --delay 30 "$FIRST_TEXT"
+menu Down Down Down Down  # "Enregistrer texte chiffré"
+save_through_dialog 'Save Cyphertext' premier
+expect_file "$FOLDER/premier.cyp" "ILBDA$CRLF"
+
+focus "$MAIN"
+xdotool key F11
+ROTORS=$(wait_for_window 'Enigma - Sélection des rotors')
+focus "$ROTORS"
+click "$ROTORS" 56 153   # Rotor IV, left column
+click "$ROTORS" 233 81   # Rotor I, middle column (free again)
+click "$ROTORS" 410 177  # Rotor V, right column
+replace_letter "$ROTORS" 73 355 b
+replace_letter "$ROTORS" 250 355 u
+replace_letter "$ROTORS" 427 355 l
+click "$ROTORS" 385 411  # OK
+wait_until_hidden "$ROTORS" "the rotor dialog"
+
+focus "$MAIN"
+xdotool key F12
+REFLECTOR=$(wait_for_window 'Enigma - Sélection du réflecteur')
+click "$REFLECTOR" 78 111  # "Réflecteur C"
+focus "$REFLECTOR"
+xdotool key Return
+wait_until_hidden "$REFLECTOR" "the reflector dialog"
+
+focus "$MAIN"
+xdotool key ctrl+p
+PLUGBOARD=$(wait_for_window 'Sélectionner les paires de lettres')
+click "$PLUGBOARD" 23 33    # socket A
+click "$PLUGBOARD" 58 33    # socket B
+focus "$PLUGBOARD"
+xdotool type --delay 30 qw
+click "$PLUGBOARD" 41 69    # socket K
+click "$PLUGBOARD" 365 105  # socket Z
+xdotool key Return
+wait_until_hidden "$PLUGBOARD" "the plugboard"
+
+menu Right Right Down Down  # "Options" > "Rotors en position ..."
+POSITIONS=$(wait_for_window 'Sélectionner position des rotors')
+focus "$POSITIONS"
+replace_letter "$POSITIONS" 50 29 e
+replace_letter "$POSITIONS" 136 29 z
+replace_letter "$POSITIONS" 222 29 y
+xdotool key Return
+wait_until_hidden "$POSITIONS" "the position dialog"
+
+focus "$MAIN"
+xdotool type --delay 30 "$SECOND_TEXT"
+menu Down Down Down Down
+save_through_dialog 'Save Cyphertext' second
+expect_file "$FOLDER/second.cyp" "$(group "${START[0]}${KEYED[0]}")$CRLF"
+
+menu Down Down Down Down Down Down  # "Enregistrer clé"
+save_through_dialog 'Save Key' cle
+BLANK_ROTOR="AAAAAAAAAAAAAAAAAAAAAAAAAA${CRLF}AAAAAAAAAAAAAAAAAAAAAAAAAA${CRLF},${CRLF}"
+expect_file "$FOLDER/cle.vmk" \
+    "ENIGMAVEXMAL${CRLF}ENIGMA SIMULATOR KEY FORMAT VEXMAL KEY FILE REV. 2008${CRLF}${KEYED[1]}${CRLF}00000000${CRLF}${BLANK_ROTOR}${BLANK_ROTOR}${BLANK_ROTOR}AAAAAAAAAAAAAAAAAAAAAAAAAA${CRLF}"
+
+focus "$MAIN"
+xdotool key ctrl+x
+wait_for_exit 10
+echo "session: the cipher texts and the key file are as the model gives them"
+
+# ---- The window manager closes the main window while the modal plugboard is open.
+start_program close-over-plugboard
+start_main_window
+focus "$MAIN"
+xdotool key ctrl+p
+wait_for_window 'Sélectionner les paires de lettres' >/dev/null
+"$CLOSE_WINDOW" "$MAIN" || fail "the close request could not be sent"
+wait_for_exit 5
+echo "close-over-plugboard: the program ended with status 0"
