@@ -10,7 +10,7 @@ VEXMAL_PACKAGES=(
   qt6-qpa-plugins libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
   clang libclang-rt-14-dev
 )
 

@@ -55,6 +55,15 @@ void RunDeferredDeletes() {
 // road a close request of the window system takes.
 enum class CloseBy { Widget, PlatformWindow };
 
+}  // namespace
+}  // namespace vexmal
+
+// Declared before any test data uses it.
+Q_DECLARE_METATYPE(vexmal::CloseBy)
+
+namespace vexmal {
+namespace {
+
 void CloseMainWindow(frmEnigma& window, CloseBy how) {
     if (how == CloseBy::Widget) {
         window.close();
@@ -144,7 +153,9 @@ class ShutdownTest : public QObject {
         QFETCH(QString, mode);
         auto f = std::make_unique<Fixture>();
         ConsoleState& console = f->state.Console;
-        console.LoadedText = std::string(200000, 'a');
+        // Long enough that no build plays it all between two turns of the event loop.
+        constexpr std::size_t kLetters = 3'000'000;
+        console.LoadedText = std::string(kLetters, 'a');
         console.PlaybackMode = mode.toStdString();
         console.FileOperation = "Plaintext_Laden_OK";
         f->window->UpdatePlaybackInterval();
@@ -153,7 +164,7 @@ class ShutdownTest : public QObject {
         QTimer::singleShot(0, [&] { f->window->close(); });
         QTRY_VERIFY_WITH_TIMEOUT(!f->window->isVisible(), 5000);
         const std::size_t played = console.CipherRaw.size();
-        QVERIFY(played < 200000);
+        QVERIFY(played < kLetters);
         f.reset();
         QTest::qWait(20);  // no timer of the destroyed window may fire now
         // The program ends here; the hourglass of the cut playback must not reach other tests.
@@ -162,8 +173,6 @@ class ShutdownTest : public QObject {
 };
 
 }  // namespace vexmal
-
-Q_DECLARE_METATYPE(vexmal::CloseBy)
 
 QTEST_MAIN(vexmal::ShutdownTest)
 #include "shutdown_test.moc"
