@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -37,6 +38,12 @@ constexpr int kDrawingWidth = 5800;
 constexpr int kNoiseIntervalMs = 40;
 constexpr int kSlowPlaybackMs = 500;
 constexpr int kFastPlaybackMs = 1;
+
+// Where an installed program keeps its help and personal files, beside its own folder.
+QString InstalledDataFolder() {
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .absoluteFilePath(QStringLiteral(VEXMAL_DATA_FROM_PROGRAM)));
+}
 
 bool IsHeldLetter(const std::string& letter) {
     return letter.size() == 1 && IsCapitalLetter(letter.front());
@@ -153,7 +160,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     importCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
     importCallbacks.SpaceOptionsCleared = [this] { ClearOptionChecks(); };
     keyGeneration_ = std::make_unique<KeyGenerationWindows>(
-        context_, *settings_, importCallbacks, QString(VEXMAL_DATA_DIR), this);
+        context_, *settings_, importCallbacks, InstalledDataFolder(), this);
     KeyFileCallbacks keyFileCallbacks;
     keyFileCallbacks.CloseImportWindow = [this] { keyGeneration_->CloseImportWindow(); };
     keyFileCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
@@ -519,13 +526,13 @@ void frmEnigma::mnuImportKey() {
     components_->UnloadDialogForms();
 }
 void frmEnigma::mnuHelpHelp() {
-    const QString path = FindHelpFile(QCoreApplication::applicationDirPath(), VEXMAL_DATA_DIR);
+    const QString path = FindHelpFile(QCoreApplication::applicationDirPath(), InstalledDataFolder());
     if (path.isEmpty()) {
-        context_.Prompt.ShowMessage(
-            "Le fichier d'aide " + std::string(kHelpFileName) +
-                " est introuvable dans le dossier du programme : " +
-                QCoreApplication::applicationDirPath().toStdString(),
-            ui::MessageIcon::Warning);
+        context_.Prompt.ShowMessage("Le fichier d'aide " + std::string(kHelpFileName) +
+                                        " est introuvable dans le dossier du programme (" +
+                                        QCoreApplication::applicationDirPath().toStdString() +
+                                        ") et dans " + InstalledDataFolder().toStdString() + ".",
+                                    ui::MessageIcon::Warning);
         return;
     }
     if (helpViewer_ == nullptr) {

@@ -236,6 +236,15 @@ private Q_SLOTS:
         QCOMPARE(seen, window);
     }
 
+    void aMissingHelpFileIsReportedNotFatal() {
+        Fixture f;  // the test program's folder holds no help document
+        f.window.MenuAction("mnuHelpHelp")->trigger();
+        QCOMPARE(f.prompter.Texts().size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(f.prompter.Texts()[0])
+                    .startsWith("Le fichier d'aide ENIGMAVexmal.hlp est introuvable"));
+        QVERIFY(f.window.isVisible());
+    }
+
     void theTwoSpaceOptionsExcludeEachOther() {
         Fixture f;
         QAction* xAsSpace = f.window.MenuAction("mnuXasSpace");
