@@ -125,21 +125,7 @@ TEST(EncipherLetter, IsItsOwnInverseAndNeverFixesALetter) {
     std::mt19937 random(20261222);
     const auto pick = [&](int n) { return static_cast<int>(random() % n); };
     for (int trial = 0; trial < 200; ++trial) {
-        MachineState machine = StartedMachine();
-        std::array<int, 5> rotors{1, 2, 3, 4, 5};
-        std::shuffle(rotors.begin(), rotors.end(), random);
-        for (RotorSlot slot : kSlotsRightToLeft) {
-            machine.Position(slot) = static_cast<std::int16_t>(pick(26));
-            InstallRotor(machine, slot, rotors[ControlIndex(slot)], static_cast<LetterIndex>(pick(26)));
-        }
-        SelectReflector(machine, static_cast<std::int16_t>(pick(2)));
-        std::array<int, 26> letters{};
-        for (int i = 0; i < 26; ++i) letters[i] = i;
-        std::shuffle(letters.begin(), letters.end(), random);
-        for (int c = 0; c < pick(14); ++c) {
-            machine.Plugboard[letters[2 * c]] = static_cast<LetterIndex>(letters[2 * c + 1]);
-            machine.Plugboard[letters[2 * c + 1]] = static_cast<LetterIndex>(letters[2 * c]);
-        }
+        MachineState machine = testing_support::RandomMachine(random);
         std::string text;
         for (int n = 0; n < 60; ++n) text += IndexToChar(static_cast<LetterIndex>(pick(26)));
         MachineState copy = machine;
