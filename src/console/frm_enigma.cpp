@@ -348,8 +348,7 @@ void frmEnigma::OnMachinePressed(int x, int y) {
             ShowEnciphered();
         }
     } else if (code == kClickPlugboard) {
-        mnuEinstellSteckerb();
-        QApplication::restoreOverrideCursor();
+        mnuEinstellSteckerb();  // its hourglass goes when the window is shown
     } else if (code == kClickLidBand && InQuitArea(x)) {
         ConfirmQuit();
     }
