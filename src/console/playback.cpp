@@ -1,15 +1,20 @@
 #include "console/playback.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "console/panes.h"
+#include "core/batch.h"
 #include "core/stepping.h"
 
 namespace vexmal {
 
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 char PlayableAt(const std::string& text, std::size_t at, bool spaceAsX) {
     return PlayedLetter(text[at], spaceAsX);
@@ -22,7 +27,9 @@ char PlayedLetter(char c, bool spaceAsX) {
     return IsCapitalLetter(letter) ? letter : '\0';
 }
 
-bool PlaybackRunning(const ConsoleState& console) { return console.FileOperation == kPlaybackReady; }
+bool PlaybackRunning(const ConsoleState& console) {
+    return console.FileOperation == kPlaybackReady;
+}
 
 bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& betweenCharacters) {
     for (;;) {
@@ -55,25 +62,35 @@ bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budg
     ConsoleState& console = state.Console;
     MachineState& machine = state.Machine;
     const auto deadline = std::chrono::steady_clock::now() + budget;
-    // Nothing can run between the letters of one slice, so the letters are read by index and the
-    // played part is cut from the text once, and the rotor windows are told once.
+    // Nothing can run between the letters of one slice, so the letters are read by index and
+    // enciphered a chunk at a time on the batch path, the played part is cut from the text once,
+    // and the rotor windows are told once.
     std::function<void()> notify = std::move(machine.PositionsChanged);
     machine.PositionsChanged = nullptr;
     const std::string& text = console.LoadedText;
+    std::array<std::uint8_t, kFastPlaybackChunk> plain{};
+    std::array<std::uint8_t, kFastPlaybackChunk> cipher{};
     std::size_t at = 0;
     bool ended = false;
-    for (unsigned count = 1;; ++count) {
-        while (at < text.size() && PlayableAt(text, at, console.XasSpaceChecked) == '\0') ++at;
-        if (at == text.size()) {
+    for (;;) {
+        std::size_t count = 0;
+        while (count < plain.size()) {
+            while (at < text.size() && PlayableAt(text, at, console.XasSpaceChecked) == '\0') ++at;
+            if (at == text.size()) break;
+            plain[count++] =
+                static_cast<std::uint8_t>(PlayableAt(text, at++, console.XasSpaceChecked) - 'A');
+        }
+        EncipherBatch(machine, plain.data(), cipher.data(), count);
+        for (std::size_t n = 0; n < count; ++n) {
+            console.CurrentPlainLetter = std::string(1, IndexToChar(plain[n]));
+            console.CurrentCipherLetter = std::string(1, IndexToChar(cipher[n]));
+            AppendToPanes(console);
+        }
+        if (count < plain.size()) {
             ended = true;
             break;
         }
-        console.CurrentPlainLetter = std::string(1, PlayableAt(text, at, console.XasSpaceChecked));
-        ++at;
-        console.CurrentCipherLetter =
-            IndexToLetter(EncipherIndex(machine, LetterToIndex(console.CurrentPlainLetter)));
-        AppendToPanes(console);
-        if (count % 256 == 0 && std::chrono::steady_clock::now() >= deadline) break;
+        if (std::chrono::steady_clock::now() >= deadline) break;
     }
     console.LoadedText.erase(0, at);
     machine.PositionsChanged = std::move(notify);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 #include "console/program_state.h"
@@ -26,6 +27,9 @@ void PlayLetter(ProgramState& state);
 
 // The end of a playback, slow or fast.
 void EndPlayback(ConsoleState& console);
+
+// Letters enciphered at once on the batch path in fast mode; a slice plays whole chunks.
+inline constexpr std::size_t kFastPlaybackChunk = 4096;
 
 // Fast mode in slices: plays letters until the text is used up or the budget is spent, with the
 // same result as one letter per tick. The position display is told once, at the end of the slice.

@@ -54,7 +54,7 @@ TEST(Playback, EventsRunBetweenCharactersAndEscapeEndsTheLoop) {
 
 TEST(Playback, FastSlicesGiveWhatOneLetterPerTickGives) {
     std::string text;
-    for (int n = 0; n < 5000; ++n) text += "Le chiffre, 42 fois! "[n % 21];
+    for (int n = 0; n < 40000; ++n) text += "Le chiffre, 42 fois! "[n % 21];
     for (bool xAsSpace : {false, true}) {
         ProgramState slow = Loaded(text, xAsSpace);
         slow.Console.PlaybackMode = "n";
@@ -66,7 +66,7 @@ TEST(Playback, FastSlicesGiveWhatOneLetterPerTickGives) {
         sliced.Machine.PositionsChanged = [&] { ++notifications; };
         while (!PlayFastSlice(sliced, std::chrono::nanoseconds(0))) ++slices;
         EndPlayback(sliced.Console);
-        EXPECT_GT(slices, 3);  // a zero budget still plays 256 letters a slice
+        EXPECT_GT(slices, 3);  // a zero budget still plays one chunk a slice
         EXPECT_EQ(notifications, slices + 1);
         EXPECT_EQ(sliced.Console.PlainDisplay, slow.Console.PlainDisplay);
         EXPECT_EQ(sliced.Console.CipherDisplay, slow.Console.CipherDisplay);
