@@ -37,7 +37,11 @@ std::string RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptM
                        Text(request.InitialDirectory));
     QStringList filters;
     for (const FileFilter& filter : request.Filters) {
-        filters << Text(filter.Description) + " (" + Text(filter.Pattern) + ")";
+        // The dialog reads the patterns from the parentheses; the program's descriptions
+        // already end with them ("Rotor personnel (*.rot)").
+        const QString description = Text(filter.Description);
+        const QString patterns = "(" + Text(filter.Pattern) + ")";
+        filters << (description.endsWith(patterns) ? description : description + " " + patterns);
     }
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
