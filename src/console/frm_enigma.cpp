@@ -343,8 +343,7 @@ void frmEnigma::OnMachinePressed(int x, int y) {
     if (code >= 1 && code <= 3) {
         console.CurrentPlainLetter = KeyAt(x, code);
         if (IsHeldLetter(console.CurrentPlainLetter)) {
-            console.CurrentCipherLetter = EncipherLetter(state_.Machine, console.CurrentPlainLetter);
-            AppendToPanes(console);
+            EncipherCurrentLetter(state_);
             ShowEnciphered();
         }
     } else if (code == kClickPlugboard) {
@@ -393,7 +392,7 @@ void frmEnigma::PlaybackTick() {
         if (!ended && PlaybackRunning(console)) {
             ReleaseKeys();
             ClearLamps();
-            PlayLetter(state_);
+            EncipherCurrentLetter(state_);
             PressKey(console.CurrentPlainLetter);
             panes_->AfterAppend();
             LightLamp(console.CurrentCipherLetter);

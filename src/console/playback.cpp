@@ -46,12 +46,6 @@ bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& 
     }
 }
 
-void PlayLetter(ProgramState& state) {
-    ConsoleState& console = state.Console;
-    console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
-    AppendToPanes(console);
-}
-
 void EndPlayback(ConsoleState& console) {
     console.FileOperation.clear();
     console.CurrentPlainLetter.clear();

@@ -22,9 +22,6 @@ char PlayedLetter(char c, bool spaceAsX);
 // betweenCharacters runs after each character taken, so that pending window events are handled.
 bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& betweenCharacters);
 
-// One letter of a playback: step, encipher, append to the panes.
-void PlayLetter(ProgramState& state);
-
 // The end of a playback, slow or fast.
 void EndPlayback(ConsoleState& console);
 

@@ -36,6 +36,12 @@ void Backspace(ProgramState& state, KeyPressOutcome& outcome) {
 
 }  // namespace
 
+void EncipherCurrentLetter(ProgramState& state) {
+    ConsoleState& console = state.Console;
+    console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
+    AppendToPanes(console);
+}
+
 void TurnRotorForward(MachineState& machine, RotorSlot slot) {
     machine.Position(slot) = static_cast<std::int16_t>((machine.Position(slot) + 1) % kLetters);
     machine.NotifyPositionsChanged();
@@ -68,8 +74,7 @@ KeyPressOutcome HandleKeyPress(ProgramState& state, std::uint8_t c) {
     outcome.RotorTurned = TurnByDigit(state.Machine, console.CurrentPlainLetter.front());
     if (console.CurrentPlainLetter == " ") console.CurrentPlainLetter = "X";
     if (IsCapitalLetter(console.CurrentPlainLetter.front())) {
-        console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
-        AppendToPanes(console);
+        EncipherCurrentLetter(state);
         outcome.Enciphered = true;
     }
     return outcome;

@@ -12,6 +12,10 @@ namespace vexmal {
 void TurnRotorForward(MachineState& machine, RotorSlot slot);
 void TurnRotorBack(MachineState& machine, RotorSlot slot);
 
+// Enciphers CurrentPlainLetter (A..Z) into CurrentCipherLetter and appends both to the panes:
+// the step every typed, clicked or played-back letter takes.
+void EncipherCurrentLetter(ProgramState& state);
+
 // What a key press did, for the window to show.
 struct KeyPressOutcome {
     bool Escape = false;          // playback stopped and key, lamp and panes to tidy up

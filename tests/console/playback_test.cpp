@@ -1,5 +1,7 @@
 #include "console/playback.h"
 
+#include "console/typing.h"
+
 #include <gtest/gtest.h>
 
 #include "core/machine.h"
@@ -19,7 +21,7 @@ ProgramState Loaded(const std::string& text, bool xAsSpace) {
 
 // Slow playback, one letter per tick, as the timer runs it.
 void PlaySlowly(ProgramState& state) {
-    while (TakeNextPlayableLetter(state.Console, nullptr)) PlayLetter(state);
+    while (TakeNextPlayableLetter(state.Console, nullptr)) EncipherCurrentLetter(state);
     EndPlayback(state.Console);
 }
 
