@@ -1,9 +1,8 @@
 #include "console/playback.h"
 
-#include "console/typing.h"
-
 #include <gtest/gtest.h>
 
+#include "console/typing.h"
 #include "core/machine.h"
 #include "support/machine_fixtures.h"
 
