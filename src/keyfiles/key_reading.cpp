@@ -53,15 +53,6 @@ bool ReadPartnerColumns(std::string_view line, std::size_t offset, MachineState&
     return PlugboardIsConsistent(machine);
 }
 
-void FillCableRecord(PlugPair& pair, LetterIndex letterA, LetterIndex letterB) {
-    pair.LetterA = letterA;
-    pair.LetterB = letterB;
-    pair.CableX1 = PlugSocketCentreX(letterA);
-    pair.CableY1 = PlugRowY(letterA);
-    pair.CableX2 = PlugSocketCentreX(letterB);
-    pair.CableY2 = PlugRowY(letterB);
-}
-
 std::string PartnerLetters(const MachineState& machine) {
     std::string letters;
     for (LetterIndex partner : machine.Plugboard) letters += IndexToChar(partner);

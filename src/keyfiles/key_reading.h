@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "settings/plugboard.h"
 
 // Pieces shared by the key readers and writers; not for use outside this folder.
 namespace vexmal::keyfiles_detail {
@@ -30,8 +31,6 @@ class LineCursor {
 // cables, or a reading that is not a consistent set of cables.
 bool ReadPartnerColumns(std::string_view line, std::size_t offset, MachineState& machine);
 
-// Fills one cable record with its letters and the drawn end points of both.
-void FillCableRecord(PlugPair& pair, LetterIndex letterA, LetterIndex letterB);
 
 // The partner letters of A..Z as written in the key files.
 std::string PartnerLetters(const MachineState& machine);

@@ -11,13 +11,7 @@ namespace vexmal::keygen {
 
 QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                           const QString& defaultText, bool (*needsReset)(std::string_view)) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(objectName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);  // inline completion would turn a typed "1" into "10"
-    combo->setMaxVisibleItems(10);
-    combo->addItems(items);
+    QComboBox* combo = settings::MakeEditableCombo(parent, objectName, items);
     combo->setCurrentIndex(static_cast<int>(items.indexOf(defaultText)));
     combo->setEditText(defaultText);
     QLineEdit* edit = combo->lineEdit();

@@ -48,15 +48,21 @@ QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok
     return okButton;
 }
 
-QComboBox* MakeNumberCombo(QWidget* parent, const QString& objectName) {
+QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName, const QStringList& items) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);  // inline completion would rewrite a typed "2" as "20"
     combo->setMaxVisibleItems(10);
-    for (int n = 0; n < kLetters; ++n) combo->addItem(FromBytes(RingIntToChar(n)));
+    combo->addItems(items);
     return combo;
+}
+
+QComboBox* MakeNumberCombo(QWidget* parent, const QString& objectName) {
+    QStringList numbers;
+    for (int n = 0; n < kLetters; ++n) numbers << FromBytes(RingIntToChar(n));
+    return MakeEditableCombo(parent, objectName, numbers);
 }
 
 QTimer* MakeCarryTimer(QWidget* parent) {

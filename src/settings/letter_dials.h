@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ QString FromBytes(const std::string& bytes);
 QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok,
                          const QRect& cancel);
 
-// An editable combo box listing "01".."26" that never adds what the user types to its list.
+// An editable combo box with these items that never adds what the user types to its list.
+QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName, const QStringList& items);
+// The same listing "01".."26".
 QComboBox* MakeNumberCombo(QWidget* parent, const QString& objectName);
 
 // The timer that carries the combo boxes' numbers into the letter boxes. Its rate is of no

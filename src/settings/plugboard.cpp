@@ -86,17 +86,21 @@ std::string SocketLetterAt(int x, int row) {
     return {};
 }
 
+void FillCableRecord(PlugPair& pair, LetterIndex a, LetterIndex b) {
+    pair.LetterA = a;
+    pair.LetterB = b;
+    pair.CableX1 = PlugSocketCentreX(a);
+    pair.CableY1 = PlugRowY(a);
+    pair.CableX2 = PlugSocketCentreX(b);
+    pair.CableY2 = PlugRowY(b);
+}
+
 bool RecordCable(MachineState& machine, LetterIndex a, LetterIndex b) {
     if (a < 0 || a >= kLetters || b < 0 || b >= kLetters) return false;
     if (a == b || machine.Plugboard[a] != a || machine.Plugboard[b] != b) return false;
     for (PlugPair& pair : machine.PlugPairs) {
         if (pair.InUse()) continue;
-        pair.LetterA = a;
-        pair.LetterB = b;
-        pair.CableX1 = PlugSocketCentreX(a);
-        pair.CableY1 = PlugRowY(a);
-        pair.CableX2 = PlugSocketCentreX(b);
-        pair.CableY2 = PlugRowY(b);
+        FillCableRecord(pair, a, b);
         machine.Plugboard[a] = b;
         machine.Plugboard[b] = a;
         return true;

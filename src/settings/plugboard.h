@@ -28,6 +28,10 @@ std::int16_t PlugRowY(LetterIndex letter);
 int SocketRowAt(int y);
 std::string SocketLetterAt(int x, int row);
 
+// Fills one PlugPairs record for a cable from a to b with its drawn end points; Plugboard is
+// the caller's.
+void FillCableRecord(PlugPair& pair, LetterIndex a, LetterIndex b);
+
 // Records a cable between two free letters in the first free slot, with its drawn end points.
 // Returns false, changing nothing, when no slot is free, a letter is plugged or outside
 // 0..25, or a == b.
