@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "console/frm_enigma.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/scripted_prompter.h"
 
 namespace {

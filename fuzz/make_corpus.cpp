@@ -7,10 +7,10 @@
 #include <string>
 
 #include "components/component_files.h"
+#include "core/keystream.h"
 #include "fuzz_support.h"
 #include "keyfiles/key_files.h"
 #include "keygen/key_sheet.h"
-#include "keygen/keystream.h"
 
 using namespace vexmal;
 using namespace vexmal::fuzzing;

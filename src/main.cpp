@@ -3,7 +3,7 @@
 
 #include "console/frm_enigma.h"
 #include "console/frm_init.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/qt_prompter.h"
 #include "ui/system_close.h"
 #include "ui/translation.h"

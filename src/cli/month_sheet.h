@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/keystream.h"
 #include "keygen/key_sheet.h"
-#include "keygen/keystream.h"
 
 namespace vexmal::cli {
 

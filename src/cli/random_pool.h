@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keygen/keystream.h"
+#include "core/keystream.h"
 
 namespace vexmal::cli {
 

@@ -5,7 +5,7 @@
 #include "components/frm_new_rotor.h"
 #include "components/frm_open_dialog.h"
 #include "components/text_files.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/busy_pointer.h"
 #include "ui/window_util.h"
 

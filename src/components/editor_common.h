@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/keystream.h"
 #include "core/letters.h"
-#include "keygen/keystream.h"
 
 // Shared by the rotor and reflector editors.
 namespace vexmal {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "components/reflector_editor.h"
-#include "console/console_state.h"
 #include "core/machine.h"
+#include "state/console_state.h"
 #include "ui/prompter.h"
 
 namespace vexmal {

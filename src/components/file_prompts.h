@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_state.h"
+#include "state/console_state.h"
 #include "ui/prompter.h"
 
 namespace vexmal {

@@ -6,7 +6,7 @@
 
 #include "components/component_widgets.h"
 #include "components/component_windows.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/window_util.h"
 
 namespace vexmal {

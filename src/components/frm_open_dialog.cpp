@@ -7,7 +7,7 @@
 
 #include "components/component_widgets.h"
 #include "components/component_windows.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
 

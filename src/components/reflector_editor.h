@@ -7,8 +7,8 @@
 #include <string>
 
 #include "components/editor_common.h"
+#include "core/keystream.h"
 #include "core/machine.h"
-#include "keygen/keystream.h"
 
 namespace vexmal {
 

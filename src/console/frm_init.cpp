@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/artwork.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"

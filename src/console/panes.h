@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_state.h"
 #include "core/machine.h"
+#include "state/console_state.h"
 
 namespace vexmal {
 

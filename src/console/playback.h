@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "console/program_state.h"
+#include "state/program_state.h"
 
 namespace vexmal {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/program_state.h"
 #include "core/machine.h"
+#include "state/program_state.h"
 
 namespace vexmal {
 

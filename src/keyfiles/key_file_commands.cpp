@@ -1,10 +1,10 @@
 #include "keyfiles/key_file_commands.h"
 
 #include "components/file_dialogs.h"
-#include "console/program_state.h"
 #include "keyfiles/frm_view_key.h"
 #include "keyfiles/key_files.h"
 #include "settings/settings_windows.h"
+#include "state/program_state.h"
 #include "ui/prompter.h"
 
 namespace vexmal {

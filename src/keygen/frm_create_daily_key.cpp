@@ -10,12 +10,12 @@
 #include <QRadioButton>
 #include <QValidator>
 
-#include "console/program_state.h"
 #include "core/codepage.h"
 #include "keygen/combo_rules.h"
 #include "keygen/keygen_controls.h"
 #include "settings/letter_dials.h"
 #include "settings/settings_windows.h"
+#include "state/program_state.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
 

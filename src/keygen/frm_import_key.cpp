@@ -9,11 +9,11 @@
 
 #include "components/file_dialogs.h"
 #include "components/file_io.h"
-#include "console/program_state.h"
 #include "keygen/combo_rules.h"
 #include "keygen/keygen_controls.h"
 #include "settings/letter_dials.h"
 #include "settings/settings_windows.h"
+#include "state/program_state.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"

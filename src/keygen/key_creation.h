@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keystream.h"
 #include "core/machine.h"
-#include "keygen/keystream.h"
 
 namespace vexmal {
 

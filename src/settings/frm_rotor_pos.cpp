@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "console/program_state.h"
 #include "settings/dial_rules.h"
 #include "settings/letter_dials.h"
+#include "state/program_state.h"
 #include "ui/window_util.h"
 
 namespace vexmal {

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "console/program_state.h"
 #include "settings/letter_dials.h"
+#include "state/program_state.h"
 #include "ui/window_util.h"
 
 namespace vexmal {

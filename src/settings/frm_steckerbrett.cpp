@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
-#include "console/program_state.h"
 #include "settings/letter_dials.h"
+#include "state/program_state.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"

@@ -18,7 +18,7 @@
 #include "components/frm_new_reflektor.h"
 #include "components/frm_new_rotor.h"
 #include "components/frm_open_dialog.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/scripted_prompter.h"
 #include "ui/twips.h"
 

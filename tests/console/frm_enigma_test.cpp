@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "console/frm_enigma.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/scripted_prompter.h"
 #include "ui/twips.h"
 

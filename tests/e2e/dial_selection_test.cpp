@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "console/program_state.h"
 #include "settings/settings_windows.h"
+#include "state/program_state.h"
 #include "ui/scripted_prompter.h"
 
 namespace vexmal {

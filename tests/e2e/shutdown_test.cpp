@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "console/frm_enigma.h"
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/scripted_prompter.h"
 
 namespace vexmal {

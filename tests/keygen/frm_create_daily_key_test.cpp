@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "core/codepage.h"
+#include "core/keystream.h"
 #include "keygen/keygen_window_fixture.h"
-#include "keygen/keystream.h"
 
 namespace vexmal {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <set>
 
-#include "console/program_state.h"
 #include "keygen/key_fixtures.h"
 #include "settings/plugboard.h"
+#include "state/program_state.h"
 #include "support/machine_fixtures.h"
 
 namespace vexmal {

@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <string>
 
-#include "console/program_state.h"
+#include "state/program_state.h"
 #include "ui/app_context.h"
 #include "ui/scripted_prompter.h"
 

@@ -1,4 +1,4 @@
-#include "keygen/keystream.h"
+#include "core/keystream.h"
 
 #include <gtest/gtest.h>
 

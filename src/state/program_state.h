@@ -1,8 +1,8 @@
 #pragma once
 
-#include "console/console_state.h"
+#include "core/keystream.h"
 #include "core/machine.h"
-#include "keygen/keystream.h"
+#include "state/console_state.h"
 
 namespace vexmal {
 

@@ -1,4 +1,4 @@
-#include "keygen/keystream.h"
+#include "core/keystream.h"
 
 #include <algorithm>
 #include <utility>
