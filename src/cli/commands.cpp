@@ -11,6 +11,7 @@
 #include "cli/key_options.h"
 #include "cli/key_report.h"
 #include "cli/month_sheet.h"
+#include "cli/password.h"
 #include "cli/random_pool.h"
 #include "components/file_io.h"
 #include "keyfiles/key_files.h"
@@ -64,7 +65,12 @@ constexpr std::string_view kCreateKeyHelp =
     "Crée une clé complète à partir de la machine de démarrage, comme la fenêtre « Créer\n"
     "clé » : au hasard, ou reproductible avec un mot de passe.\n"
     "\n"
-    "  --password TEXTE     mot de passe (le même mot de passe donne la même clé)\n"
+    "  --password TEXTE     mot de passe (le même mot de passe donne la même clé) ; seuls\n"
+    "                       les caractères de Windows-1252 sont admis\n"
+    "  --password-file FICHIER\n"
+    "                       lit le mot de passe sur la première ligne de FICHIER (- :\n"
+    "                       l'entrée standard), sans la fin de ligne : il ne paraît alors\n"
+    "                       ni dans la liste des processus ni dans l'historique du shell\n"
     "  --cables N           nombre de câbles, 0 à 13, ou -1 pour un nombre tiré (10)\n"
     "  --no-positions       garde les positions A A A au lieu de les tirer\n"
     "  --custom             crée trois rotors et un réflecteur personnels\n"
@@ -96,7 +102,8 @@ constexpr std::string_view kConvertHelp =
     "SORTIE (vmk, eni, ini, tir).\n";
 
 constexpr std::string_view kKeySheetHelp =
-    "Utilisation : vexmal-cli keysheet --month AAAA-MM [--password TEXTE] [-o FICHIER]\n"
+    "Utilisation : vexmal-cli keysheet --month AAAA-MM [--password TEXTE | --password-file\n"
+    "                        FICHIER] [-o FICHIER]\n"
     "\n"
     "Écrit la table de clés d'un mois, lisible par « import » et par la fenêtre d'import :\n"
     "un titre, puis une ligne par jour (01 au dernier jour du mois) entre des filets, avec\n"
@@ -105,6 +112,10 @@ constexpr std::string_view kKeySheetHelp =
     "« AAAA-MM|JJ|mot de passe » et tirée comme une création de clé à dix câbles, suivie de\n"
     "trois groupes de positions ; sans mot de passe, chaque jour est tiré au hasard.\n"
     "\n"
+    "  --password TEXTE     mot de passe ; seuls les caractères de Windows-1252 sont admis\n"
+    "  --password-file FICHIER\n"
+    "                       lit le mot de passe sur la première ligne de FICHIER (- :\n"
+    "                       l'entrée standard), sans la fin de ligne\n"
     "  -o FICHIER           écrit la table dans FICHIER (sinon sur la sortie standard)\n"
     "  --force              remplace un fichier existant\n";
 
@@ -221,7 +232,7 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
 int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     ExpectPositional(arguments, 0, "aucun argument hors options");
     KeyCreationOptions options;
-    if (const auto password = arguments.Value("--password")) {
+    if (const auto password = PasswordFromOptions(arguments, streams.In)) {
         options.Source = KeySource::Password;
         options.Password = *password;
     }
@@ -289,7 +300,7 @@ int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
     const std::string monthText = RequiredValue(arguments, "--month");
     const std::optional<SheetMonth> month = ParseSheetMonth(monthText);
     if (!month) FailUsage("--month attend AAAA-MM (mois 01 à 12) : « " + monthText + " »");
-    const std::string sheet = MonthSheetBytes(*month, arguments.Value("--password"));
+    const std::string sheet = MonthSheetBytes(*month, PasswordFromOptions(arguments, streams.In));
 
     const std::optional<std::string> output = arguments.Value("-o");
     if (!output) {
@@ -330,7 +341,8 @@ const std::map<std::string_view, Command>& Commands() {
           Encipher}},
         {"createkey",
          {kCreateKeyHelp,
-          {{"--password"},
+          {kPasswordOption,
+           kPasswordFileOption,
            {"--cables"},
            {"--no-positions", false},
            {"--custom", false},
@@ -346,7 +358,7 @@ const std::map<std::string_view, Command>& Commands() {
         {"convert", {kConvertHelp, {{"-o"}, {"--force", false}}, ConvertCommand}},
         {"keysheet",
          {kKeySheetHelp,
-          {{"--month"}, {"--password"}, {"-o"}, {"--force", false}},
+          {{"--month"}, kPasswordOption, kPasswordFileOption, {"-o"}, {"--force", false}},
           KeySheetCommand}},
     };
     return commands;

@@ -31,7 +31,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i. Returns nullopt for an invalid one.
+// Decodes one UTF-8 sequence at text[i]; advances i. Returns nullopt for an invalid one:
+// a stray or truncated sequence, an overlong form, a surrogate or a value past U+10FFFF.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80) return lead;
@@ -55,6 +56,11 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
         if ((next & 0xC0) != 0x80) return std::nullopt;
         cp = (cp << 6) | (next & 0x3F);
         ++i;
+    }
+    static constexpr std::array<char32_t, 4> kShortest{0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[static_cast<std::size_t>(extra)] || (cp >= 0xD800 && cp <= 0xDFFF) ||
+        cp > 0x10FFFF) {
+        return std::nullopt;
     }
     return cp;
 }
@@ -88,6 +94,17 @@ std::string Utf8ToCp1252(std::string_view utf8) {
         out += static_cast<char>(byte ? *byte : '?');
     }
     return out;
+}
+
+std::optional<Cp1252Fault> FirstNonCp1252(std::string_view utf8) {
+    std::size_t i = 0;
+    for (std::size_t number = 1; i < utf8.size(); ++number) {
+        const std::size_t start = i;
+        const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+        if (!cp) return Cp1252Fault{start, number, true, 0};
+        if (!CodePointToCp1252(*cp)) return Cp1252Fault{start, number, false, *cp};
+    }
+    return std::nullopt;
 }
 
 }  // namespace vexmal

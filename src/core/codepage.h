@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,8 +16,19 @@ namespace vexmal {
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Characters without a Windows-1252 code become '?' (63), the platform's replacement
-// character; invalid UTF-8 bytes count as one such character each.
+// character; a sequence that is not well-formed UTF-8 (stray or truncated, an overlong form,
+// a surrogate, a value past U+10FFFF) counts as one such character.
 std::string Utf8ToCp1252(std::string_view utf8);
+
+// The first place where a UTF-8 text is not Windows-1252 text: a sequence that is not
+// well-formed UTF-8 (see Utf8ToCp1252) or a character without a Windows-1252 code.
+struct Cp1252Fault {
+    std::size_t Offset = 0;           // of the sequence's first byte
+    std::size_t CharacterNumber = 1;  // 1 for the text's first character
+    bool InvalidUtf8 = false;
+    char32_t CodePoint = 0;  // the character without a code, when the UTF-8 is valid
+};
+std::optional<Cp1252Fault> FirstNonCp1252(std::string_view utf8);
 
 // The Windows-1252 byte of one Unicode code point, if it has one.
 std::optional<std::uint8_t> CodePointToCp1252(char32_t codePoint);

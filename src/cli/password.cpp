@@ -1,0 +1,87 @@
+#include "cli/password.h"
+
+#include <cstdint>
+
+#include "components/file_io.h"
+#include "core/codepage.h"
+
+namespace vexmal::cli {
+namespace {
+
+std::string CodePointName(char32_t codePoint) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return name;
+}
+
+std::string ByteName(unsigned char byte) {
+    char name[8];
+    std::snprintf(name, sizeof name, "0x%02X", byte);
+    return name;
+}
+
+// The character itself is shown only when it prints as itself: never a control character.
+std::string ShownCharacter(const std::string& utf8, const Cp1252Fault& fault) {
+    if (fault.CodePoint < 0xA0) return CodePointName(fault.CodePoint);
+    std::size_t end = fault.Offset + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    return "« " + utf8.substr(fault.Offset, end - fault.Offset) + " » (" +
+           CodePointName(fault.CodePoint) + ")";
+}
+
+void CheckPassword(const std::string& utf8) {
+    const std::optional<Cp1252Fault> fault = FirstNonCp1252(utf8);
+    if (!fault) return;
+    const std::string where = "caractère " + std::to_string(fault->CharacterNumber);
+    if (fault->InvalidUtf8) {
+        FailUsage("le mot de passe n'est pas de l'UTF-8 valide (" + where + ", octet " +
+                  ByteName(static_cast<unsigned char>(utf8[fault->Offset])) + ")");
+    }
+    FailUsage("le mot de passe contient " + ShownCharacter(utf8, *fault) + ", " + where +
+              ", qui n'existe pas en Windows-1252");
+}
+
+// The first line without its end (LF or CR LF); a last line without an end counts.
+std::string FirstLine(std::FILE* stream, const std::string& name) {
+    std::string line;
+    for (int c = std::fgetc(stream); c != EOF && c != '\n'; c = std::fgetc(stream)) {
+        if (line.size() == kPasswordLineLimit) {
+            FailUsage("--password-file : la première ligne de " + name + " dépasse " +
+                      std::to_string(kPasswordLineLimit) + " octets");
+        }
+        line += static_cast<char>(c);
+    }
+    if (std::ferror(stream)) {
+        FailInput({name + " : " + std::string(FileReadMessage(FileReadStatus::ReadFailed))});
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string PasswordFile(const std::string& path, std::FILE* standardInput) {
+    if (path == "-") return FirstLine(standardInput, "entrée standard");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        FailInput({path + " : " + std::string(FileReadMessage(FileReadStatus::CannotOpen))});
+    }
+    struct Closer {
+        std::FILE* File;
+        ~Closer() { std::fclose(File); }
+    } closer{file};
+    return FirstLine(file, path);
+}
+
+}  // namespace
+
+std::optional<std::string> PasswordFromOptions(const ParsedArguments& arguments,
+                                               std::FILE* standardInput) {
+    const std::optional<std::string> text = arguments.Value(kPasswordOption.Name);
+    const std::optional<std::string> file = arguments.Value(kPasswordFileOption.Name);
+    if (text && file) FailUsage("--password et --password-file ne vont pas ensemble");
+    if (!text && !file) return std::nullopt;
+    std::string password = text ? *text : PasswordFile(*file, standardInput);
+    CheckPassword(password);
+    return password;
+}
+
+}  // namespace vexmal::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+
+namespace vexmal::cli {
+
+// The two ways to give a password: on the command line, or as the first line of a file
+// (standard input for "-"), which keeps it out of the process list and the shell history.
+inline constexpr OptionSpec kPasswordOption{"--password"};
+inline constexpr OptionSpec kPasswordFileOption{"--password-file"};
+
+// A password file's first line is read no further than this.
+inline constexpr std::size_t kPasswordLineLimit = 4096;
+
+// The password the options give, UTF-8 with every character in Windows-1252, or nothing when
+// neither option is there. Both options at once, invalid UTF-8, a character outside
+// Windows-1252 or a first line past the limit are usage failures; the message names the
+// offending character and never shows the rest of the password. A file that cannot be read
+// is an input failure.
+std::optional<std::string> PasswordFromOptions(const ParsedArguments& arguments,
+                                               std::FILE* standardInput);
+
+}  // namespace vexmal::cli

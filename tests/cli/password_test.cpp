@@ -1,0 +1,108 @@
+// Passwords of createkey and keysheet through the real binary: what is refused, and the
+// password file that keeps a password off the command line.
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_run.h"
+
+namespace vexmal {
+namespace {
+
+using cli_testing::RunCli;
+
+const std::vector<std::string> kCreateKey{"createkey", "--no-positions"};
+const std::vector<std::string> kKeySheet{"keysheet", "--month", "2026-02"};
+
+std::vector<std::string> With(std::vector<std::string> command,
+                              const std::vector<std::string>& options) {
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+}
+
+TEST(CliPassword, CharactersOutsideWindows1252AreRefusedByName) {
+    const struct {
+        std::string Password;
+        std::string Named;  // in the message
+    } cases[]{
+        {"secret\u03a9\u03a9", "\u00ab \u03a9 \u00bb (U+03A9), caract\u00e8re 7"},
+        {"\u0416\u0416", "(U+0416), caract\u00e8re 1"},
+        {"\u65e5\u672c", "(U+65E5)"},
+        {"secret\U0001F511", "(U+1F511)"},
+        {"secret\u0085", "U+0085, caract\u00e8re 7"},
+        {"secret\xC1\x81", "UTF-8 valide (caract\u00e8re 7, octet 0xC1)"},  // overlong "A"
+        {"secret\xED\xA0\x80", "octet 0xED"},                               // a surrogate
+        {"secret\xE2\x82", "octet 0xE2"},                                   // truncated
+        {"secret\x80", "octet 0x80"},
+    };
+    const testing::TempFolder folder;
+    for (const auto& c : cases) {
+        const std::string file = folder.Write("password", c.Password + "\n").string();
+        for (const std::vector<std::string>& command : {kCreateKey, kKeySheet}) {
+            for (const std::vector<std::string>& option :
+                 {std::vector<std::string>{"--password", c.Password}, {"--password-file", file}}) {
+                const cli_testing::CliRun run = RunCli(With(command, option));
+                SCOPED_TRACE(command.front() + " " + option.front() + " " + c.Named);
+                EXPECT_EQ(run.ExitCode, 2);
+                EXPECT_EQ(run.Out, "");
+                EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
+                EXPECT_EQ(run.Err.find("secret"), std::string::npos) << run.Err;
+                EXPECT_NE(run.Err.find("Essayez"), std::string::npos) << run.Err;
+            }
+        }
+    }
+    // The code page's own letters are passwords like any other.
+    const cli_testing::CliRun accepted =
+        RunCli(With(kCreateKey, {"--password", "\u20ac\u0153\u00ff"}));
+    EXPECT_EQ(accepted.ExitCode, 0) << accepted.Err;
+}
+
+TEST(CliPassword, FileAndStandardInputGiveTheirFirstLine) {
+    const testing::TempFolder folder;
+    for (const std::vector<std::string>& command : {kCreateKey, kKeySheet}) {
+        const std::string expected = RunCli(With(command, {"--password", "cl\u00e9"})).Out;
+        const std::string other = RunCli(With(command, {"--password", "cl"})).Out;
+        ASSERT_NE(expected, "");
+        ASSERT_NE(expected, other);
+        for (const std::string& bytes : {std::string("cl\u00e9\r\nnot the password\n"),
+                                         std::string("cl\u00e9\n"), std::string("cl\u00e9")}) {
+            const std::string file = folder.Write("password.txt", bytes).string();
+            const cli_testing::CliRun fromFile = RunCli(With(command, {"--password-file", file}));
+            EXPECT_EQ(fromFile.ExitCode, 0) << fromFile.Err;
+            EXPECT_EQ(fromFile.Out, expected) << command.front();
+            const cli_testing::CliRun fromInput =
+                RunCli(With(command, {"--password-file", "-"}), bytes);
+            EXPECT_EQ(fromInput.Out, expected) << command.front();
+        }
+        // An empty file is the empty password.
+        EXPECT_EQ(RunCli(With(command, {"--password-file=-"}), "").Out,
+                  RunCli(With(command, {"--password="})).Out);
+    }
+
+    const std::string file = folder.Write("p", "x").string();
+    const struct {
+        std::vector<std::string> Options;
+        std::string Input;
+        int ExitCode;
+        std::string Message;
+    } failures[]{
+        {{"--password", "x", "--password-file", file}, "", 2, "ne vont pas ensemble"},
+        {{"--password-file", (folder.Path() / "none").string()},
+         "",
+         1,
+         (folder.Path() / "none").string() + " : Impossible d'ouvrir le fichier"},
+        {{"--password-file", "-"}, std::string(5000, 'a') + "\n", 2, "dépasse 4096 octets"},
+        {{"--password-file"}, "", 2, "valeur manquante"},
+    };
+    for (const auto& c : failures) {
+        const cli_testing::CliRun run = RunCli(With(kCreateKey, c.Options), c.Input);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Message;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+    // A line of the limit is still a password.
+    EXPECT_EQ(RunCli(With(kCreateKey, {"--password-file", "-"}), std::string(4096, 'a')).ExitCode,
+              0);
+}
+
+}  // namespace
+}  // namespace vexmal
