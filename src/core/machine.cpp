@@ -76,17 +76,20 @@ Displacements InverseDisplacements(const Displacements& forward) {
     return inverse;
 }
 
+void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterIndex ring) {
+    for (int i = 0; i < kLetters; ++i) {
+        const int k = ((i + ring) % kLetters + kLetters) % kLetters;
+        destination.Forward[k] = source.Forward[i];
+        destination.Inverse[k] = source.Inverse[i];
+    }
+    destination.Notch1 = source.Notch1;
+    destination.Notch2 = source.Notch2;
+}
+
 bool InstallRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring) {
     const RotorWiring* source = machine.Catalogue.Rotor(rotorNumber);
     if (source == nullptr) return false;
-    RotorWiring& destination = machine.Installed[ControlIndex(slot)];
-    for (int i = 0; i < kLetters; ++i) {
-        const int k = ((i + ring) % kLetters + kLetters) % kLetters;
-        destination.Forward[k] = source->Forward[i];
-        destination.Inverse[k] = source->Inverse[i];
-    }
-    destination.Notch1 = source->Notch1;
-    destination.Notch2 = source->Notch2;
+    FoldRingInto(machine.Installed[ControlIndex(slot)], *source, ring);
     machine.SlotRotor[ControlIndex(slot)] = static_cast<std::int16_t>(rotorNumber);
     return true;
 }
@@ -128,6 +131,7 @@ void ClearPlugboard(MachineState& machine) {
 
 void ResetMachineKey(MachineState& machine) {
     ClearPlugboard(machine);
+    machine.Fourth = FourthWheel{};
     SelectReflectorTable(machine, kReflectorTableB);
     for (RotorSlot slot : kSlotsRightToLeft) {
         machine.Position(slot) = 0;

@@ -79,6 +79,19 @@ struct PlugPair {
 
 constexpr int kPlugPairCount = 13;
 
+// The M4's fourth, thin wheel (Beta or Gamma) and the thin reflector beside it. The wheel has
+// its own ring and position and never steps. While Present, ReflectorTable holds wheel, thin
+// reflector and wheel back folded into one table, so both enciphering paths pass the fourth
+// wheel at no extra cost; change it only through the calls of core/models.h, which refold it.
+// The window's machine never has one.
+struct FourthWheel {
+    bool Present = false;
+    std::int16_t WheelNumber = 0;  // kRotorBeta or kRotorGamma
+    LetterIndex Ring = 0;
+    RotorWiring Wheel{};  // ring folded in; Wheel.Position is the letter in its window
+    Displacements ThinReflector{};
+};
+
 struct MachineState {
     ComponentCatalogue Catalogue;
     PerSlot<std::int16_t> SlotRotor{3, 2, 1};
@@ -88,6 +101,7 @@ struct MachineState {
     Displacements ReflectorTable{};
     std::array<LetterIndex, kLetters> Plugboard{};
     std::array<PlugPair, kPlugPairCount> PlugPairs{};
+    FourthWheel Fourth;
 
     // Called after every change of positions by the core; a window shows the rotor windows.
     std::function<void()> PositionsChanged;
@@ -103,6 +117,10 @@ struct MachineState {
 Displacements DisplacementsFromWiring(std::string_view outputs);
 std::string WiringFromDisplacements(const Displacements& table);
 Displacements InverseDisplacements(const Displacements& forward);
+
+// Copies the wiring and notches of source into destination with the ring folded into its
+// tables; destination keeps its position.
+void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterIndex ring);
 
 // Copies a catalogue rotor into a slot with the ring folded into its tables.
 // Returns false (and changes nothing) for an unknown slot string or rotor number.
@@ -120,7 +138,7 @@ std::int16_t ReflectorTableForChoice(std::int16_t choice);
 void InitMachineTables(MachineState& machine);
 
 // Steps 3 to 6 of the start-up fill: no cables, reflector B table, rotors I-II-III,
-// rings and positions A. Leaves ReflectorChoice and the custom catalogue alone.
+// rings and positions A, no fourth wheel. Leaves ReflectorChoice and the custom catalogue alone.
 void ResetMachineKey(MachineState& machine);
 // The default key after a failed load or import: as above, and ReflectorChoice 0.
 void ResetToDefaultKey(MachineState& machine);

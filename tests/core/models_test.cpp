@@ -1,0 +1,385 @@
+#include "core/models.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "core/batch.h"
+#include "core/stepping.h"
+#include "support/machine_fixtures.h"
+
+namespace vexmal {
+namespace {
+
+using testing_support::Positions;
+using testing_support::StartedMachine;
+
+// Rotor names, rings and positions left to right as a key sheet gives them, the fourth wheel
+// first on the M4.
+struct SheetKey {
+    MachineModel Model;
+    const char* Rotors;
+    const char* Reflector;
+    const char* Rings;
+    const char* Plugs;
+    const char* Positions;
+};
+
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : std::string(text) + ' ') {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+ModelKey KeyFromSheet(const SheetKey& sheet) {
+    ModelKey key = DefaultModelKey(sheet.Model);
+    std::vector<std::string> rotors = Words(sheet.Rotors);
+    std::string rings = sheet.Rings, positions = sheet.Positions;
+    if (sheet.Model == MachineModel::M4) {
+        key.FourthWheel = *HistoricalRotorFromName(rotors.front());
+        key.FourthRing = static_cast<LetterIndex>(rings.front() - 'A');
+        key.FourthPosition = static_cast<LetterIndex>(positions.front() - 'A');
+        rotors.erase(rotors.begin());
+        rings.erase(0, 1);
+        positions.erase(0, 1);
+    }
+    for (int n = 0; n < 3; ++n) {
+        const int slot = 2 - n;  // left to right is control index 2, 1, 0
+        key.Rotors[slot] = *HistoricalRotorFromName(rotors[n]);
+        key.Rings[slot] = static_cast<LetterIndex>(rings[n] - 'A');
+        key.Positions[slot] = static_cast<LetterIndex>(positions[n] - 'A');
+    }
+    key.Reflector = *ReflectorFromName(sheet.Reflector);
+    for (const std::string& pair : Words(sheet.Plugs)) {
+        key.Plugs.emplace_back(pair[0] - 'A', pair[1] - 'A');
+    }
+    return key;
+}
+
+MachineState MachineFor(const ModelKey& key) {
+    MachineState machine = StartedMachine();
+    EXPECT_EQ(ModelKeyProblem(key), std::nullopt);
+    ApplyModelKey(machine, key);
+    return machine;
+}
+
+std::string EncipherText(MachineState& machine, std::string_view text) {
+    std::string out;
+    for (char c : text) out += EncipherLetter(machine, std::string(1, c));
+    return out;
+}
+
+std::vector<std::uint8_t> RandomText(std::mt19937& random, std::size_t length) {
+    std::vector<std::uint8_t> text(length);
+    for (auto& letter : text) letter = static_cast<std::uint8_t>(random() % kLetters);
+    return text;
+}
+
+// A random sound key of the model, any rotor of the model in any slot.
+ModelKey RandomKey(std::mt19937& random, MachineModel model) {
+    ModelKey key = DefaultModelKey(model);
+    std::vector<std::int16_t> rotors{1, 2, 3, 4, 5};
+    if (model != MachineModel::EnigmaI) rotors.insert(rotors.end(), {6, 7, 8});
+    std::shuffle(rotors.begin(), rotors.end(), random);
+    const auto letter = [&] { return static_cast<LetterIndex>(random() % kLetters); };
+    for (int n = 0; n < 3; ++n) {
+        key.Rotors[n] = rotors[n];
+        key.Rings[n] = letter();
+        key.Positions[n] = letter();
+    }
+    if (model == MachineModel::M4) {
+        key.FourthWheel = random() % 2 ? kRotorBeta : kRotorGamma;
+        key.FourthRing = letter();
+        key.FourthPosition = letter();
+        key.Reflector = random() % 2 ? ModelReflector::BThin : ModelReflector::CThin;
+    } else {
+        key.Reflector = random() % 2 ? ModelReflector::B : ModelReflector::C;
+    }
+    std::vector<LetterIndex> letters(kLetters);
+    for (int x = 0; x < kLetters; ++x) letters[x] = static_cast<LetterIndex>(x);
+    std::shuffle(letters.begin(), letters.end(), random);
+    for (int c = 0; c < static_cast<int>(random() % 14); ++c) {
+        key.Plugs.emplace_back(letters[2 * c], letters[2 * c + 1]);
+    }
+    return key;
+}
+
+// Genuine messages with their keys, deciphered from their start positions.
+TEST(MachineModels, DecipherGenuineMessages) {
+    struct Message {
+        SheetKey Key;
+        const char* Cipher;
+        const char* Plain;
+    };
+    const Message messages[] = {
+        // M4, U-boat traffic of November 1942.
+        {{MachineModel::M4, "Beta II IV I", "B-thin", "AAAV", "AT BL DF GJ HM NW OP QY RZ VX",
+          "VJNA"},
+         "NCZWVUSXPNYMINHZXMQXSFWXWLKJAHSHNMCOCCAKUQPMKCSMHKSEINJUSBLKIOSXCKUBHMLLXCSJUSRRDVKOHULX"
+         "WCCBGVLIYXEOAHXRHKKFVDREWEZLXOBAFGYUJQUKGRTVUKAMEURBVEKSUHHVOYHABCJWMAKLFKLMYFVNRIZRVVRT"
+         "KOFDANJMOLBGFFLEOPRGTFLVRHOWOPBEKVWMUQFMPWPARMFHAGKXIIBG",
+         "VONVONJLOOKSJHFFTTTEINSEINSDREIZWOYYQNNSNEUNINHALTXXBEIANGRIFFUNTERWASSERGEDRUECKTYWABOS"
+         "XLETZTERGEGNERSTANDNULACHTDREINULUHRMARQUANTONJOTANEUNACHTSEYHSDREIYZWOZWONULGRADYACHTSM"
+         "YSTOSSENACHXEKNSVIERMBFAELLTYNNNNNNOOOVIERYSICHTEINSNULL"},
+        // M3, a battleship's message of December 1943: two of the two-notch rotors.
+        {{MachineModel::M3, "III VI VIII", "B", "AHM", "AN EZ HK IJ LR MQ OT PV SW UX", "UZV"},
+         "YKAENZAPMSCHZBFOCUVMRMDPYCOFHADZIZMEFXTHFLOLPZLFGGBOTGOXGRETDWTJIQHLMXVJWKZUASTR",
+         "STEUEREJTANAFJORDJANSTANDORTQUAAACCCVIERNEUNNEUNZWOFAHRTZWONULSMXXSCHARNHORSTHCO"},
+    };
+    for (const Message& message : messages) {
+        const ModelKey key = KeyFromSheet(message.Key);
+        MachineState machine = MachineFor(key);
+        EXPECT_EQ(EncipherText(machine, message.Cipher), message.Plain) << message.Key.Rotors;
+
+        MachineState batch = MachineFor(key);
+        const std::string cipher = message.Cipher;
+        std::vector<std::uint8_t> in(cipher.size()), out(cipher.size());
+        for (std::size_t n = 0; n < cipher.size(); ++n) in[n] = cipher[n] - 'A';
+        EncipherBatch(batch, in.data(), out.data(), in.size());
+        std::string plain;
+        for (std::uint8_t letter : out) plain += IndexToChar(letter);
+        EXPECT_EQ(plain, message.Plain) << message.Key.Rotors;
+    }
+}
+
+// The thin wheel at A with ring A beside its thin reflector is the thick reflector: Beta with
+// B thin acts as B, Gamma with C thin as C, so an M4 so set reads an M3's traffic.
+TEST(MachineModels, M4WithItsFourthWheelAtAIsTheThreeRotorMachine) {
+    std::mt19937 random(15);
+    for (int trial = 0; trial < 40; ++trial) {
+        ModelKey m3 = RandomKey(random, MachineModel::M3);
+        ModelKey m4 = m3;
+        m4.Model = MachineModel::M4;
+        const bool b = m3.Reflector == ModelReflector::B;
+        m4.FourthWheel = b ? kRotorBeta : kRotorGamma;
+        m4.Reflector = b ? ModelReflector::BThin : ModelReflector::CThin;
+        MachineState three = MachineFor(m3), four = MachineFor(m4);
+        const std::vector<std::uint8_t> text = RandomText(random, 400);
+        for (std::uint8_t letter : text) {
+            ASSERT_EQ(EncipherIndex(four, letter), EncipherIndex(three, letter)) << trial;
+        }
+    }
+    // Any other ring or position of the fourth wheel makes another machine.
+    ModelKey m4 = DefaultModelKey(MachineModel::M4);
+    m4.FourthPosition = 1;
+    MachineState turned = MachineFor(m4), m3 = MachineFor(DefaultModelKey(MachineModel::M3));
+    EXPECT_NE(EncipherText(turned, "AAAAAAAAAA"), EncipherText(m3, "AAAAAAAAAA"));
+}
+
+// Each key press from the left-to-right windows before, with VI, VII and VIII notched at Z and M.
+TEST(MachineModels, TwoNotchRotorsStepAtBothNotches) {
+    struct Case {
+        const char* Rotors;
+        const char* Before;
+        const char* After;
+    };
+    const Case cases[] = {
+        {"I II VI", "AAM", "ABN"},    // right rotor's first notch
+        {"I II VI", "AAZ", "ABA"},    // and its second
+        {"I II VI", "AAL", "AAM"},    // no notch reached
+        {"I II VII", "AAN", "AAO"},   // just past a notch
+        {"I VII II", "ALE", "AMF"},   // middle rotor carried onto its notch M...
+        {"I VII II", "AMF", "BNG"},   // ...steps again with the left rotor at the next press
+        {"I VIII II", "AZF", "BAG"},  // the double step at the other notch
+        {"VI I II", "MAA", "MAB"},    // the left rotor's notches move nothing
+        {"I VIII VI", "AYM", "AZN"},  // right at M carries the middle onto Z
+        {"I VIII VI", "AZN", "BAO"},  // which then double steps
+    };
+    for (const Case& c : cases) {
+        MachineState machine =
+            MachineFor(KeyFromSheet({MachineModel::M3, c.Rotors, "B", "AAA", "", c.Before}));
+        StepRotors(machine);
+        EXPECT_EQ(Positions(machine), c.After) << c.Rotors << " " << c.Before;
+    }
+}
+
+TEST(MachineModels, BatchPathMatchesTheOneLetterPathOnRandomNavalKeys) {
+    std::mt19937 random(42);
+    for (int trial = 0; trial < 200; ++trial) {
+        const MachineModel model = trial % 2 ? MachineModel::M4 : MachineModel::M3;
+        const ModelKey key = RandomKey(random, model);
+        MachineState one = MachineFor(key), batch = MachineFor(key);
+        const std::vector<std::uint8_t> text = RandomText(random, 1200);
+        std::vector<std::uint8_t> expected(text.size()), got(text.size());
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            expected[n] = static_cast<std::uint8_t>(EncipherIndex(one, text[n]));
+        }
+        EncipherBatch(batch, text.data(), got.data(), text.size());
+        ASSERT_EQ(got, expected) << trial;
+        ASSERT_EQ(Positions(batch), Positions(one)) << trial;
+        // Twelve hundred letters turn the middle rotor many times; the fourth wheel never moves.
+        ASSERT_EQ(batch.Fourth.Wheel.Position, key.FourthPosition) << trial;
+    }
+}
+
+TEST(MachineModels, FourthWheelStagesMakeUpTheFoldedReflector) {
+    MachineState machine =
+        MachineFor(KeyFromSheet({MachineModel::M4, "Gamma VII I V", "C-thin", "QBCD", "", "KAAA"}));
+    SetFourthWheelPosition(machine, 19);
+    const FourthWheel& fourth = machine.Fourth;
+    for (LetterIndex x = 0; x < kLetters; ++x) {
+        const LetterIndex in = PassFourthWheelForward(fourth, x);
+        const LetterIndex reflected =
+            static_cast<LetterIndex>((in + fourth.ThinReflector[in]) % kLetters);
+        const LetterIndex out = PassFourthWheelBack(fourth, reflected);
+        EXPECT_EQ((x + machine.ReflectorTable[x]) % kLetters, out) << x;
+        EXPECT_NE(out, x);
+    }
+    ResetMachineKey(machine);
+    EXPECT_FALSE(machine.Fourth.Present);
+}
+
+// A slip in a wiring table shows as a rotor that is no permutation or a reflector that is no
+// pairing of all 26 letters; reflector A, which no message below checks, most of all.
+TEST(MachineModels, HistoricalTablesAreSound) {
+    for (int rotor : {1, 2, 3, 4, 5, 6, 7, 8, int(kRotorBeta), int(kRotorGamma)}) {
+        const std::string wiring = WiringFromDisplacements(HistoricalRotor(rotor)->Forward);
+        std::string sorted = wiring;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, "ABCDEFGHIJKLMNOPQRSTUVWXYZ") << rotor;
+    }
+    for (ModelReflector reflector : {ModelReflector::A, ModelReflector::B, ModelReflector::C,
+                                     ModelReflector::BThin, ModelReflector::CThin}) {
+        const Displacements table = *HistoricalReflector(reflector);
+        for (int x = 0; x < kLetters; ++x) {
+            const int y = (x + table[x]) % kLetters;
+            EXPECT_NE(y, x) << ReflectorName(reflector);
+            EXPECT_EQ((y + table[y]) % kLetters, x) << ReflectorName(reflector);
+        }
+    }
+    // Reflector A enciphers through the same rotors as B, to another text.
+    ModelKey key = DefaultModelKey(MachineModel::EnigmaI);
+    key.Reflector = ModelReflector::A;
+    MachineState withA = MachineFor(key), withB = StartedMachine();
+    EXPECT_NE(EncipherText(withA, "AAAAA"), EncipherText(withB, "AAAAA"));
+}
+
+TEST(MachineModels, ReflectorDIsTheCustomReflectorOfItsPairing) {
+    const ReflectorDParse parsed = ParseReflectorD("av cq dx ej fn gl hi ks mw pr tz uy");
+    ASSERT_TRUE(parsed.Pairing) << parsed.Problem;
+    EXPECT_EQ(ReflectorDText(*parsed.Pairing), "AV CQ DX EJ FN GL HI KS MW PR TZ UY");
+    EXPECT_EQ((*parsed.Pairing)[1], 14);  // B-O inside the reflector
+
+    std::string wiring(kLetters, '?');
+    for (int x = 0; x < kLetters; ++x) wiring[x] = IndexToChar((*parsed.Pairing)[x]);
+    std::mt19937 random(3);
+    for (int trial = 0; trial < 20; ++trial) {
+        ModelKey key = RandomKey(random, MachineModel::EnigmaI);
+        key.Reflector = ModelReflector::D;
+        key.ReflectorD = parsed.Pairing;
+        MachineState d = MachineFor(key);
+        MachineState custom = MachineFor(RandomKey(random, MachineModel::EnigmaI));
+        custom.Catalogue.CustomReflector = DisplacementsFromWiring(wiring);
+        key.Reflector = ModelReflector::B;
+        key.ReflectorD.reset();
+        ApplyModelKey(custom, key);
+        SelectReflector(custom, 2);
+        const std::vector<std::uint8_t> text = RandomText(random, 300);
+        for (std::uint8_t letter : text) {
+            ASSERT_EQ(EncipherIndex(d, letter), EncipherIndex(custom, letter)) << trial;
+        }
+    }
+}
+
+TEST(MachineModels, ReflectorDRefusesWhatIsNotTwelveDisjointPairs) {
+    const char* bad[] = {
+        "",                                        // nothing
+        "AV CQ DX EJ FN GL HI KS MW PR TZ",        // eleven pairs
+        "AV CQ DX EJ FN GL HI KS MW PR TZ UY AC",  // thirteen
+        "AV CQ DX EJ FN GL HI KS MW PR TZ UU",     // a letter with itself
+        "AV CQ DX EJ FN GL HI KS MW PR TZ UA",     // A twice, Y alone
+        "BV CQ DX EJ FN GL HI KS MW PR TZ UY",     // B is taken inside
+        "AV CQ DX EJ FN GL HI KS MW PR TZ U1",     // not a letter
+    };
+    for (const char* text : bad) {
+        const ReflectorDParse parsed = ParseReflectorD(text);
+        EXPECT_FALSE(parsed.Pairing) << text;
+        EXPECT_NE(parsed.Problem.find("réflecteur D"), std::string::npos) << text;
+    }
+    EXPECT_NE(ParseReflectorD("AV CQ DX EJ FN GL HI KS MW PR TZ UA").Problem.find("A sert deux"),
+              std::string::npos);
+}
+
+TEST(MachineModels, KeyProblemsSayWhatTheModelAllows) {
+    struct Case {
+        ModelKey Key;
+        const char* Says;
+    };
+    const auto with = [](MachineModel model, auto change) {
+        ModelKey key = DefaultModelKey(model);
+        change(key);
+        return key;
+    };
+    const Case cases[] = {
+        {with(MachineModel::EnigmaI, [](ModelKey& k) { k.Rotors[0] = kRotorVI; }), "I, II, III"},
+        {with(MachineModel::EnigmaI, [](ModelKey& k) { k.FourthWheel = kRotorBeta; }),
+         "I, II, III"},
+        {with(MachineModel::EnigmaI, [](ModelKey& k) { k.Reflector = ModelReflector::BThin; }),
+         "A, B, C ou D"},
+        {with(MachineModel::M3, [](ModelKey& k) { k.FourthWheel = kRotorGamma; }), "I à VIII"},
+        {with(MachineModel::M3, [](ModelKey& k) { k.Reflector = ModelReflector::A; }), "B ou C"},
+        {with(MachineModel::M3, [](ModelKey& k) { k.Rotors[2] = kRotorBeta; }), "I à VIII"},
+        {with(MachineModel::M4, [](ModelKey& k) { k.FourthWheel = 0; }), "Beta ou Gamma"},
+        {with(MachineModel::M4, [](ModelKey& k) { k.FourthWheel = 6; }), "Beta ou Gamma"},
+        {with(MachineModel::M4, [](ModelKey& k) { k.Rotors[1] = kRotorGamma; }), "Beta ou Gamma"},
+        {with(MachineModel::M4, [](ModelKey& k) { k.Reflector = ModelReflector::B; }),
+         "B-thin ou C-thin"},
+        {with(MachineModel::M3,
+              [](ModelKey& k) {
+                  k.Rotors = {6, 7, 6};
+              }),
+         "VI ne peut servir"},
+        {with(MachineModel::EnigmaI, [](ModelKey& k) { k.Reflector = ModelReflector::D; }),
+         "attend son câblage"},
+        {with(MachineModel::EnigmaI,
+              [](ModelKey& k) {
+                  k.ReflectorD = ParseReflectorD("AV CQ DX EJ FN GL HI KS MW PR TZ UY").Pairing;
+              }),
+         "ne sert qu'au réflecteur D"},
+        {with(MachineModel::M4, [](ModelKey& k) { k.FourthRing = 26; }), "de A à Z"},
+        {with(MachineModel::M3,
+              [](ModelKey& k) {
+                  k.Plugs = {{0, 1}, {2, 0}};
+              }),
+         "deux fois : A"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> problem = ModelKeyProblem(c.Key);
+        ASSERT_TRUE(problem) << c.Says;
+        EXPECT_NE(problem->find(c.Says), std::string::npos) << *problem;
+    }
+    for (MachineModel model : {MachineModel::EnigmaI, MachineModel::M3, MachineModel::M4}) {
+        EXPECT_EQ(ModelKeyProblem(DefaultModelKey(model)), std::nullopt);
+    }
+}
+
+TEST(MachineModels, NamesReadBackAndTheWindowsCatalogueStaysAsItIs) {
+    for (int rotor : {1, 2, 3, 4, 5, 6, 7, 8, int(kRotorBeta), int(kRotorGamma)}) {
+        EXPECT_EQ(HistoricalRotorFromName(HistoricalRotorName(rotor)), rotor);
+    }
+    EXPECT_EQ(HistoricalRotorFromName("beta"), kRotorBeta);
+    EXPECT_EQ(HistoricalRotorFromName("IX"), std::nullopt);
+    for (ModelReflector reflector :
+         {ModelReflector::A, ModelReflector::B, ModelReflector::C, ModelReflector::BThin,
+          ModelReflector::CThin, ModelReflector::D}) {
+        EXPECT_EQ(ReflectorFromName(ReflectorName(reflector)), reflector);
+    }
+    EXPECT_EQ(ReflectorFromName("b-THIN"), ModelReflector::BThin);
+    // Rotors VI-VIII come in through the models only: the window's machine knows I-V.
+    MachineState machine = StartedMachine();
+    EXPECT_FALSE(InstallRotor(machine, RotorSlot::Right, kRotorVI, 0));
+    EXPECT_TRUE(InstallModelRotor(machine, RotorSlot::Right, kRotorVI, 0));
+    EXPECT_FALSE(InstallModelRotor(machine, RotorSlot::Right, kRotorBeta, 0));
+}
+
+}  // namespace
+}  // namespace vexmal
