@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QScreen>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "console/frm_enigma.h"
 #include "console/frm_init.h"
@@ -7,8 +10,57 @@
 #include "ui/qt_prompter.h"
 #include "ui/system_close.h"
 #include "ui/translation.h"
+#include "ui/twips.h"
+#include "ui/zoom.h"
+
+namespace {
+
+// The main window as the desktop shows it at 100 %: its client area, the menu bar above it and
+// a title bar and border of common size.
+constexpr int kFrameAllowanceWidth = 12;
+constexpr int kFrameAllowanceHeight = 60;
+
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The screen is known only once a connection to the display exists, and Qt's scale factor must
+// be set before the application is made: a short-lived connection measures the screen first.
+QSize AvailableScreenSize(int argc, char* argv[]) {
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    int count = argc;
+    QGuiApplication probe(count, arguments.data());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() : QSize();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    const vexmal::ui::ZoomRequest zoom = vexmal::ui::ParseZoomArguments(Arguments(argc, argv));
+    if (!zoom.Error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", zoom.Error.toLocal8Bit().constData());
+        return 2;
+    }
+    if (zoom.HelpAsked) {
+        std::fputs(vexmal::ui::ProgramUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    const int percent = zoom.Percent.value_or(0) > 0
+                            ? *zoom.Percent
+                            : vexmal::ui::ChooseZoomPercent(
+                                  AvailableScreenSize(argc, argv),
+                                  vexmal::ui::PxSize(vexmal::kMainClientWidth, vexmal::kMainClientHeight) +
+                                      QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
+    if (percent != 100) {
+        bool set = false;
+        const double alreadySet = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+        qputenv("QT_SCALE_FACTOR", vexmal::ui::ScaleFactorSetting(percent, set ? alreadySet : 0));
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Simulateur Enigma");
 

@@ -30,8 +30,8 @@ using ui::PxRect;
 
 namespace {
 
-constexpr int kClientWidth = 8835;
-constexpr int kClientHeight = 6510;
+constexpr int kClientWidth = kMainClientWidth;
+constexpr int kClientHeight = kMainClientHeight;
 constexpr int kDrawingWidth = 5800;
 // Nothing depends on the noise timer's rate. Each sample asks the display server for the pointer,
 // so 25 samples a second keep an idle window well under 1% of a core.

@@ -23,6 +23,10 @@ namespace vexmal {
 struct ProgramState;
 class TextPanes;
 
+// The main window's client area, in twips: the drawing and the text panes, below the menu bar.
+inline constexpr int kMainClientWidth = 8835;
+inline constexpr int kMainClientHeight = 6510;
+
 // The main window: the drawn machine on the left, the two text panes on the right, and the
 // menu from which every other window is reached. It sees every key before its controls do.
 class frmEnigma : public QMainWindow {

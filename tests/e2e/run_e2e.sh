@@ -42,13 +42,15 @@ fail() {
     exit 1
 }
 
-# start_program NAME: a fresh home and working folder; the file dialogs start in the latter.
+# start_program NAME [ARGUMENTS...]: a fresh home and working folder; the file dialogs start in
+# the latter. The clicks below are pixels at 100 %, so runs that click say so.
 start_program() {
     RUN_NAME=$1
+    shift
     FOLDER="$SCRATCH/$RUN_NAME/folder"
     mkdir -p "$SCRATCH/$RUN_NAME/home" "$FOLDER"
     (cd "$FOLDER" && HOME="$SCRATCH/$RUN_NAME/home" XDG_RUNTIME_DIR="$SCRATCH/$RUN_NAME" \
-        exec "$VEXMAL") >"$ARTIFACTS/$RUN_NAME.log" 2>&1 &
+        exec "$VEXMAL" "$@") >"$ARTIFACTS/$RUN_NAME.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
@@ -152,7 +154,7 @@ group() { sed -E 's/(.{5})/\1 /g; s/ $//' <<<"$1"; }
 CRLF=$'\r\n'
 
 # ---- A session: type, save, set a key through the dialogs, type, save the text and the key.
-start_program session
+start_program session --zoom 100
 start_main_window
 
 FIRST_TEXT="hello"
@@ -229,7 +231,7 @@ wait_for_exit 10
 echo "session: the cipher texts and the key file are as the model gives them"
 
 # ---- The window manager closes the main window while the modal plugboard is open.
-start_program close-over-plugboard
+start_program close-over-plugboard --zoom 100
 start_main_window
 focus "$MAIN"
 xdotool key ctrl+p
@@ -237,3 +239,20 @@ wait_for_window 'Sélectionner les paires de lettres' >/dev/null
 "$CLOSE_WINDOW" "$MAIN" || fail "the close request could not be sent"
 wait_for_exit 5
 echo "close-over-plugboard: the program ended with status 0"
+
+# ---- The zoom factor: picked from the screen (1280 x 1024 here: 150 %) or given by hand. The
+# main window grows by the factor, and a picture of it at each size is left in the artifacts.
+window_width() { xwininfo -id "$1" | sed -n 's/^ *Width: *//p'; }
+for zoom in auto 100 200; do
+    if [ "$zoom" = auto ]; then start_program zoom-auto; else start_program "zoom-$zoom" --zoom "$zoom"; fi
+    start_main_window
+    expected=$(( 589 * ${zoom/auto/150} / 100 ))
+    width=$(window_width "$MAIN")
+    [ $((width - expected)) -ge -1 ] && [ $((width - expected)) -le 1 ] ||
+        fail "the main window is $width pixels wide at zoom $zoom, not $expected"
+    import -window "$MAIN" "$ARTIFACTS/main-window-zoom-$zoom.png" 2>/dev/null || true
+    focus "$MAIN"
+    xdotool key ctrl+x
+    wait_for_exit 10
+done
+echo "zoom: the main window is 150 % large when picked from the screen, and as large as asked"

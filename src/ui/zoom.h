@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace vexmal::ui {
+
+// The whole program is drawn at one zoom factor, in per cent: the windows keep their sizes in
+// logical pixels and Qt scales every logical pixel, so that fonts and the vector artwork stay
+// sharp at any factor.
+inline constexpr std::array<int, 5> kZoomSteps{100, 125, 150, 175, 200};
+inline constexpr int kMinimumZoom = 50;
+inline constexpr int kMaximumZoom = 400;
+
+// The largest step at which a window of the given size stays within 80 % of the available screen
+// in both directions; 100 when none does or the screen is unknown.
+int ChooseZoomPercent(QSize availableScreen, QSize window);
+
+// What the command line asks for: "--zoom N" or "--zoom=N" (N in per cent), "--help" or "-h".
+// Other arguments are left to Qt or ignored.
+struct ZoomRequest {
+    std::optional<int> Percent;
+    bool HelpAsked = false;
+    QString Error;  // set when --zoom is missing its number or the number is out of range
+};
+ZoomRequest ParseZoomArguments(const QStringList& arguments);
+
+// The usage text of `vexmal --help`.
+QString ProgramUsage();
+
+// The value of QT_SCALE_FACTOR that draws at `percent` on top of a factor already set (0 or less
+// when none was).
+QByteArray ScaleFactorSetting(int percent, double alreadySet);
+
+}  // namespace vexmal::ui

@@ -1,0 +1,70 @@
+#include "ui/zoom.h"
+
+#include <QtTest>
+
+namespace vexmal {
+
+class ZoomTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The main window with its frame is about 600 x 490 at 100 %.
+    void theLargestStepWithinEightyPerCentOfTheScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("unknown screen") << QSize() << 100;
+        QTest::newRow("too small for 100") << QSize(640, 480) << 100;
+        QTest::newRow("1280x1024, width decides") << QSize(1280, 1024) << 150;
+        QTest::newRow("exactly 80% at 125") << QSize(938, 766) << 125;  // 750 = 0.8 × 937.5
+        QTest::newRow("one pixel short of 125") << QSize(937, 766) << 100;
+        QTest::newRow("full HD with a panel, height decides") << QSize(1920, 1050) << 150;
+        QTest::newRow("4K without desktop scaling") << QSize(3840, 2110) << 200;
+        QTest::newRow("wide but low") << QSize(5000, 700) << 100;
+    }
+    void theLargestStepWithinEightyPerCentOfTheScreen() {
+        QFETCH(QSize, screen);
+        QFETCH(int, percent);
+        QCOMPARE(ui::ChooseZoomPercent(screen, QSize(600, 490)), percent);
+    }
+
+    void theCommandLineSetsTheFactorOrSaysWhatIsWrong_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("percent");  // 0: none asked
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("help");
+        QTest::newRow("nothing") << QStringList{"vexmal"} << 0 << false << false;
+        QTest::newRow("separate") << QStringList{"vexmal", "--zoom", "175"} << 175 << false << false;
+        QTest::newRow("joined") << QStringList{"vexmal", "--zoom=125"} << 125 << false << false;
+        QTest::newRow("with a per cent sign") << QStringList{"vexmal", "--zoom", "150%"} << 150
+                                              << false << false;
+        QTest::newRow("Qt's own arguments pass")
+            << QStringList{"vexmal", "-platform", "xcb", "--zoom", "200"} << 200 << false << false;
+        QTest::newRow("missing number") << QStringList{"vexmal", "--zoom"} << 0 << true << false;
+        QTest::newRow("not a number") << QStringList{"vexmal", "--zoom", "grand"} << 0 << true
+                                      << false;
+        QTest::newRow("too small") << QStringList{"vexmal", "--zoom=49"} << 0 << true << false;
+        QTest::newRow("too large") << QStringList{"vexmal", "--zoom=401"} << 0 << true << false;
+        QTest::newRow("help") << QStringList{"vexmal", "--help"} << 0 << false << true;
+    }
+    void theCommandLineSetsTheFactorOrSaysWhatIsWrong() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, percent);
+        QFETCH(bool, error);
+        QFETCH(bool, help);
+        const ui::ZoomRequest request = ui::ParseZoomArguments(arguments);
+        QCOMPARE(request.Percent.value_or(0), percent);
+        QCOMPARE(!request.Error.isEmpty(), error);
+        if (error) QVERIFY(request.Error.contains("--zoom"));
+        QCOMPARE(request.HelpAsked, help);
+    }
+
+    void theFactorMultipliesOneAlreadySet() {
+        QCOMPARE(ui::ScaleFactorSetting(150, 0), QByteArray("1.5"));
+        QCOMPARE(ui::ScaleFactorSetting(125, 2), QByteArray("2.5"));
+        QVERIFY(ui::ProgramUsage().contains("--zoom N"));
+    }
+};
+
+}  // namespace vexmal
+
+QTEST_MAIN(vexmal::ZoomTest)
+#include "zoom_test.moc"
