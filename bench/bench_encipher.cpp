@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/batch.h"
+#include "core/signal_path.h"
 #include "core/stepping.h"
 
 namespace {
@@ -60,3 +61,18 @@ void BM_EncipherBatch(benchmark::State& state) {
 BENCHMARK(BM_EncipherBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A traced key press (what the console records for the signal-path window), then the step.
+void BM_TraceKeyPress(benchmark::State& state) {
+    vexmal::MachineState machine = TenCableMachine();
+    std::uint32_t seed = 12345;
+    for (auto _ : state) {
+        seed = seed * 1664525u + 1013904223u;
+        const auto key = static_cast<vexmal::LetterIndex>((seed >> 16) % 26);
+        const vexmal::SignalPath path = vexmal::TraceKeyPress(machine, key);
+        benchmark::DoNotOptimize(path);
+        benchmark::DoNotOptimize(vexmal::EncipherIndex(machine, key));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TraceKeyPress);

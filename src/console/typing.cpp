@@ -1,6 +1,7 @@
 #include "console/typing.h"
 
 #include "console/panes.h"
+#include "core/signal_path.h"
 #include "core/stepping.h"
 
 namespace vexmal {
@@ -38,6 +39,8 @@ void Backspace(ProgramState& state, KeyPressOutcome& outcome) {
 
 void EncipherCurrentLetter(ProgramState& state) {
     ConsoleState& console = state.Console;
+    console.LastKeyPath =
+        TraceKeyPress(state.Machine, LetterToIndex(console.CurrentPlainLetter));
     console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
     AppendToPanes(console);
 }

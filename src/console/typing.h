@@ -12,8 +12,9 @@ namespace vexmal {
 void TurnRotorForward(MachineState& machine, RotorSlot slot);
 void TurnRotorBack(MachineState& machine, RotorSlot slot);
 
-// Enciphers CurrentPlainLetter (A..Z) into CurrentCipherLetter and appends both to the panes:
-// the step every typed, clicked or played-back letter takes.
+// Enciphers CurrentPlainLetter (A..Z) into CurrentCipherLetter, keeps its path in LastKeyPath
+// and appends both letters to the panes: the step every typed, clicked or played-back letter
+// takes.
 void EncipherCurrentLetter(ProgramState& state);
 
 // What a key press did, for the window to show.

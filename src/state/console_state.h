@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/letters.h"
+#include "core/signal_path.h"
 
 namespace vexmal {
 
@@ -38,6 +39,9 @@ struct ConsoleState {
     std::string PlaybackMode = "j";  // "j" slow with live panes, "n" fast
     std::int16_t MachineOpen = 0;
     std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left
+    // The path of the last letter enciphered (typed, clicked or played), for the window that
+    // draws it.
+    SignalPath LastKeyPath;
     std::string InitialDirectory;
     std::string HelpFilePath;
     std::array<std::uint8_t, 256> EntropyPool{};

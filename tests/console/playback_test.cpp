@@ -77,6 +77,22 @@ TEST(Playback, FastSlicesGiveWhatOneLetterPerTickGives) {
         EXPECT_EQ(testing_support::Positions(sliced.Machine), testing_support::Positions(slow.Machine));
         EXPECT_EQ(sliced.Console.PlaybackMode, "j");
         EXPECT_TRUE(sliced.Console.LoadedText.empty());
+        EXPECT_EQ(sliced.Console.LastKeyPath, slow.Console.LastKeyPath);
+    }
+}
+
+TEST(Playback, FastPlaybackKeepsThePathOfItsLastLetter) {
+    // A text of exactly one chunk ends on a slice that plays nothing.
+    for (const std::size_t letters : {kFastPlaybackChunk, kFastPlaybackChunk + 7, std::size_t{3}}) {
+        std::string text;
+        for (std::size_t n = 0; n < letters; ++n) text += static_cast<char>('a' + (n * 5) % 26);
+        ProgramState slow = Loaded(text, false);
+        PlaySlowly(slow);
+        ProgramState fast = Loaded(text, false);
+        while (!PlayFastSlice(fast, std::chrono::nanoseconds(0))) {
+        }
+        EXPECT_EQ(fast.Console.LastKeyPath, slow.Console.LastKeyPath) << letters;
+        EXPECT_EQ(fast.Console.LastKeyPath.Key, text.back() - 'a') << letters;
     }
 }
 

@@ -1,0 +1,166 @@
+#include "core/signal_path.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/stepping.h"
+#include "support/machine_fixtures.h"
+
+namespace vexmal {
+namespace {
+
+using testing_support::Positions;
+using testing_support::RandomMachine;
+using testing_support::SetPositions;
+using testing_support::StartedMachine;
+
+std::string StageLetters(const SignalPath& path) {
+    std::string letters;
+    for (const SignalStage& stage : path.Stages()) letters += IndexToChar(stage.Out);
+    return letters;
+}
+
+bool IsWheel(StageKind kind) {
+    return kind == StageKind::RotorIn || kind == StageKind::RotorOut ||
+           kind == StageKind::ThinWheelIn || kind == StageKind::ThinWheelOut;
+}
+
+TEST(TraceKeyPress, StartingKeyLetterByLetter) {
+    const MachineState machine = StartedMachine();
+    const SignalPath path = TraceKeyPress(machine, 0);
+    EXPECT_EQ(StageLetters(path), "AAACDFSSEBBB");
+    EXPECT_EQ(path.Lamp(), 1);
+    const std::vector<StageKind> kinds{
+        StageKind::Keyboard, StageKind::PlugboardIn, StageKind::EntryWheel, StageKind::RotorIn,
+        StageKind::RotorIn,  StageKind::RotorIn,     StageKind::Reflector,  StageKind::RotorOut,
+        StageKind::RotorOut, StageKind::RotorOut,    StageKind::PlugboardOut, StageKind::Lamp};
+    ASSERT_EQ(path.Stages().size(), kinds.size());
+    const std::vector<RotorSlot> wheelOrder{RotorSlot::Right, RotorSlot::Middle, RotorSlot::Left,
+                                            RotorSlot::Left,  RotorSlot::Middle, RotorSlot::Right};
+    std::vector<RotorSlot> slots;
+    for (std::size_t n = 0; n < kinds.size(); ++n) {
+        EXPECT_EQ(path.Stages()[n].Kind, kinds[n]) << n;
+        if (IsWheel(kinds[n])) slots.push_back(path.Stages()[n].Slot);
+    }
+    EXPECT_EQ(slots, wheelOrder);
+    // The right rotor stands at B: contact A meets its wiring's B, which is wired to D, and D
+    // leaves by the frame's C.
+    const SignalStage& right = path.Stages()[3];
+    EXPECT_EQ(right.Position, 1);
+    EXPECT_EQ(right.WiringIn, 1);
+    EXPECT_EQ(right.WiringOut, 3);
+    EXPECT_EQ(right.Out, 2);
+}
+
+struct StepCase {
+    const char* before;
+    const char* after;
+    StepCause middle;
+    StepCause left;
+};
+
+TEST(TraceKeyPress, StepsAndTheirCauses) {
+    // Rotors I II III: the right rotor's notch is V, the middle rotor's E.
+    const std::vector<StepCase> cases{
+        {"AAA", "AAB", StepCause::None, StepCause::None},
+        {"ADV", "AEW", StepCause::RightNotch, StepCause::None},
+        {"AEW", "BFX", StepCause::DoubleStep, StepCause::MiddleNotch},
+        // Both notches at once: the middle rotor moves once, and takes the left one on.
+        {"QEV", "RFW", StepCause::DoubleStep, StepCause::MiddleNotch},
+        {"ZZZ", "ZZA", StepCause::None, StepCause::None},
+    };
+    for (const StepCase& c : cases) {
+        MachineState machine = StartedMachine();
+        SetPositions(machine, c.before);
+        const SignalPath path = TraceKeyPress(machine, 4);
+        EXPECT_EQ(Positions(machine), c.before) << "the trace leaves the machine alone";
+        EXPECT_EQ(path.Steps[ControlIndex(RotorSlot::Right)], StepCause::KeyPress) << c.before;
+        EXPECT_EQ(path.Steps[ControlIndex(RotorSlot::Middle)], c.middle) << c.before;
+        EXPECT_EQ(path.Steps[ControlIndex(RotorSlot::Left)], c.left) << c.before;
+        StepRotors(machine);
+        EXPECT_EQ(Positions(machine), c.after) << c.before;
+        for (RotorSlot slot : kSlotsRightToLeft) {
+            EXPECT_EQ(path.PositionsAfter[ControlIndex(slot)], machine.Position(slot)) << c.before;
+        }
+    }
+}
+
+// On random keys with custom rotors, rings and cables: the same lamp and positions as the
+// one-letter path, a chain of stages each taking the letter its neighbour gave, and rotor
+// contacts that the catalogue's own wiring (without the ring) joins.
+TEST(TraceKeyPress, AgreesWithTheOneLetterPathOnRandomKeys) {
+    std::mt19937 random(16);
+    for (int trial = 0; trial < 200; ++trial) {
+        MachineState machine = RandomMachine(random);
+        for (int press = 0; press < 60; ++press) {
+            const auto key = static_cast<LetterIndex>(random() % 26);
+            const SignalPath path = TraceKeyPress(machine, key);
+            const LetterIndex lamp = EncipherIndex(machine, key);
+            ASSERT_EQ(path.Lamp(), lamp) << trial << " " << press;
+            for (RotorSlot slot : kSlotsRightToLeft) {
+                ASSERT_EQ(path.PositionsAfter[ControlIndex(slot)], machine.Position(slot));
+            }
+            ASSERT_EQ(path.Stages().front().In, key);
+            for (std::size_t n = 1; n < path.Stages().size(); ++n) {
+                ASSERT_EQ(path.Stages()[n].In, path.Stages()[n - 1].Out) << n;
+            }
+        }
+    }
+}
+
+TEST(TraceKeyPress, RotorContactsFollowPositionAndRing) {
+    std::mt19937 random(61);
+    for (int trial = 0; trial < 100; ++trial) {
+        MachineState machine = RandomMachine(random);
+        for (RotorSlot slot : kSlotsRightToLeft) {
+            const auto ring = static_cast<LetterIndex>(random() % 26);
+            InstallRotor(machine, slot, machine.SlotRotor[ControlIndex(slot)], ring);
+            machine.RingSetting[ControlIndex(slot)] = ring;
+        }
+        const SignalPath path = TraceKeyPress(machine, static_cast<LetterIndex>(random() % 26));
+        for (const SignalStage& stage : path.Stages()) {
+            if (!IsWheel(stage.Kind)) continue;
+            const int k = ControlIndex(stage.Slot);
+            const RotorWiring& source = *machine.Catalogue.Rotor(machine.SlotRotor[k]);
+            const Displacements& table =
+                stage.Kind == StageKind::RotorIn ? source.Forward : source.Inverse;
+            ASSERT_EQ(stage.Position, path.PositionsAfter[k]);
+            ASSERT_EQ(stage.Ring, machine.RingSetting[k]);
+            ASSERT_EQ((stage.WiringIn + table[stage.WiringIn]) % 26, stage.WiringOut) << trial;
+            // The wiring contact sits `ring` letters behind the ring letter facing the frame.
+            ASSERT_EQ((RingLetterAt(stage.Position, stage.In) - stage.Ring + 26) % 26,
+                      stage.WiringIn);
+        }
+    }
+}
+
+TEST(StageSentence, SaysWhatEachStageDoes) {
+    MachineState machine = StartedMachine();
+    SetPositions(machine, "AEW");
+    machine.Plugboard[0] = 10;
+    machine.Plugboard[10] = 0;
+    const SignalPath path = TraceKeyPress(machine, 0);
+    EXPECT_EQ(StageSentence(path, 0),
+              "Touche A enfoncée. Le rotor droit avance, le rotor du milieu par sa propre encoche "
+              "(double pas), et le rotor gauche par l'encoche du rotor du milieu ; positions BFX.");
+    EXPECT_EQ(StageSentence(path, 1),
+              "Le tableau de connexions envoie A sur K par le câble A-K.");
+    const SignalStage& right = path.Stages()[3];
+    EXPECT_EQ(StageSentence(path, 3), "Le rotor droit, en position X, envoie K sur " +
+                                          IndexToLetter(right.Out) + ".");
+    EXPECT_EQ(StageSentence(path, 8).rfind("Au retour, le rotor du milieu, en position F, ", 0),
+              0u);
+    EXPECT_EQ(StageSentence(path, 11), "La lampe " + IndexToLetter(path.Lamp()) + " s'allume.");
+    EXPECT_EQ(StageSentence(path, 12), "");
+
+    SetPositions(machine, "AAA");
+    EXPECT_EQ(StepSentence(TraceKeyPress(machine, 3)), "Le rotor droit avance ; positions AAB.");
+    SetPositions(machine, "ADV");
+    EXPECT_EQ(StepSentence(TraceKeyPress(machine, 3)),
+              "Le rotor droit avance, et le rotor du milieu par l'encoche du rotor droit ; "
+              "positions AEW.");
+}
+
+}  // namespace
+}  // namespace vexmal
