@@ -111,7 +111,19 @@ SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key) {
     x = rotor(StageKind::RotorIn, RotorSlot::Right, x);
     x = rotor(StageKind::RotorIn, RotorSlot::Middle, x);
     x = rotor(StageKind::RotorIn, RotorSlot::Left, x);
-    x = builder.Fixed(StageKind::Reflector, x, Wrap26(x + machine.ReflectorTable[x]));
+    const FourthWheel& fourth = machine.Fourth;
+    if (fourth.Present) {
+        // ReflectorTable holds wheel, thin reflector and wheel back folded together; here each
+        // is a stage of its own.
+        const RotorWiring& wheel = fourth.Wheel;
+        x = builder.Wheel(StageKind::ThinWheelIn, RotorSlot::Left, wheel.Forward, wheel.Position,
+                          fourth.Ring, x);
+        x = builder.Fixed(StageKind::Reflector, x, Wrap26(x + fourth.ThinReflector[x]));
+        x = builder.Wheel(StageKind::ThinWheelOut, RotorSlot::Left, wheel.Inverse, wheel.Position,
+                          fourth.Ring, x);
+    } else {
+        x = builder.Fixed(StageKind::Reflector, x, Wrap26(x + machine.ReflectorTable[x]));
+    }
     x = rotor(StageKind::RotorOut, RotorSlot::Left, x);
     x = rotor(StageKind::RotorOut, RotorSlot::Middle, x);
     x = rotor(StageKind::RotorOut, RotorSlot::Right, x);
@@ -160,8 +172,12 @@ std::string StageSentence(const SignalPath& path, int stageIndex) {
         case StageKind::RotorOut: return WheelSentence("Au retour, " + rotor, stage);
         case StageKind::ThinWheelIn: return WheelSentence("La roue fine", stage);
         case StageKind::ThinWheelOut: return WheelSentence("Au retour, la roue fine", stage);
-        case StageKind::Reflector:
-            return "Le réflecteur renvoie " + Letter(stage.In) + " sur " + Letter(stage.Out) + ".";
+        case StageKind::Reflector: {
+            const bool thin = stageIndex > 0 &&
+                              path.StageArray[stageIndex - 1].Kind == StageKind::ThinWheelIn;
+            return std::string(thin ? "Le réflecteur fin" : "Le réflecteur") + " renvoie " +
+                   Letter(stage.In) + " sur " + Letter(stage.Out) + ".";
+        }
         case StageKind::Lamp: return "La lampe " + Letter(stage.Out) + " s'allume.";
     }
     return {};

@@ -19,8 +19,8 @@ enum class StepCause : std::uint8_t {
     MiddleNotch,  // the left rotor, carried on by the middle rotor standing at its notch
 };
 
-// The parts the current meets, in the order it meets them. The thin wheel stages belong to
-// four-rotor machines, between the left rotor and the thin reflector.
+// The parts the current meets, in the order it meets them. The thin wheel stages are the
+// M4's fourth wheel, between the left rotor and the thin reflector (machine.Fourth).
 enum class StageKind : std::uint8_t {
     Keyboard,
     PlugboardIn,
@@ -38,7 +38,7 @@ enum class StageKind : std::uint8_t {
 // letters), where neighbouring parts meet; Out is the letter this stage hands on.
 struct SignalStage {
     StageKind Kind = StageKind::Keyboard;
-    RotorSlot Slot = RotorSlot::Right;  // which rotor, for rotor stages
+    RotorSlot Slot = RotorSlot::Right;  // which rotor, for RotorIn and RotorOut
     LetterIndex In = 0;
     LetterIndex Out = 0;
     // Rotor and thin wheel stages: the window letter and ring, and the contacts of the rotor's
@@ -69,8 +69,9 @@ struct SignalPath {
     bool operator==(const SignalPath&) const = default;
 };
 
-// The path of pressing `key` (0..25) on the machine as it stands now, before the step. The
-// machine is left unchanged; its letters are those EncipherIndex gives from the same state.
+// The path of pressing `key` (0..25) on the machine as it stands now, before the step: 12
+// stages, 14 with a fourth wheel. The machine is left unchanged; its letters are those
+// EncipherIndex gives from the same state.
 SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key);
 
 // The ring letter facing a fixed contact when the rotor stands at `position`.

@@ -4,8 +4,10 @@
 
 #include <random>
 
+#include "core/models.h"
 #include "core/stepping.h"
 #include "support/machine_fixtures.h"
+#include "support/model_fixtures.h"
 
 namespace vexmal {
 namespace {
@@ -86,51 +88,102 @@ TEST(TraceKeyPress, StepsAndTheirCauses) {
     }
 }
 
-// On random keys with custom rotors, rings and cables: the same lamp and positions as the
-// one-letter path, a chain of stages each taking the letter its neighbour gave, and rotor
-// contacts that the catalogue's own wiring (without the ring) joins.
+// A started machine with a random key of the model: Enigma I with custom rotors and reflector
+// choices in the mix, M3 with the two-notch rotors, M4 with its fourth wheel.
+MachineState RandomMachineOf(std::mt19937& random, MachineModel model) {
+    if (model == MachineModel::EnigmaI) return RandomMachine(random);
+    const ModelKey key = testing_support::RandomKey(random, model);
+    MachineState machine = StartedMachine();
+    ApplyModelKey(machine, key);
+    return machine;
+}
+
+// The same lamp and positions as the one-letter path, and a chain of stages each taking the
+// letter its neighbour gave, press after press.
 TEST(TraceKeyPress, AgreesWithTheOneLetterPathOnRandomKeys) {
     std::mt19937 random(16);
-    for (int trial = 0; trial < 200; ++trial) {
-        MachineState machine = RandomMachine(random);
-        for (int press = 0; press < 60; ++press) {
-            const auto key = static_cast<LetterIndex>(random() % 26);
-            const SignalPath path = TraceKeyPress(machine, key);
-            const LetterIndex lamp = EncipherIndex(machine, key);
-            ASSERT_EQ(path.Lamp(), lamp) << trial << " " << press;
-            for (RotorSlot slot : kSlotsRightToLeft) {
-                ASSERT_EQ(path.PositionsAfter[ControlIndex(slot)], machine.Position(slot));
-            }
-            ASSERT_EQ(path.Stages().front().In, key);
-            for (std::size_t n = 1; n < path.Stages().size(); ++n) {
-                ASSERT_EQ(path.Stages()[n].In, path.Stages()[n - 1].Out) << n;
+    for (MachineModel model : {MachineModel::EnigmaI, MachineModel::M3, MachineModel::M4}) {
+        for (int trial = 0; trial < 100; ++trial) {
+            MachineState machine = RandomMachineOf(random, model);
+            for (int press = 0; press < 60; ++press) {
+                const auto key = static_cast<LetterIndex>(random() % 26);
+                const SignalPath path = TraceKeyPress(machine, key);
+                const LetterIndex lamp = EncipherIndex(machine, key);
+                ASSERT_EQ(path.Lamp(), lamp) << ModelName(model) << " " << trial << " " << press;
+                for (RotorSlot slot : kSlotsRightToLeft) {
+                    ASSERT_EQ(path.PositionsAfter[ControlIndex(slot)], machine.Position(slot));
+                }
+                ASSERT_EQ(path.Stages().size(), model == MachineModel::M4 ? 14u : 12u);
+                ASSERT_EQ(path.Stages().front().In, key);
+                for (std::size_t n = 1; n < path.Stages().size(); ++n) {
+                    ASSERT_EQ(path.Stages()[n].In, path.Stages()[n - 1].Out) << n;
+                }
             }
         }
     }
 }
 
+TEST(TraceKeyPress, FourthWheelStagesSitEitherSideOfTheThinReflector) {
+    MachineState machine = StartedMachine();
+    ModelKey key = DefaultModelKey(MachineModel::M4);
+    key.FourthWheel = kRotorGamma;
+    key.FourthRing = 3;
+    key.FourthPosition = 20;
+    ApplyModelKey(machine, key);
+    const SignalPath path = TraceKeyPress(machine, 7);
+    const auto stages = path.Stages();
+    EXPECT_EQ(stages[5].Kind, StageKind::RotorIn);
+    EXPECT_EQ(stages[6].Kind, StageKind::ThinWheelIn);
+    EXPECT_EQ(stages[7].Kind, StageKind::Reflector);
+    EXPECT_EQ(stages[8].Kind, StageKind::ThinWheelOut);
+    EXPECT_EQ(stages[9].Kind, StageKind::RotorOut);
+    EXPECT_EQ(stages[6].Out, PassFourthWheelForward(machine.Fourth, stages[6].In));
+    EXPECT_EQ(stages[8].Out, PassFourthWheelBack(machine.Fourth, stages[8].In));
+    EXPECT_EQ(stages[6].Position, 20);
+    EXPECT_EQ(stages[6].Ring, 3);
+    EXPECT_EQ(StageSentence(path, 7).rfind("Le réflecteur fin renvoie ", 0), 0u);
+}
+
+// The contacts of each wheel's own wiring that the current enters and leaves by are joined by
+// the catalogue's wiring (without the ring), and sit `ring` letters behind the ring letter
+// facing the frame's contact.
 TEST(TraceKeyPress, RotorContactsFollowPositionAndRing) {
     std::mt19937 random(61);
-    for (int trial = 0; trial < 100; ++trial) {
-        MachineState machine = RandomMachine(random);
-        for (RotorSlot slot : kSlotsRightToLeft) {
-            const auto ring = static_cast<LetterIndex>(random() % 26);
-            InstallRotor(machine, slot, machine.SlotRotor[ControlIndex(slot)], ring);
-            machine.RingSetting[ControlIndex(slot)] = ring;
-        }
-        const SignalPath path = TraceKeyPress(machine, static_cast<LetterIndex>(random() % 26));
-        for (const SignalStage& stage : path.Stages()) {
-            if (!IsWheel(stage.Kind)) continue;
-            const int k = ControlIndex(stage.Slot);
-            const RotorWiring& source = *machine.Catalogue.Rotor(machine.SlotRotor[k]);
-            const Displacements& table =
-                stage.Kind == StageKind::RotorIn ? source.Forward : source.Inverse;
-            ASSERT_EQ(stage.Position, path.PositionsAfter[k]);
-            ASSERT_EQ(stage.Ring, machine.RingSetting[k]);
-            ASSERT_EQ((stage.WiringIn + table[stage.WiringIn]) % 26, stage.WiringOut) << trial;
-            // The wiring contact sits `ring` letters behind the ring letter facing the frame.
-            ASSERT_EQ((RingLetterAt(stage.Position, stage.In) - stage.Ring + 26) % 26,
-                      stage.WiringIn);
+    for (MachineModel model : {MachineModel::EnigmaI, MachineModel::M4}) {
+        for (int trial = 0; trial < 100; ++trial) {
+            MachineState machine = RandomMachineOf(random, model);
+            for (RotorSlot slot : kSlotsRightToLeft) {
+                const auto ring = static_cast<LetterIndex>(random() % 26);
+                const int k = ControlIndex(slot);
+                if (model == MachineModel::EnigmaI) {
+                    InstallRotor(machine, slot, machine.SlotRotor[k], ring);
+                } else {
+                    InstallModelRotor(machine, slot, machine.SlotRotor[k], ring);
+                }
+                machine.RingSetting[k] = ring;
+            }
+            const SignalPath path =
+                TraceKeyPress(machine, static_cast<LetterIndex>(random() % 26));
+            for (const SignalStage& stage : path.Stages()) {
+                if (!IsWheel(stage.Kind)) continue;
+                const bool fourth =
+                    stage.Kind == StageKind::ThinWheelIn || stage.Kind == StageKind::ThinWheelOut;
+                const int k = ControlIndex(stage.Slot);
+                const int number = fourth ? machine.Fourth.WheelNumber : machine.SlotRotor[k];
+                const std::optional<RotorWiring> historical = HistoricalRotor(number);
+                const RotorWiring source =
+                    historical ? *historical : *machine.Catalogue.Rotor(number);
+                const bool forward =
+                    stage.Kind == StageKind::RotorIn || stage.Kind == StageKind::ThinWheelIn;
+                const Displacements& table = forward ? source.Forward : source.Inverse;
+                ASSERT_EQ(stage.Position,
+                          fourth ? machine.Fourth.Wheel.Position : path.PositionsAfter[k]);
+                ASSERT_EQ(stage.Ring, fourth ? machine.Fourth.Ring : machine.RingSetting[k]);
+                ASSERT_EQ((stage.WiringIn + table[stage.WiringIn]) % 26, stage.WiringOut)
+                    << trial;
+                ASSERT_EQ((RingLetterAt(stage.Position, stage.In) - stage.Ring + 26) % 26,
+                          stage.WiringIn);
+            }
         }
     }
 }
