@@ -38,6 +38,8 @@ constexpr int kDrawingWidth = 5800;
 constexpr int kNoiseIntervalMs = 40;
 constexpr int kSlowPlaybackMs = 500;
 constexpr int kFastPlaybackMs = 1;
+// X11 sends the two halves of an auto-repeat together; a real release is shown this much later.
+constexpr int kReleaseHoldBackMs = 40;
 
 // Where an installed program keeps its help and personal files, beside its own folder.
 QString InstalledDataFolder() {
@@ -47,6 +49,12 @@ QString InstalledDataFolder() {
 
 bool IsHeldLetter(const std::string& letter) {
     return letter.size() == 1 && IsCapitalLetter(letter.front());
+}
+
+// Ctrl, Alt and Meta make a key a command (the menu's shortcuts have taken theirs before the
+// window sees the press), never a letter or a rotor move. Shift is typing.
+bool HasCommandModifier(const QKeyEvent& event) {
+    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
 }
 
 ReleasedKey ReleasedKeyOf(int key) {
@@ -145,6 +153,10 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     zeitgeber_->setObjectName("Zeitgeber");
     connect(zeitgeber_, &QTimer::timeout, this, &frmEnigma::PlaybackTick);
     zeitgeber_->start(kSlowPlaybackMs);
+    releaseTimer_ = new QTimer(this);
+    releaseTimer_->setSingleShot(true);
+    releaseTimer_->setInterval(kReleaseHoldBackMs);
+    connect(releaseTimer_, &QTimer::timeout, this, &frmEnigma::ApplyHeldRelease);
 
     // Load: centre, fill the tables, show the positions.
     ui::CentreOnScreen(*this);
@@ -175,6 +187,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
 
 frmEnigma::~frmEnigma() {
     qApp->removeEventFilter(this);
+    if (playbackCursorShown_) QApplication::restoreOverrideCursor();
     state_.Machine.PositionsChanged = nullptr;
 }
 
@@ -233,6 +246,7 @@ void frmEnigma::BuildMenu() {
         connect(action, &QAction::triggered, this, [this, handler] {
             (this->*handler)();
             FocusBild();
+            SyncPlaybackCursor();  // a file command may have ended a playback
         });
         actions_[action->objectName()] = action;
     }
@@ -301,15 +315,25 @@ bool frmEnigma::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmEnigma::HandleKeyPress(QKeyEvent* event) {
+    const bool repeatsLastRelease = event->timestamp() != 0 &&
+                                    event->key() == lastRelease_.Key &&
+                                    event->timestamp() == lastRelease_.Timestamp;
+    if (repeatsLastRelease) {
+        // Auto-repeat that Qt did not flag. Held back, the release never happened and the press
+        // goes on as a flagged repeat would; already shown, nothing may encipher for it.
+        if (!releaseHeld_) return;
+        releaseHeld_ = false;
+        releaseTimer_->stop();
+    } else {
+        ApplyHeldRelease();
+    }
+    if (HasCommandModifier(*event)) return;
     // Only keys that produce a character reach the press rules; Escape and backspace do.
     const std::string bytes = Utf8ToCp1252(event->text().toStdString());
     if (bytes.empty()) return;
     const KeyPressOutcome outcome = vexmal::HandleKeyPress(state_, static_cast<std::uint8_t>(bytes[0]));
     if (outcome.Escape) {
-        if (playbackCursorShown_) {
-            QApplication::restoreOverrideCursor();
-            playbackCursorShown_ = false;
-        }
+        SyncPlaybackCursor();
         ClearLamps();
         ReleaseKeys();
         panes_->RefreshPane(PaneSide::Plain);
@@ -331,13 +355,33 @@ void frmEnigma::ShowEnciphered() {
 
 void frmEnigma::HandleKeyRelease(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;  // a held key is released once, when it comes up
-    vexmal::HandleKeyRelease(state_, ReleasedKeyOf(event->key()));
+    ApplyHeldRelease();
+    lastRelease_ = {event->key(), event->timestamp(), HasCommandModifier(*event)};
+    if (lastRelease_.Timestamp == 0) {  // no time to pair a press with
+        ApplyRelease(lastRelease_);
+        return;
+    }
+    releaseHeld_ = true;
+    releaseTimer_->start();
+}
+
+void frmEnigma::ApplyHeldRelease() {
+    if (!releaseHeld_) return;
+    releaseHeld_ = false;
+    releaseTimer_->stop();
+    ApplyRelease(lastRelease_);
+}
+
+void frmEnigma::ApplyRelease(const KeyRelease& release) {
+    vexmal::HandleKeyRelease(state_,
+                             release.Modified ? ReleasedKey::Other : ReleasedKeyOf(release.Key));
     FocusBild();
     ReleaseKeys();
     ClearLamps();
 }
 
 void frmEnigma::OnMachinePressed(int x, int y) {
+    ApplyHeldRelease();
     ConsoleState& console = state_.Console;
     const int code = ClassifyClickRow(y, console.MachineOpen == 1);
     if (code >= 1 && code <= 3) {
@@ -377,11 +421,8 @@ void frmEnigma::UpdatePlaybackInterval() {
 
 void frmEnigma::PlaybackTick() {
     ConsoleState& console = state_.Console;
+    SyncPlaybackCursor();
     if (!PlaybackRunning(console) || inPlaybackTick_) return;
-    if (!playbackCursorShown_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        playbackCursorShown_ = true;
-    }
     const bool slow = console.PlaybackMode == "j";
     if (!slow && console.PlaybackMode != "n") return;
     inPlaybackTick_ = true;
@@ -411,11 +452,19 @@ void frmEnigma::PlaybackTick() {
         panes_->RefreshPane(PaneSide::Plain);
         panes_->RefreshPane(PaneSide::Cypher);
     }
-    if (playbackCursorShown_) {
-        QApplication::restoreOverrideCursor();
-        playbackCursorShown_ = false;
-    }
+    SyncPlaybackCursor();
     UpdatePlaybackInterval();
+}
+
+void frmEnigma::SyncPlaybackCursor() {
+    const bool running = PlaybackRunning(state_.Console);
+    if (running == playbackCursorShown_) return;
+    if (running) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    playbackCursorShown_ = running;
 }
 
 void frmEnigma::closeEvent(QCloseEvent* event) {

@@ -70,6 +70,15 @@ private:
     void BuildMenu();
     void HandleKeyPress(QKeyEvent* event);
     void HandleKeyRelease(QKeyEvent* event);
+    struct KeyRelease {
+        int Key = 0;
+        unsigned long long Timestamp = 0;
+        bool Modified = false;  // with Ctrl, Alt or Meta held
+    };
+    void ApplyRelease(const KeyRelease& release);
+    void ApplyHeldRelease();
+    // Shows the hourglass exactly while a playback runs, however it ended.
+    void SyncPlaybackCursor();
     void ShowEnciphered();
     void OnMachinePressed(int x, int y);
     void OnMachineReleased();
@@ -119,6 +128,11 @@ private:
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
     bool playbackCursorShown_ = false;
+    // The last key release not flagged as auto-repeat. It is held back for a moment: a press of
+    // the same key with the same timestamp shows that it was auto-repeat after all.
+    KeyRelease lastRelease_;
+    bool releaseHeld_ = false;
+    QTimer* releaseTimer_ = nullptr;
     bool inPlaybackTick_ = false;
 };
 

@@ -43,6 +43,21 @@ void SendKey(QWidget* target, QEvent::Type type, int key, const QString& text, b
     QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(target, &event);
 }
+
+// A key event as the window system sends it: with its time, never flagged as auto-repeat.
+void SendTimedKey(QWidget* target, QEvent::Type type, int key, const QString& text,
+                  unsigned long timestamp, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers, text);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(target, &event);
+}
+
+bool AnyLampOrKeyShown(frmEnigma& window) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (window.Machine().KeyShown(letter) || window.Machine().LampShown(letter)) return true;
+    }
+    return false;
+}
 }  // namespace
 
 class FrmEnigmaTest : public QObject {
@@ -82,6 +97,89 @@ private Q_SLOTS:
         SendKey(f.Bild(), QEvent::KeyRelease, Qt::Key_A, "a", false);
         QVERIFY(!f.window.Machine().KeyShown('A'));
         QVERIFY(!f.window.Machine().LampShown('B'));
+    }
+
+    // A held key as X11 sends it when Qt's auto-repeat guess fails: release/press pairs that
+    // share a timestamp, none of them flagged.
+    void aHeldKeyIsOneKeyPressWhenTheRepeatIsNotFlagged_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pauseMs");       // between each release and the next press
+        QTest::addColumn<bool>("sameTimestamp");
+        QTest::addColumn<bool>("litWhileHeld");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("rotors");
+        QTest::newRow("letter") << int(Qt::Key_Q) << "q" << 0 << true << true << "Q" << " A A B";
+        QTest::newRow("pair split by a busy window")
+            << int(Qt::Key_Q) << "q" << 120 << true << false << "Q" << " A A B";
+        QTest::newRow("rotor digit") << int(Qt::Key_9) << "9" << 0 << true << false << "" << " A A B";
+        QTest::newRow("rotor function key")
+            << int(Qt::Key_F2) << "" << 0 << true << false << "" << " B A A";
+        QTest::newRow("real presses") << int(Qt::Key_Q) << "q" << 0 << false << false << "QQQQ"
+                                      << " A A E";
+    }
+    void aHeldKeyIsOneKeyPressWhenTheRepeatIsNotFlagged() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, pauseMs);
+        QFETCH(bool, sameTimestamp);
+        QFETCH(bool, litWhileHeld);
+        QFETCH(QString, plain);
+        QFETCH(QString, rotors);
+        Fixture f;
+        unsigned long time = 5000;
+        SendTimedKey(f.Bild(), QEvent::KeyPress, key, text, time);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            time += 33;
+            SendTimedKey(f.Bild(), QEvent::KeyRelease, key, text, time);
+            if (pauseMs > 0) QTest::qWait(pauseMs);
+            SendTimedKey(f.Bild(), QEvent::KeyPress, key, text, sameTimestamp ? time : time + 1);
+        }
+        if (litWhileHeld) {
+            QTest::qWait(100);  // longer than a release is held back
+            QVERIFY(f.window.Machine().KeyShown('Q'));
+            QCOMPARE(f.state.Console.CurrentCipherLetter.size(), std::size_t{1});
+            QVERIFY(f.window.Machine().LampShown(f.state.Console.CurrentCipherLetter.front()));
+        }
+        SendTimedKey(f.Bild(), QEvent::KeyRelease, key, text, time + 400);
+        QTRY_VERIFY(!AnyLampOrKeyShown(f.window));
+        QTRY_COMPARE(f.RotorWindows(), rotors);
+        QCOMPARE(f.Text("LabelPlaintext"), plain);
+    }
+
+    // Ctrl, Alt and Meta combinations are commands: they never type, step or turn a rotor.
+    void modifiedKeysDoNotType_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("rotors");
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << "q" << int(Qt::AltModifier) << "" << " A A A";
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << "q" << int(Qt::ControlModifier) << ""
+                                << " A A A";
+        QTest::newRow("Meta+Q") << int(Qt::Key_Q) << "q" << int(Qt::MetaModifier) << "" << " A A A";
+        QTest::newRow("Ctrl+Alt+Q") << int(Qt::Key_Q) << "q"
+                                    << int(Qt::ControlModifier | Qt::AltModifier) << "" << " A A A";
+        QTest::newRow("Alt+9") << int(Qt::Key_9) << "9" << int(Qt::AltModifier) << "" << " A A A";
+        QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << "" << int(Qt::ControlModifier) << ""
+                                 << " A A A";
+        QTest::newRow("Shift+Q types") << int(Qt::Key_Q) << "Q" << int(Qt::ShiftModifier) << "Q"
+                                       << " A A B";
+    }
+    void modifiedKeysDoNotType() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, plain);
+        QFETCH(QString, rotors);
+        Fixture f;
+        const auto held = Qt::KeyboardModifiers(modifiers);
+        SendTimedKey(f.Bild(), QEvent::KeyPress, key, text, 0, held);
+        QCOMPARE(f.Text("LabelPlaintext"), plain);
+        QCOMPARE(AnyLampOrKeyShown(f.window), !plain.isEmpty());
+        SendTimedKey(f.Bild(), QEvent::KeyRelease, key, text, 0, held);
+        QCOMPARE(f.RotorWindows(), rotors);
+        QVERIFY(!AnyLampOrKeyShown(f.window));
     }
 
     void escapeTidiesUp() {
@@ -193,6 +291,39 @@ private Q_SLOTS:
         f.window.PlaybackTick();
         QCOMPARE(f.Text("LabelPlaintext"), QString("AB"));
         QVERIFY(!f.window.Machine().KeyShown('B'));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // Every way a playback ends gives the pointer back.
+    void aPlaybackEndedByAFileCommandGivesThePointerBack_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("button");  // in the "Simulation lente ?" window, if any
+        QTest::newRow("new text, Oui, cancelled") << "mnuLoadPian" << "cmdYes";
+        QTest::newRow("new text, Non, cancelled") << "mnuLoadPian" << "cmdNo";
+        QTest::newRow("new text, Annuler") << "mnuLoadPian" << "cmdCancel";
+        QTest::newRow("plain text saved") << "mnuSavePlain" << "";
+        QTest::newRow("key loaded") << "mnuLoadKey" << "";
+    }
+    void aPlaybackEndedByAFileCommandGivesThePointerBack() {
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        Fixture f;
+        f.state.Console.LoadedText = "abcdefghij";
+        f.state.Console.FileOperation = "Plaintext_Laden_OK";
+        f.window.PlaybackTick();
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        f.prompter.FileNames.push_back("");  // every file dialog is cancelled
+        if (!button.isEmpty()) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QWidget*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+            });
+        }
+        f.window.MenuAction(item)->trigger();
+        QVERIFY(f.state.Console.FileOperation != "Plaintext_Laden_OK");
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        f.window.PlaybackTick();
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
