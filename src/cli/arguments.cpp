@@ -13,6 +13,13 @@ void FailInput(std::vector<std::string> messages) {
     throw CliFailure(kExitBadInput, std::move(messages));
 }
 
+std::vector<std::string> WithName(const std::string& name,
+                                  const std::vector<std::string>& messages) {
+    std::vector<std::string> lines;
+    for (const std::string& message : messages) lines.push_back(name + " : " + message);
+    return lines;
+}
+
 std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
     const auto found = Values.find(name);
     if (found == Values.end()) return std::nullopt;

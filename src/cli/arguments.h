@@ -30,6 +30,9 @@ class CliFailure : public std::runtime_error {
 };
 
 [[noreturn]] void FailUsage(const std::string& message);
+// Each message after the name of what it is about: "table.txt : Date non trouvée".
+std::vector<std::string> WithName(const std::string& name,
+                                  const std::vector<std::string>& messages);
 [[noreturn]] void FailInput(std::vector<std::string> messages);
 
 // One option a subcommand accepts: "--rotors", "-o"; a flag takes no value.

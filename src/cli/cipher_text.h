@@ -27,8 +27,10 @@ class GroupedWriter {
   public:
     explicit GroupedWriter(const TextLayout& layout);
     void Append(const std::uint8_t* letters, std::size_t count, std::string& out);
-    // The text always ends with a line feed.
-    void Finish(std::string& out) const { out += '\n'; }
+    // A text ends with a line feed; no letters give no text at all.
+    void Finish(std::string& out) const {
+        if (started_) out += '\n';
+    }
 
   private:
     std::size_t groupSize_;

@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/cipher_text.h"
+#include "cli/key_file_arguments.h"
 #include "cli/key_options.h"
 #include "cli/key_report.h"
 #include "cli/month_sheet.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr std::string_view kProgram = "vexmal-cli";
 constexpr const char* kOutputWriteFailed = "Erreur d'écriture de la sortie";
+constexpr std::string_view kVersionText = "vexmal-cli " VEXMAL_VERSION "\n";
+// A key table read from a pipe stops here: far more than a month of lines and notes.
+constexpr std::size_t kTableInputLimit = 1024 * 1024;
 
 constexpr std::string_view kMainHelp =
     "Utilisation : vexmal-cli <commande> [options]\n"
@@ -35,7 +39,9 @@ constexpr std::string_view kMainHelp =
     "  convert    convertit une clé d'un format dans un autre\n"
     "  keysheet   écrit la table de clés d'un mois\n"
     "\n"
-    "« vexmal-cli <commande> --help » décrit chaque commande.\n"
+    "« vexmal-cli <commande> --help » ou « vexmal-cli help <commande> » décrit chaque\n"
+    "commande ; « vexmal-cli --version » donne la version.\n"
+    "Partout où une commande lit ou écrit une clé, - désigne l'entrée ou la sortie standard.\n"
     "Codes de sortie : 0 fait, 1 données incorrectes, 2 mauvaise utilisation.\n";
 
 constexpr std::string_view kEncipherHelp =
@@ -46,12 +52,18 @@ constexpr std::string_view kEncipherHelp =
     "caractères sont sautés. Déchiffrer, c'est chiffrer depuis la même position de départ.\n"
     "Rotors, bagues et positions se donnent de gauche à droite.\n"
     "\n"
+    "Une entrée vide, ou sans lettre, ne donne aucune sortie.\n"
+    "\n"
     "  --key FICHIER        clé .vmk, .eni ou .ini (sinon la clé de démarrage :\n"
-    "                       rotors I II III, bagues et positions A, réflecteur B)\n"
-    "  --rotors \"II IV V\"   ordre des rotors I à V\n"
+    "                       rotors I II III, bagues et positions A, réflecteur B) ;\n"
+    "                       --key - lit la clé sur l'entrée standard, le texte venant\n"
+    "                       alors des fichiers\n"
+    "  --format vmk|eni|ini format de la clé lue sur l'entrée standard (vmk)\n"
+    "  --rotors \"II IV V\"   ordre des rotors I à V, chacun une fois\n"
     "  --rings BUL          bagues : \"B U L\" ou \"02 21 12\" (01 = A)\n"
     "  --reflector B|C      réflecteur\n"
-    "  --plugs \"AV BS CG\"   câbles du tableau de connexions (remplacent ceux de la clé)\n"
+    "  --plugs \"AV BS CG\"   câbles du tableau de connexions (remplacent ceux de la clé),\n"
+    "                       chaque lettre une fois\n"
     "  --positions BLA      positions de départ\n"
     "  --space-as-x         l'espace se joue comme la lettre X\n"
     "  --groups N           lettres par groupe (5 ; 0 : pas de groupes)\n"
@@ -74,32 +86,44 @@ constexpr std::string_view kCreateKeyHelp =
     "  --cables N           nombre de câbles, 0 à 13, ou -1 pour un nombre tiré (10)\n"
     "  --no-positions       garde les positions A A A au lieu de les tirer\n"
     "  --custom             crée trois rotors et un réflecteur personnels\n"
-    "  --notches 1|2        encoches par rotor personnel (1)\n"
+    "  --notches 1|2        encoches par rotor personnel (1), avec --custom\n"
     "  -o FICHIER           écrit la clé ; le format suit les trois derniers caractères\n"
     "                       du nom : vmk, eni, ini (écrit ENIGMA3S.INI), tir (écrit\n"
-    "                       ENIGMAT.INI) ; sans -o, affiche la clé\n"
+    "                       ENIGMAT.INI) ; -o - l'écrit sur la sortie standard ; sans -o,\n"
+    "                       affiche la clé\n"
+    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir\n"
     "  --force              remplace un fichier existant\n";
 
 constexpr std::string_view kImportHelp =
     "Utilisation : vexmal-cli import TABLE --day J [--group G] [--personal DOSSIER] -o FICHIER\n"
     "\n"
     "Importe la clé du jour J (1 à 31) d'une table de clés, avec le groupe de positions G\n"
-    "(1 à 4, 1 par défaut), et l'écrit dans FICHIER.\n"
+    "(1 à 4, 1 par défaut), et l'écrit dans FICHIER. TABLE - lit la table sur l'entrée\n"
+    "standard ; -o - écrit la clé sur la sortie standard.\n"
     "\n"
     "  --personal DOSSIER   remplace rotors et réflecteur par ROTOR1.ROT à ROTOR5.ROT,\n"
     "                       REFB.REF ou REFC.REF de ce dossier\n"
+    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir\n"
     "  --force              remplace un fichier existant\n";
 
 constexpr std::string_view kShowKeyHelp =
-    "Utilisation : vexmal-cli showkey FICHIER\n"
+    "Utilisation : vexmal-cli showkey FICHIER [--format vmk|eni|ini]\n"
     "\n"
-    "Affiche la clé d'un fichier .vmk, .eni ou .ini, une ligne par champ.\n";
+    "Affiche la clé d'un fichier .vmk, .eni ou .ini, une ligne par champ. FICHIER - lit la\n"
+    "clé sur l'entrée standard, au format vmk sauf si --format en donne un autre.\n";
 
 constexpr std::string_view kConvertHelp =
     "Utilisation : vexmal-cli convert ENTRÉE -o SORTIE [--force]\n"
     "\n"
     "Lit une clé .vmk, .eni ou .ini et l'écrit au format des trois derniers caractères de\n"
-    "SORTIE (vmk, eni, ini, tir).\n";
+    "SORTIE (vmk, eni, ini, tir). - désigne l'entrée standard pour ENTRÉE, la sortie\n"
+    "standard pour SORTIE, au format vmk sauf si une option en donne un autre.\n"
+    "\n"
+    "  --input-format vmk|eni|ini\n"
+    "                       format de la clé lue sur l'entrée standard (ENTRÉE -)\n"
+    "  --format FORMAT      format de la clé écrite sur la sortie standard (-o -) : vmk,\n"
+    "                       eni, ini ou tir\n"
+    "  --force              remplace un fichier existant\n";
 
 constexpr std::string_view kKeySheetHelp =
     "Utilisation : vexmal-cli keysheet --month AAAA-MM [--password TEXTE | --password-file\n"
@@ -116,18 +140,12 @@ constexpr std::string_view kKeySheetHelp =
     "  --password-file FICHIER\n"
     "                       lit le mot de passe sur la première ligne de FICHIER (- :\n"
     "                       l'entrée standard), sans la fin de ligne\n"
-    "  -o FICHIER           écrit la table dans FICHIER (sinon sur la sortie standard)\n"
+    "  -o FICHIER           écrit la table dans FICHIER (sinon, ou avec -o -, sur la\n"
+    "                       sortie standard)\n"
     "  --force              remplace un fichier existant\n";
 
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-std::vector<std::string> WithPath(const std::string& path,
-                                  const std::vector<std::string>& messages) {
-    std::vector<std::string> lines;
-    for (const std::string& message : messages) lines.push_back(path + " : " + message);
-    return lines;
 }
 
 std::string RequiredValue(const ParsedArguments& arguments, std::string_view option) {
@@ -136,47 +154,25 @@ std::string RequiredValue(const ParsedArguments& arguments, std::string_view opt
     return *value;
 }
 
-void ExpectPositional(const ParsedArguments& arguments, std::size_t count, std::string_view what) {
-    if (arguments.Positional.size() != count) FailUsage("il faut " + std::string(what));
+void ExpectPositional(const ParsedArguments& arguments, std::size_t count,
+                      const std::string& message) {
+    if (arguments.Positional.size() != count) FailUsage(message);
+}
+
+constexpr const char* kNoPositional = "aucun argument hors options n'est admis";
+
+// An option that only means something beside another one.
+void RequireWith(const ParsedArguments& arguments, std::string_view option,
+                 std::string_view needed) {
+    if (arguments.Has(option) && !arguments.Has(needed)) {
+        FailUsage(std::string(option) + " ne vaut qu'avec " + std::string(needed));
+    }
 }
 
 MachineState StartupMachine() {
     MachineState machine;
     InitMachineTables(machine);
     return machine;
-}
-
-// A key file the readers load: .vmk, .eni, .ini.
-void LoadKeyInto(MachineState& machine, const std::string& path, std::string_view option) {
-    const KeyFileFormat format = KeyFileFormatOf(path);
-    if (format != KeyFileFormat::Complete && format != KeyFileFormat::Eni &&
-        format != KeyFileFormat::Ini) {
-        FailUsage(std::string(option) + " lit un fichier .vmk, .eni ou .ini : " + path);
-    }
-    const KeyLoadResult result = LoadKeyFromFile(path, machine);
-    if (result.Status != KeyLoadStatus::Loaded) FailInput(WithPath(path, result.Messages()));
-}
-
-// The -o of every command: only an answer of --force replaces an existing file.
-void SaveKeyTo(const MachineState& machine, const std::string& path, bool force,
-               const Streams& streams) {
-    const KeySaveResult result =
-        SaveKeyToFile(path, machine, [force](const std::string&) { return force; });
-    switch (result.Outcome) {
-        case KeySaveOutcome::Written:
-            if (result.TargetPath != path) {
-                Write(streams.Err, "Clé écrite dans " + result.TargetPath + "\n");
-            }
-            return;
-        case KeySaveOutcome::Ignored:
-            FailUsage("-o : le nom doit finir par vmk, eni, ini ou tir : " + path);
-        case KeySaveOutcome::Refused:
-            FailInput({result.Message});
-        case KeySaveOutcome::Declined:
-            FailInput({"Fichier existe : " + result.TargetPath + " (--force pour le remplacer)"});
-        case KeySaveOutcome::WriteFailed:
-            FailInput({result.TargetPath + " : " + result.Message});
-    }
 }
 
 int Encipher(const ParsedArguments& arguments, const Streams& streams) {
@@ -190,13 +186,20 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
     }
     const KeyOverrides overrides = ParseKeyOverrides(arguments);
 
+    std::vector<std::string> names = arguments.Positional;
+    if (names.empty()) names.push_back("-");
+    const std::optional<std::string> key = arguments.Value("--key");
+    const KeyFileFormat keyFormat = StreamFormatOption(
+        arguments, "--format", key ? std::vector{*key} : std::vector<std::string>{});
+    if (key == "-" && std::find(names.begin(), names.end(), "-") != names.end()) {
+        FailUsage("--key - lit la clé sur l'entrée standard : le texte doit venir de fichiers");
+    }
+
     MachineState machine = StartupMachine();
-    if (const auto key = arguments.Value("--key")) LoadKeyInto(machine, *key, "--key");
+    if (key) LoadKeyInto(machine, *key, keyFormat, "--key", streams.In);
     ApplyKeyOverrides(machine, overrides);
 
     // Every file is opened before the first letter is written.
-    std::vector<std::string> names = arguments.Positional;
-    if (names.empty()) names.push_back("-");
     std::vector<std::FILE*> inputs;
     const auto closeAll = [&] {
         for (std::FILE* input : inputs) {
@@ -230,7 +233,12 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
 }
 
 int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 0, "aucun argument hors options");
+    ExpectPositional(arguments, 0, kNoPositional);
+    RequireWith(arguments, "--notches", "--custom");
+    RequireWith(arguments, "--force", "-o");
+    const std::optional<std::string> output = arguments.Value("-o");
+    const KeyFileFormat outputFormat = StreamFormatOption(
+        arguments, "--format", output ? std::vector{*output} : std::vector<std::string>{});
     KeyCreationOptions options;
     if (const auto password = PasswordFromOptions(arguments, streams.In)) {
         options.Source = KeySource::Password;
@@ -249,8 +257,8 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     KeystreamGenerator generator;
     const KeyBytes pool = options.Source == KeySource::Random ? SystemRandomPool() : KeyBytes{};
     CreateKey(machine, generator, pool, options);
-    if (const auto output = arguments.Value("-o")) {
-        SaveKeyTo(machine, *output, arguments.Has("--force"), streams);
+    if (output) {
+        SaveKeyTo(machine, *output, outputFormat, arguments.Has("--force"), streams);
     } else {
         Write(streams.Out, KeyReportText(machine));
     }
@@ -258,7 +266,7 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
 }
 
 int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 1, "une table de clés");
+    ExpectPositional(arguments, 1, "il faut un argument hors options : la table de clés");
     KeyImportRequest request;
     request.Day = ParseBoundedNumber("--day", RequiredValue(arguments, "--day"), 1, 31);
     if (const auto group = arguments.Value("--group")) {
@@ -269,41 +277,52 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
         request.PersonalFolder = *folder;
     }
     const std::string output = RequiredValue(arguments, "-o");
+    const KeyFileFormat outputFormat = StreamFormatOption(arguments, "--format", {output});
 
     const std::string& table = arguments.Positional.front();
     MachineState machine = StartupMachine();
-    const KeyImportResult result = ImportKeyTable(machine, table, request);
-    if (result.Status != KeyImportStatus::Imported) FailInput(WithPath(table, result.Messages()));
-    SaveKeyTo(machine, output, arguments.Has("--force"), streams);
+    const KeyImportResult result =
+        table == "-"
+            ? ImportKeyTableBytes(machine, ReadStandardInput(streams.In, kTableInputLimit), request)
+            : ImportKeyTable(machine, table, request);
+    if (result.Status != KeyImportStatus::Imported) {
+        FailInput(WithName(table == "-" ? kStandardInputName : table, result.Messages()));
+    }
+    SaveKeyTo(machine, output, outputFormat, arguments.Has("--force"), streams);
     return kExitDone;
 }
 
 int ShowKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 1, "un fichier de clé");
+    ExpectPositional(arguments, 1, "il faut un argument hors options : le fichier de clé");
+    const KeyFileFormat format = StreamFormatOption(arguments, "--format", arguments.Positional);
     MachineState machine = StartupMachine();
-    LoadKeyInto(machine, arguments.Positional.front(), "showkey");
+    LoadKeyInto(machine, arguments.Positional.front(), format, "showkey", streams.In);
     Write(streams.Out, KeyReportText(machine));
     return kExitDone;
 }
 
 int ConvertCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 1, "un fichier de clé à lire");
+    ExpectPositional(arguments, 1, "il faut un argument hors options : la clé à lire");
     const std::string output = RequiredValue(arguments, "-o");
+    const KeyFileFormat inputFormat =
+        StreamFormatOption(arguments, "--input-format", arguments.Positional);
+    const KeyFileFormat outputFormat = StreamFormatOption(arguments, "--format", {output});
     MachineState machine = StartupMachine();
-    LoadKeyInto(machine, arguments.Positional.front(), "convert");
-    SaveKeyTo(machine, output, arguments.Has("--force"), streams);
+    LoadKeyInto(machine, arguments.Positional.front(), inputFormat, "convert", streams.In);
+    SaveKeyTo(machine, output, outputFormat, arguments.Has("--force"), streams);
     return kExitDone;
 }
 
 int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 0, "aucun argument hors options");
+    ExpectPositional(arguments, 0, kNoPositional);
+    RequireWith(arguments, "--force", "-o");
     const std::string monthText = RequiredValue(arguments, "--month");
     const std::optional<SheetMonth> month = ParseSheetMonth(monthText);
     if (!month) FailUsage("--month attend AAAA-MM (mois 01 à 12) : « " + monthText + " »");
     const std::string sheet = MonthSheetBytes(*month, PasswordFromOptions(arguments, streams.In));
 
     const std::optional<std::string> output = arguments.Value("-o");
-    if (!output) {
+    if (!output || *output == "-") {
         Write(streams.Out, sheet);
         return kExitDone;
     }
@@ -329,6 +348,7 @@ const std::map<std::string_view, Command>& Commands() {
         {"encipher",
          {kEncipherHelp,
           {{"--key"},
+           {"--format"},
            {"--rotors"},
            {"--rings"},
            {"--reflector"},
@@ -348,14 +368,18 @@ const std::map<std::string_view, Command>& Commands() {
            {"--custom", false},
            {"--notches"},
            {"-o"},
+           {"--format"},
            {"--force", false}},
           CreateKeyCommand}},
         {"import",
          {kImportHelp,
-          {{"--day"}, {"--group"}, {"--personal"}, {"-o"}, {"--force", false}},
+          {{"--day"}, {"--group"}, {"--personal"}, {"-o"}, {"--format"}, {"--force", false}},
           ImportCommand}},
-        {"showkey", {kShowKeyHelp, {}, ShowKeyCommand}},
-        {"convert", {kConvertHelp, {{"-o"}, {"--force", false}}, ConvertCommand}},
+        {"showkey", {kShowKeyHelp, {{"--format"}}, ShowKeyCommand}},
+        {"convert",
+         {kConvertHelp,
+          {{"-o"}, {"--input-format"}, {"--format"}, {"--force", false}},
+          ConvertCommand}},
         {"keysheet",
          {kKeySheetHelp,
           {{"--month"}, kPasswordOption, kPasswordFileOption, {"-o"}, {"--force", false}},
@@ -378,25 +402,32 @@ int RunCli(const std::vector<std::string>& arguments, const Streams& streams) {
         return kExitBadUsage;
     }
     const std::string& name = arguments.front();
-    if (name == "--help" || name == "-h" || name == "help") {
-        Write(streams.Out, kMainHelp);
-        return kExitDone;
-    }
-    const auto command = Commands().find(name);
-    if (command == Commands().end()) {
-        WriteMessages(streams.Err, {"commande inconnue : " + name});
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const bool helpAsked = name == "--help" || name == "-h" || name == "help";
+    // The command whose help the usage hint names; the tool's own when there is none.
+    const std::string commandName = helpAsked && rest.size() == 1 ? rest.front() : name;
+    const bool toolItself = name == "--version" || (helpAsked && rest.size() != 1);
+    const auto command = Commands().find(commandName);
+    if (!toolItself && command == Commands().end()) {
+        WriteMessages(streams.Err, {"commande inconnue : " + commandName});
         Write(streams.Err, kMainHelp);
         return kExitBadUsage;
     }
     try {
-        const ParsedArguments parsed =
-            ParseArguments(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                           command->second.Options);
-        if (parsed.HelpAsked) {
+        int code = kExitDone;
+        if (toolItself) {
+            if (rest.size() > (helpAsked ? 1u : 0u)) FailUsage("trop d'arguments après " + name);
+            Write(streams.Out, helpAsked ? kMainHelp : kVersionText);
+        } else if (helpAsked) {
             Write(streams.Out, command->second.Help);
-            return kExitDone;
+        } else {
+            const ParsedArguments parsed = ParseArguments(rest, command->second.Options);
+            if (parsed.HelpAsked) {
+                Write(streams.Out, command->second.Help);
+            } else {
+                code = command->second.Run(parsed, streams);
+            }
         }
-        const int code = command->second.Run(parsed, streams);
         if (std::fflush(streams.Out) != 0 || std::ferror(streams.Out)) {
             FailInput({kOutputWriteFailed});
         }
@@ -404,7 +435,8 @@ int RunCli(const std::vector<std::string>& arguments, const Streams& streams) {
     } catch (const CliFailure& failure) {
         WriteMessages(streams.Err, failure.Messages());
         if (failure.ExitCode() == kExitBadUsage) {
-            Write(streams.Err, "Essayez « vexmal-cli " + std::string(name) + " --help ».\n");
+            const std::string help = toolItself ? "--help" : commandName + " --help";
+            Write(streams.Err, "Essayez « vexmal-cli " + help + " ».\n");
         }
         return failure.ExitCode();
     }

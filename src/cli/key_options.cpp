@@ -61,6 +61,11 @@ PerSlot<std::int16_t> ParseRotorOrder(std::string_view text) {
     for (std::size_t n = 0; n < 3; ++n) {
         const std::optional<int> number = RotIni(names[n]);
         if (!number) FailUsage("--rotors : rotor inconnu " + Quoted(names[n]));
+        // A machine has one rotor of each kind.
+        if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(n), names[n]) !=
+            names.begin() + static_cast<std::ptrdiff_t>(n)) {
+            FailUsage("--rotors : le rotor " + names[n] + " est nommé deux fois");
+        }
         bySlot[ControlIndex(kLeftToRight[n])] = static_cast<std::int16_t>(*number);
     }
     return bySlot;
@@ -100,11 +105,17 @@ std::int16_t ParseReflector(std::string_view text) {
 
 std::vector<Cable> ParsePlugs(std::string_view text) {
     std::vector<Cable> cables;
+    std::array<bool, kLetters> plugged{};
     for (const std::string& pair : Words(UpperAscii(text))) {
         if (pair.size() != 2 || !IsCapitalLetter(pair[0]) || !IsCapitalLetter(pair[1])) {
             FailUsage("--plugs attend des paires de lettres : " + Quoted(pair));
         }
-        cables.push_back({LetterToIndex(pair.substr(0, 1)), LetterToIndex(pair.substr(1, 1))});
+        const Cable cable{LetterToIndex(pair.substr(0, 1)), LetterToIndex(pair.substr(1, 1))};
+        for (const LetterIndex letter : {cable.A, cable.B}) {
+            if (plugged[letter]) FailUsage(kLetterPluggedTwiceMessage + IndexToLetter(letter));
+            plugged[letter] = true;
+        }
+        cables.push_back(cable);
     }
     return cables;
 }
@@ -140,13 +151,8 @@ void ApplyKeyOverrides(MachineState& machine, const KeyOverrides& overrides) {
     }
     if (overrides.Plugs) {
         ClearPlugboard(machine);
-        for (const Cable& cable : *overrides.Plugs) {
-            if (!RecordCable(machine, cable.A, cable.B)) {
-                const bool firstTaken = cable.A == cable.B || machine.Plugboard[cable.A] != cable.A;
-                FailInput(
-                    {kLetterPluggedTwiceMessage + IndexToLetter(firstTaken ? cable.A : cable.B)});
-            }
-        }
+        // ParsePlugs let no letter through twice, so every cable finds its sockets free.
+        for (const Cable& cable : *overrides.Plugs) RecordCable(machine, cable.A, cable.B);
     }
 }
 

@@ -16,7 +16,7 @@ namespace vexmal::cli {
 // machine; the results are indexed by control index (right 0) like every per-slot array.
 // A text that does not have the form asked for is a usage failure.
 
-// "II IV V": three names I..V.
+// "II IV V": three different names I..V.
 PerSlot<std::int16_t> ParseRotorOrder(std::string_view text);
 // "BUL", "B U L" or "02 21 12" (01 = A .. 26 = Z).
 PerSlot<LetterIndex> ParseRingSettings(std::string_view text);
@@ -24,8 +24,8 @@ PerSlot<LetterIndex> ParseRingSettings(std::string_view text);
 PerSlot<LetterIndex> ParsePositions(std::string_view text);
 // "B" or "C": the reflector choice 0 or 1.
 std::int16_t ParseReflector(std::string_view text);
-// "AV BS CG": pairs of letters; "" for none. A letter used twice is left for the plugboard to
-// refuse.
+// "AV BS CG": pairs of letters, no letter twice; "" for none.
+inline constexpr const char* kLetterPluggedTwiceMessage = "Lettre branchée deux fois : ";
 std::vector<Cable> ParsePlugs(std::string_view text);
 
 // What the options change in a key; anything absent keeps the key's own value.
@@ -39,10 +39,7 @@ struct KeyOverrides {
 
 KeyOverrides ParseKeyOverrides(const ParsedArguments& arguments);
 
-inline constexpr const char* kLetterPluggedTwiceMessage = "Lettre branchée deux fois : ";
-
 // Rotors and rings reinstall all three slots (positions kept); plugs replace every cable.
-// A plug letter used twice is an input failure.
 void ApplyKeyOverrides(MachineState& machine, const KeyOverrides& overrides);
 
 }  // namespace vexmal::cli

@@ -212,5 +212,109 @@ TEST(CliKeyFiles, ConvertWritesWhatTheProgramWrites) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "ENIGMAT.INI"));
 }
 
+// "-" names standard input or output wherever a key file is named, in the format an option
+// gives: the native format without one.
+TEST(CliKeyFiles, DashNamesTheStandardStreams) {
+    const testing::TempFolder folder;
+    const MachineState away = keyfiles_testing::MachineAwayFromDefault();
+    const std::string vmk = WriteKey(folder, "away.vmk", away);
+    const std::string complete = ReadFileBytes(vmk).Bytes;
+    const std::string ini = std::string(VEXMAL_TEST_DATA) + "/keyfiles/other_simulator.ini";
+    const MachineState fromIni = Loaded(ini);
+
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::string Input;
+        std::string Output;
+    } cases[]{
+        {"showkey reads the native format",
+         {"showkey", "-"},
+         complete,
+         RunCli({"showkey", vmk}).Out},
+        {"showkey reads the format asked for",
+         {"showkey", "-", "--format", "ini"},
+         ReadFileBytes(ini).Bytes,
+         RunCli({"showkey", ini}).Out},
+        {"convert through both streams", {"convert", "-", "-o", "-"}, complete, complete},
+        {"convert between formats",
+         {"convert", "-", "--input-format=ini", "-o", "-", "--format", "eni"},
+         ReadFileBytes(ini).Bytes,
+         EniKeyBytes(fromIni)},
+        {"convert a file to standard output",
+         {"convert", ini, "-o", "-", "--format", "ini"},
+         "",
+         IniKeyBytes(fromIni)},
+        {"createkey writes the native format",
+         {"createkey", "--password", "p", "--custom", "-o", "-"},
+         "",
+         [&] {
+             const std::string path = (folder.Path() / "created.vmk").string();
+             RunCli({"createkey", "--password", "p", "--custom", "-o", path});
+             return ReadFileBytes(path).Bytes;
+         }()},
+        {"createkey writes the format asked for",
+         {"createkey", "--password", "p", "--custom", "-o", "-", "--format", "tir"},
+         "",
+         [&] {
+             const std::string path = (folder.Path() / "created.tir").string();
+             RunCli({"createkey", "--password", "p", "--custom", "-o", path});
+             return ReadFileBytes(folder.Path() / "ENIGMAT.INI").Bytes;
+         }()},
+        {"encipher takes its key from standard input",
+         {"encipher", "--key", "-", folder.Write("plain.txt", kPlain).string()},
+         complete,
+         RunCli({"encipher", "--key", vmk}, kPlain).Out},
+        {"keysheet to standard output",
+         {"keysheet", "--month", "2026-05", "--password", "p", "-o", "-"},
+         "",
+         RunCli({"keysheet", "--month", "2026-05", "--password", "p"}).Out},
+    };
+    for (const auto& c : cases) {
+        const cli_testing::CliRun run = RunCli(c.Arguments, c.Input);
+        EXPECT_EQ(run.ExitCode, 0) << c.Name << ": " << run.Err;
+        EXPECT_EQ(run.Err, "") << c.Name;
+        EXPECT_NE(c.Output, "") << c.Name;
+        EXPECT_EQ(run.Out, c.Output) << c.Name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("-")));
+
+    // The import reads its table from standard input and writes the key to standard output.
+    const std::string table = RunCli({"keysheet", "--month", "2026-05", "--password", "p"}).Out;
+    const std::string key = (folder.Path() / "day.eni").string();
+    const cli_testing::CliRun toFile =
+        RunCli({"import", "-", "--day", "9", "--group", "3", "-o", key}, table);
+    ASSERT_EQ(toFile.ExitCode, 0) << toFile.Err;
+    const cli_testing::CliRun toOutput =
+        RunCli({"import", "-", "--day", "9", "--group", "3", "-o", "-", "--format", "eni"}, table);
+    EXPECT_EQ(toOutput.ExitCode, 0) << toOutput.Err;
+    EXPECT_EQ(toOutput.Out, ReadFileBytes(key).Bytes);
+
+    // What standard input holds is judged and named like a file.
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Input;
+        std::string Err;
+    } failures[]{
+        {{"showkey", "-"}, "", "vexmal-cli: entrée standard : Erreur de format de fichier\n"},
+        {{"showkey", "-", "--format", "eni"},
+         complete,
+         "vexmal-cli: entrée standard : Erreur de format de fichier\n"},
+        {{"import", "-", "--day", "9", "-o", "-"},
+         "",
+         "vexmal-cli: entrée standard : Date non trouvée\n"},
+        {{"convert", "-", "-o", "-", "--format", "eni"},
+         complete,
+         std::string("vexmal-cli: ") + kCustomInEniMessage + "\n"},
+        {{"showkey", "-"}, std::string(20000, 'x'), "vexmal-cli: entrée standard : plus de "},
+    };
+    for (const auto& c : failures) {
+        const cli_testing::CliRun run = RunCli(c.Arguments, c.Input);
+        EXPECT_EQ(run.ExitCode, 1) << c.Err;
+        EXPECT_EQ(run.Out, "") << c.Err;
+        EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err);
+    }
+}
+
 }  // namespace
 }  // namespace vexmal

@@ -22,67 +22,115 @@ TEST(CliUsage, HelpOnEveryCommand) {
     EXPECT_NE(run.Out.find("keysheet"), std::string::npos);
 }
 
+TEST(CliUsage, HelpOfACommandByNameAndTheVersion) {
+    for (const std::string command :
+         {"encipher", "createkey", "import", "showkey", "convert", "keysheet"}) {
+        const cli_testing::CliRun byName = RunCli({"help", command});
+        EXPECT_EQ(byName.ExitCode, 0) << command;
+        EXPECT_EQ(byName.Out, RunCli({command, "--help"}).Out) << command;
+    }
+    EXPECT_EQ(RunCli({"help"}).Out, RunCli({"--help"}).Out);
+    const cli_testing::CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out.rfind("vexmal-cli ", 0), 0u) << version.Out;
+    EXPECT_TRUE(version.Out.size() > 12 && version.Out[11] >= '0' && version.Out[11] <= '9' &&
+                version.Out.back() == '\n')
+        << version.Out;
+}
+
+TEST(CliUsage, UnknownCommandsShowTheToolsHelp) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"decipher"}, {"help", "decipher"}}) {
+        const cli_testing::CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("Utilisation : vexmal-cli <commande>"), std::string::npos);
+    }
+}
+
+// Every bad option or option value: exit 2, nothing written, the fault named, and the hint
+// to the command's help.
 TEST(CliUsage, BadUsageExitsWithTwoAndWritesNothingElse) {
     const testing::TempFolder folder;
     const std::string key = (folder.Path() / "key.vmk").string();
     const std::string table = folder.Write("table.txt", "").string();
-    const std::vector<std::vector<std::string>> cases{
-        {},
-        {"decipher"},
-        {"encipher", "--rotor", "I II III"},
-        {"encipher", "--rotors"},
-        {"encipher", "--rotors", "I II"},
-        {"encipher", "--rotors", "I II VI"},
-        {"encipher", "--rings", "AB"},
-        {"encipher", "--rings", "01 02 27"},
-        {"encipher", "--rings", "00 02 03"},
-        {"encipher", "--positions", "AB1"},
-        {"encipher", "--reflector", "A"},
-        {"encipher", "--plugs", "AB C"},
-        {"encipher", "--plugs", "AB C1"},
-        {"encipher", "--groups", "-1"},
-        {"encipher", "--width", "6x"},
-        {"encipher", "--groups", "5", "--groups", "5"},
-        {"encipher", "--space-as-x=yes"},
-        {"encipher", "--key", (folder.Path() / "key.tir").string()},
-        {"encipher", "--key", (folder.Path() / "key.Vmk").string()},
-        {"createkey", "--cables", "14"},
-        {"createkey", "--cables", "-2"},
-        {"createkey", "--notches", "3"},
-        {"createkey", "-o", (folder.Path() / "key.txt").string()},
-        {"createkey", "extra"},
-        {"import", table, "-o", key},
-        {"import", table, "--day", "32", "-o", key},
-        {"import", table, "--day", "5", "--group", "5", "-o", key},
-        {"import", table, "--day", "5"},
-        {"import", "--day", "5", "-o", key},
-        {"showkey"},
-        {"showkey", key, key},
-        {"convert", key},
-        {"keysheet"},
-        {"keysheet", "--month", "2026-13"},
-        {"keysheet", "--month", "2026-5"},
-        {"keysheet", "--month", "0000-05"},
+    const std::string startup = std::string(VEXMAL_TEST_DATA) + "/keyfiles/startup.vmk";
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    } cases[]{
+        {{"encipher", "--rotor", "I II III"}, "option inconnue : --rotor"},
+        {{"encipher", "--rotors"}, "valeur manquante après --rotors"},
+        {{"encipher", "--rotors", "I II"}, "--rotors attend trois rotors"},
+        {{"encipher", "--rotors", "I II VI"}, "rotor inconnu « VI »"},
+        {{"encipher", "--rotors", "I I I"}, "le rotor I est nommé deux fois"},
+        {{"encipher", "--rotors", "iv II IV"}, "le rotor IV est nommé deux fois"},
+        {{"encipher", "--rings", "AB"}, "--rings attend"},
+        {{"encipher", "--rings", "01 02 27"}, "--rings attend"},
+        {{"encipher", "--rings", "00 02 03"}, "--rings attend"},
+        {{"encipher", "--positions", "AB1"}, "--positions attend"},
+        {{"encipher", "--reflector", "A"}, "--reflector attend B ou C"},
+        {{"encipher", "--plugs", "AB C"}, "paires de lettres : « C »"},
+        {{"encipher", "--plugs", "AB C1"}, "paires de lettres : « C1 »"},
+        {{"encipher", "--plugs", "AB AB"}, "Lettre branchée deux fois : A"},
+        {{"encipher", "--plugs", "AB BC"}, "Lettre branchée deux fois : B"},
+        {{"encipher", "--plugs", "AA"}, "Lettre branchée deux fois : A"},
+        {{"encipher", "--plugs", "AB CD EF GH IJ KL MN OP QR ST UV WX YZ ZA"},
+         "Lettre branchée deux fois : Z"},
+        {{"encipher", "--groups", "-1"}, "--groups attend un nombre"},
+        {{"encipher", "--width", "6x"}, "--width attend un nombre"},
+        {{"encipher", "--groups", "5", "--groups", "5"}, "option donnée deux fois"},
+        {{"encipher", "--space-as-x=yes"}, "ne prend pas de valeur"},
+        {{"encipher", "--key", (folder.Path() / "key.tir").string()}, "--key lit une clé"},
+        {{"encipher", "--key", (folder.Path() / "key.Vmk").string()}, "--key lit une clé"},
+        {{"encipher", "--key", startup, "--format", "vmk"}, "--format ne vaut que pour -"},
+        {{"encipher", "--key", "-"}, "le texte doit venir de fichiers"},
+        {{"encipher", "--key", "-", "--format", "tir", table}, "--key lit une clé"},
+        {{"createkey", "--cables", "14"}, "--cables attend un nombre de -1 à 13"},
+        {{"createkey", "--cables", "-2"}, "--cables attend"},
+        {{"createkey", "--custom", "--notches", "3"}, "--notches attend un nombre de 1 à 2"},
+        {{"createkey", "--notches", "2"}, "--notches ne vaut qu'avec --custom"},
+        {{"createkey", "--force"}, "--force ne vaut qu'avec -o"},
+        {{"createkey", "-o", (folder.Path() / "key.txt").string()}, "-o : le nom doit finir"},
+        {{"createkey", "-o", key, "--format", "eni"}, "--format ne vaut que pour -"},
+        {{"createkey", "-o", "-", "--format", "vmx"}, "--format attend vmk, eni, ini ou tir"},
+        {{"createkey", "-o", "-", "--format", "VMK"}, "--format attend"},
+        {{"createkey", "extra"}, "aucun argument hors options n'est admis"},
+        {{"import", table, "-o", key}, "l'option --day est obligatoire"},
+        {{"import", table, "--day", "32", "-o", key}, "--day attend un nombre de 1 à 31"},
+        {{"import", table, "--day", "5", "--group", "5", "-o", key}, "--group attend"},
+        {{"import", table, "--day", "5"}, "l'option -o est obligatoire"},
+        {{"import", "--day", "5", "-o", key}, "la table de clés"},
+        {{"showkey"}, "le fichier de clé"},
+        {{"showkey", key, key}, "le fichier de clé"},
+        {{"showkey", "-", "--format", "tir"}, "showkey lit une clé"},
+        {{"convert", key}, "l'option -o est obligatoire"},
+        {{"convert", startup, "-o", key, "--input-format", "eni"},
+         "--input-format ne vaut que pour -"},
+        {{"keysheet"}, "l'option --month est obligatoire"},
+        {{"keysheet", "--month", "2026-13"}, "--month attend AAAA-MM"},
+        {{"keysheet", "--month", "2026-5"}, "--month attend"},
+        {{"keysheet", "--month", "0000-05"}, "--month attend"},
+        {{"keysheet", "--month", "2026-05", "--force"}, "--force ne vaut qu'avec -o"},
+        {{"keysheet", "--month", "2026-05", "x"}, "aucun argument hors options n'est admis"},
+        {{"help", "encipher", "createkey"}, "trop d'arguments"},
+        {{"--version", "encipher"}, "trop d'arguments"},
     };
-    for (const std::vector<std::string>& arguments : cases) {
-        const cli_testing::CliRun run = RunCli(arguments, "AAAAA");
+    for (const auto& c : cases) {
+        const cli_testing::CliRun run = RunCli(c.Arguments, "AAAAA");
         std::string shown;
-        for (const std::string& argument : arguments) shown += argument + " ";
+        for (const std::string& argument : c.Arguments) shown += argument + " ";
         EXPECT_EQ(run.ExitCode, 2) << shown << run.Err;
         EXPECT_EQ(run.Out, "") << shown;
-        EXPECT_NE(run.Err, "") << shown;
+        EXPECT_NE(run.Err.find("vexmal-cli: "), std::string::npos) << shown;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << shown << run.Err;
+        const bool toolItself = c.Arguments.front() == "help" || c.Arguments.front() == "--version";
+        const std::string help = toolItself ? "--help" : c.Arguments.front() + " --help";
+        EXPECT_NE(run.Err.find("Essayez « vexmal-cli " + help + " »."), std::string::npos)
+            << shown << run.Err;
     }
     EXPECT_FALSE(std::filesystem::exists(key));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "key.txt"));
-}
-
-TEST(CliUsage, PlugLetterUsedTwiceIsBadInput) {
-    for (const char* plugs : {"AB BC", "AA", "AB CD EF GH IJ KL MN OP QR ST UV WX YZ ZA"}) {
-        const cli_testing::CliRun run = RunCli({"encipher", "--plugs", plugs}, "AAAAA");
-        EXPECT_EQ(run.ExitCode, 1) << plugs;
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err.rfind("vexmal-cli: Lettre branchée deux fois : ", 0), 0u) << run.Err;
-    }
 }
 
 TEST(CliUsage, OutputThatCannotBeWrittenIsBadInput) {
@@ -91,7 +139,12 @@ TEST(CliUsage, OutputThatCannotBeWrittenIsBadInput) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"encipher"},
                                                       {"showkey", startup},
                                                       {"keysheet", "--month", "2026-01"},
-                                                      {"createkey"}}) {
+                                                      {"createkey"},
+                                                      {"createkey", "-o", "-"},
+                                                      {"--help"},
+                                                      {"help", "import"},
+                                                      {"convert", "--help"},
+                                                      {"--version"}}) {
         const cli_testing::CliRun run = RunCli(arguments, "AAAAA", "/dev/full");
         EXPECT_EQ(run.ExitCode, 1) << arguments.front();
         EXPECT_EQ(run.Err, "vexmal-cli: Erreur d'écriture de la sortie\n") << arguments.front();

@@ -1,0 +1,106 @@
+#include "cli/key_file_arguments.h"
+
+#include <algorithm>
+
+namespace vexmal::cli {
+namespace {
+
+// Far above any key file; a key read from a pipe stops here.
+constexpr std::size_t kKeyInputLimit = 16 * 1024;
+
+bool Readable(KeyFileFormat format) {
+    return format == KeyFileFormat::Complete || format == KeyFileFormat::Eni ||
+           format == KeyFileFormat::Ini;
+}
+
+std::string_view FormatEnding(KeyFileFormat format) {
+    switch (format) {
+        case KeyFileFormat::Eni:
+            return "eni";
+        case KeyFileFormat::Ini:
+            return "ini";
+        case KeyFileFormat::Tir:
+            return "tir";
+        case KeyFileFormat::Complete:
+        case KeyFileFormat::None:
+            break;
+    }
+    return "vmk";
+}
+
+}  // namespace
+
+KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
+                                 const std::vector<std::string>& names) {
+    const std::optional<std::string> value = arguments.Value(option);
+    if (!value) return KeyFileFormat::Complete;
+    if (std::find(names.begin(), names.end(), "-") == names.end()) {
+        FailUsage(std::string(option) + " ne vaut que pour - (entrée ou sortie standard)");
+    }
+    for (const KeyFileFormat format :
+         {KeyFileFormat::Complete, KeyFileFormat::Eni, KeyFileFormat::Ini, KeyFileFormat::Tir}) {
+        if (*value == FormatEnding(format)) return format;
+    }
+    FailUsage(std::string(option) + " attend vmk, eni, ini ou tir : « " + *value + " »");
+}
+
+std::string ReadStandardInput(std::FILE* input, std::size_t limit) {
+    std::string bytes(limit + 1, '\0');
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), input);
+    if (std::ferror(input)) {
+        FailInput(WithName(kStandardInputName,
+                           {std::string(FileReadMessage(FileReadStatus::ReadFailed))}));
+    }
+    if (got > limit) {
+        FailInput(WithName(kStandardInputName, {"plus de " + std::to_string(limit) +
+                                                " octets : ce n'est pas une clé"}));
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat streamFormat,
+                 std::string_view what, std::FILE* input) {
+    const bool standard = name == "-";
+    const KeyFileFormat format = standard ? streamFormat : KeyFileFormatOf(name);
+    if (!Readable(format)) {
+        FailUsage(std::string(what) + " lit une clé .vmk, .eni ou .ini : " + name);
+    }
+    const KeyLoadResult result =
+        standard ? LoadKeyBytes(format, ReadStandardInput(input, kKeyInputLimit), machine)
+                 : LoadKeyFromFile(name, machine);
+    if (result.Status != KeyLoadStatus::Loaded) {
+        FailInput(WithName(standard ? kStandardInputName : name, result.Messages()));
+    }
+}
+
+void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileFormat streamFormat,
+               bool force, const Streams& streams) {
+    if (name == "-") {
+        const KeySavePlan plan =
+            PlanKeySave("-." + std::string(FormatEnding(streamFormat)), machine);
+        if (plan.Status != KeySaveStatus::Ready) FailInput({std::string(plan.RefusalMessage())});
+        std::fwrite(plan.Bytes.data(), 1, plan.Bytes.size(), streams.Out);
+        return;
+    }
+    const KeySaveResult result =
+        SaveKeyToFile(name, machine, [force](const std::string&) { return force; });
+    switch (result.Outcome) {
+        case KeySaveOutcome::Written:
+            if (result.TargetPath != name) {
+                const std::string written = "Clé écrite dans " + result.TargetPath + "\n";
+                std::fwrite(written.data(), 1, written.size(), streams.Err);
+            }
+            return;
+        case KeySaveOutcome::Ignored:
+            FailUsage("-o : le nom doit finir par vmk, eni, ini ou tir : " + name);
+        case KeySaveOutcome::Refused:
+            FailInput({result.Message});
+        case KeySaveOutcome::Declined:
+            FailInput({"Fichier existe : " + result.TargetPath + " (--force pour le remplacer)"});
+        case KeySaveOutcome::WriteFailed:
+            FailInput({result.TargetPath + " : " + result.Message});
+    }
+}
+
+}  // namespace vexmal::cli
