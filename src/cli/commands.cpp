@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include "cli/password.h"
 #include "cli/random_pool.h"
 #include "components/file_io.h"
+#include "core/codepage.h"
 #include "keyfiles/key_files.h"
 #include "keygen/key_creation.h"
 #include "keygen/key_table.h"
@@ -142,10 +145,18 @@ constexpr std::string_view kKeySheetHelp =
     "                       l'entrée standard), sans la fin de ligne\n"
     "  -o FICHIER           écrit la table dans FICHIER (sinon, ou avec -o -, sur la\n"
     "                       sortie standard)\n"
+    "  --encoding cp1252|utf-8\n"
+    "                       codage de la table : Windows-1252, que lit l'import, dans un\n"
+    "                       fichier ; UTF-8 sur un terminal ou dans un tube\n"
     "  --force              remplace un fichier existant\n";
 
 void Write(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+bool IsRegularFile(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 std::string RequiredValue(const ParsedArguments& arguments, std::string_view option) {
@@ -319,10 +330,20 @@ int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
     const std::string monthText = RequiredValue(arguments, "--month");
     const std::optional<SheetMonth> month = ParseSheetMonth(monthText);
     if (!month) FailUsage("--month attend AAAA-MM (mois 01 à 12) : « " + monthText + " »");
-    const std::string sheet = MonthSheetBytes(*month, PasswordFromOptions(arguments, streams.In));
+    const std::optional<std::string> encoding = arguments.Value("--encoding");
+    if (encoding && *encoding != "cp1252" && *encoding != "utf-8") {
+        FailUsage("--encoding attend cp1252 ou utf-8 : « " + *encoding + " »");
+    }
+    const std::string cp1252 = MonthSheetBytes(*month, PasswordFromOptions(arguments, streams.In));
 
+    // The import reads Windows-1252 from files; people read the sheet on a terminal or
+    // through a pipe, where the text is UTF-8.
     const std::optional<std::string> output = arguments.Value("-o");
-    if (!output || *output == "-") {
+    const bool toStandardOutput = !output || *output == "-";
+    const bool utf8 =
+        encoding ? *encoding == "utf-8" : toStandardOutput && !IsRegularFile(streams.Out);
+    const std::string sheet = utf8 ? Cp1252ToUtf8(cp1252) : cp1252;
+    if (toStandardOutput) {
         Write(streams.Out, sheet);
         return kExitDone;
     }
@@ -382,7 +403,12 @@ const std::map<std::string_view, Command>& Commands() {
           ConvertCommand}},
         {"keysheet",
          {kKeySheetHelp,
-          {{"--month"}, kPasswordOption, kPasswordFileOption, {"-o"}, {"--force", false}},
+          {{"--month"},
+           kPasswordOption,
+           kPasswordFileOption,
+           {"-o"},
+           {"--encoding"},
+           {"--force", false}},
           KeySheetCommand}},
     };
     return commands;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,24 @@ struct CliRun {
     std::string Err;
 };
 
+// Spawns the real vexmal-cli with the arguments and the file actions that set up its
+// streams; returns its exit code once it has ended.
+inline int SpawnCli(
+    const std::vector<std::string>& arguments, const posix_spawn_file_actions_t& actions,
+    const std::function<void()>& whileRunning = [] {}) {
+    std::vector<std::string> words{VEXMAL_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, VEXMAL_CLI, &actions, nullptr, argv.data(), environ) != 0) return -1;
+    whileRunning();
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs the real vexmal-cli with the arguments and `input` on its standard input; its two
 // output streams go to files (standard output to `outPath` when given), so no pipe can fill up
 // and stall either side.
@@ -33,27 +53,55 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, std::string_view
     const std::string out = outPath.empty() ? (streams.Path() / "out").string() : outPath;
     const std::string err = (streams.Path() / "err").string();
 
-    std::vector<std::string> words{VEXMAL_CLI};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
     CliRun run;
-    pid_t child = 0;
-    if (posix_spawn(&child, VEXMAL_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    run.ExitCode = SpawnCli(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (outPath.empty()) run.Out = ReadFileBytes(out).Bytes;
+    run.Err = ReadFileBytes(err).Bytes;
+    return run;
+}
+
+// The same with standard output on a pipe or, for `terminal`, on a pseudo-terminal (whose line
+// discipline turns each line feed into CR LF), read as the tool writes it. Standard input is
+// empty.
+inline CliRun RunCliOnStream(const std::vector<std::string>& arguments, bool terminal) {
+    const testing::TempFolder streams;
+    const std::string err = (streams.Path() / "err").string();
+    int reader = -1;
+    int writer = -1;
+    if (terminal) {
+        reader = posix_openpt(O_RDWR | O_NOCTTY);
+        if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0) return {};
+        writer = open(ptsname(reader), O_RDWR | O_NOCTTY);
+    } else {
+        int ends[2];
+        if (pipe(ends) != 0) return {};
+        reader = ends[0];
+        writer = ends[1];
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, writer, 1);
+    posix_spawn_file_actions_addclose(&actions, reader);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    CliRun run;
+    run.ExitCode = SpawnCli(arguments, actions, [&] {
+        // A pipe ends when the last writer closes; a terminal's reads fail once the child is
+        // gone and only the parent's copy of its end is left, so that copy closes first.
+        close(writer);
+        char buffer[4096];
+        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) {
+            run.Out.append(buffer, static_cast<std::size_t>(got));
+        }
+    });
+    posix_spawn_file_actions_destroy(&actions);
+    close(reader);
     run.Err = ReadFileBytes(err).Bytes;
     return run;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_run.h"
+#include "core/codepage.h"
 #include "keyfiles/key_files.h"
 #include "keyfiles/key_fixtures.h"
 #include "keygen/key_table.h"
@@ -14,6 +15,7 @@ namespace vexmal {
 namespace {
 
 using cli_testing::RunCli;
+using cli_testing::RunCliOnStream;
 using testing_support::StartedMachine;
 
 // The derivation as the help states it, in Windows-1252 bytes.
@@ -116,6 +118,44 @@ TEST(CliKeySheet, RandomSheetsDifferAndImport) {
                                                 (folder.Path() / "k.vmk").string(), "--force"});
         EXPECT_EQ(run.ExitCode, 0) << day << " " << run.Err;
     }
+}
+
+// Windows-1252 in a file, for the import; UTF-8 where people read it, unless told otherwise.
+TEST(CliKeySheet, EncodingFollowsWhereTheSheetGoes) {
+    const std::vector<std::string> sheet{"keysheet", "--month", "2026-05", "--password", "p"};
+    const auto with = [&](std::vector<std::string> options) {
+        std::vector<std::string> arguments = sheet;
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    };
+    const testing::TempFolder folder;
+    const std::string file = (folder.Path() / "mai.txt").string();
+    const auto fileBytes = [&](std::vector<std::string> options) {
+        options.insert(options.end(), {"-o", file, "--force"});
+        EXPECT_EQ(RunCli(with(options)).ExitCode, 0);
+        return ReadFileBytes(file).Bytes;
+    };
+    const std::string cp1252 = fileBytes({});
+    const std::string utf8 = Cp1252ToUtf8(cp1252);
+    ASSERT_NE(cp1252.find("Table de cl\xE9s"), std::string::npos);
+    ASSERT_NE(utf8, cp1252);
+
+    EXPECT_EQ(RunCli(sheet).Out, cp1252) << "standard output on a file";
+    EXPECT_EQ(RunCliOnStream(sheet, false).Out, utf8) << "a pipe";
+    EXPECT_EQ(RunCliOnStream(with({"-o", "-"}), false).Out, utf8) << "-o - on a pipe";
+    EXPECT_EQ(RunCliOnStream(with({"--encoding", "cp1252"}), false).Out, cp1252);
+    EXPECT_EQ(RunCli(with({"--encoding=utf-8"})).Out, utf8);
+    EXPECT_EQ(fileBytes({"--encoding", "utf-8"}), utf8);
+    EXPECT_EQ(fileBytes({"--encoding", "cp1252"}), cp1252);
+
+    const cli_testing::CliRun terminal = RunCliOnStream(sheet, true);
+    EXPECT_EQ(terminal.ExitCode, 0) << terminal.Err;
+    EXPECT_NE(terminal.Out.find("VEXMAL - Table de cl\u00e9s - 2026-05"), std::string::npos)
+        << terminal.Out.substr(0, 80);
+
+    const cli_testing::CliRun bad = RunCli(with({"--encoding", "latin1"}));
+    EXPECT_EQ(bad.ExitCode, 2);
+    EXPECT_NE(bad.Err.find("--encoding attend cp1252 ou utf-8"), std::string::npos) << bad.Err;
 }
 
 }  // namespace
