@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/batch.h"
+#include "core/models.h"
 #include "core/signal_path.h"
 #include "core/stepping.h"
 
@@ -24,7 +25,24 @@ vexmal::MachineState TenCableMachine() {
     return machine;
 }
 
-void BM_EncipherIndex(benchmark::State& state) {
+// Ten cables on a naval key: M3 with two two-notch rotors, or M4 with its fourth wheel.
+vexmal::MachineState NavalMachine(vexmal::MachineModel model) {
+    using namespace vexmal;
+    MachineState machine;
+    InitMachineTables(machine);
+    ModelKey key = DefaultModelKey(model);
+    key.Rotors = {8, 7, 6};  // right VIII, middle VII, left VI
+    if (model == MachineModel::M4) key.FourthPosition = 7;
+    const char* cables = "AVBSCGDLFUHZINKMOWRX";
+    for (int c = 0; c < 10; ++c) {
+        key.Plugs.emplace_back(cables[2 * c] - 'A', cables[2 * c + 1] - 'A');
+    }
+    ApplyModelKey(machine, key);
+    return machine;
+}
+
+template <typename MakeMachine>
+void EncipherIndexOn(benchmark::State& state, MakeMachine makeMachine) {
     constexpr int kLetters = 10'000'000;
     std::vector<vexmal::LetterIndex> text(kLetters);
     std::uint32_t seed = 12345;  // a fixed pseudo-random text: no pattern for the branch predictor
@@ -33,17 +51,25 @@ void BM_EncipherIndex(benchmark::State& state) {
         text[n] = static_cast<vexmal::LetterIndex>((seed >> 16) % 26);
     }
     for (auto _ : state) {
-        vexmal::MachineState machine = TenCableMachine();
+        vexmal::MachineState machine = makeMachine();
         unsigned sum = 0;
         for (vexmal::LetterIndex letter : text) sum += vexmal::EncipherIndex(machine, letter);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kLetters);
 }
+
+void BM_EncipherIndex(benchmark::State& state) { EncipherIndexOn(state, TenCableMachine); }
 BENCHMARK(BM_EncipherIndex)->Unit(benchmark::kMillisecond);
 
+void BM_EncipherIndexM4(benchmark::State& state) {
+    EncipherIndexOn(state, [] { return NavalMachine(vexmal::MachineModel::M4); });
+}
+BENCHMARK(BM_EncipherIndexM4)->Unit(benchmark::kMillisecond);
+
 // The batch path on a 1,000,000-letter text.
-void BM_EncipherBatch(benchmark::State& state) {
+template <typename MakeMachine>
+void EncipherBatchOn(benchmark::State& state, MakeMachine makeMachine) {
     constexpr int kLetters = 1'000'000;
     std::vector<std::uint8_t> text(kLetters), out(kLetters);
     std::uint32_t seed = 12345;
@@ -52,13 +78,45 @@ void BM_EncipherBatch(benchmark::State& state) {
         letter = static_cast<std::uint8_t>((seed >> 16) % 26);
     }
     for (auto _ : state) {
-        vexmal::MachineState machine = TenCableMachine();
+        vexmal::MachineState machine = makeMachine();
         vexmal::EncipherBatch(machine, text.data(), out.data(), text.size());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * kLetters);
 }
+
+void BM_EncipherBatch(benchmark::State& state) { EncipherBatchOn(state, TenCableMachine); }
 BENCHMARK(BM_EncipherBatch)->Unit(benchmark::kMillisecond);
+
+void BM_EncipherBatchM3(benchmark::State& state) {
+    EncipherBatchOn(state, [] { return NavalMachine(vexmal::MachineModel::M3); });
+}
+BENCHMARK(BM_EncipherBatchM3)->Unit(benchmark::kMillisecond);
+
+void BM_EncipherBatchM4(benchmark::State& state) {
+    EncipherBatchOn(state, [] { return NavalMachine(vexmal::MachineModel::M4); });
+}
+BENCHMARK(BM_EncipherBatchM4)->Unit(benchmark::kMillisecond);
+
+// One short message at a time, as a search over keys calls it: the per-call cost shows.
+void BM_EncipherBatchMessage(benchmark::State& state) {
+    constexpr int kLetters = 250;
+    std::vector<std::uint8_t> text(kLetters), out(kLetters);
+    std::uint32_t seed = 12345;
+    for (auto& letter : text) {
+        seed = seed * 1664525u + 1013904223u;
+        letter = static_cast<std::uint8_t>((seed >> 16) % 26);
+    }
+    const vexmal::MachineState prepared = TenCableMachine();
+    vexmal::MachineState machine = prepared;
+    for (auto _ : state) {
+        machine.Installed = prepared.Installed;
+        vexmal::EncipherBatch(machine, text.data(), out.data(), text.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLetters);
+}
+BENCHMARK(BM_EncipherBatchMessage);
 
 }  // namespace
 

@@ -51,14 +51,25 @@ void EncipherBatch(MachineState& machine, const std::uint8_t* in, std::uint8_t* 
     const int rNotch1 = NotchOf(right.Notch1), rNotch2 = NotchOf(right.Notch2);
     int pL = left.Position, pM = middle.Position, pR = right.Position;
 
-    Row core{};
-    const auto rebuildCore = [&] {
-        for (int x = 0; x < kLetters; ++x) {
-            const int throughLeft = leftForward[pL][middleForward[pM][x]];
-            core[x] = middleInverse[pM][leftInverse[pL][reflector[throughLeft]]];
+    // The middle-left-reflector-left-middle table of each pair of middle and left positions,
+    // built the first time the pair comes up: a long text goes round the pairs many times, and
+    // the two-notch rotors move the middle one twice as often.
+    std::array<Row, kLetters * kLetters> cores;
+    std::array<bool, kLetters * kLetters> built{};
+    const Row* core = nullptr;
+    const auto selectCore = [&] {
+        const int pair = pL * kLetters + pM;
+        Row& row = cores[pair];
+        if (!built[pair]) {
+            for (int x = 0; x < kLetters; ++x) {
+                const int throughLeft = leftForward[pL][middleForward[pM][x]];
+                row[x] = middleInverse[pM][leftInverse[pL][reflector[throughLeft]]];
+            }
+            built[pair] = true;
         }
+        core = &row;
     };
-    rebuildCore();
+    selectCore();
     const auto wrap = [](int value) { return value == kLetters ? 0 : value; };
 
     for (std::size_t n = 0; n < count; ++n) {
@@ -67,13 +78,13 @@ void EncipherBatch(MachineState& machine, const std::uint8_t* in, std::uint8_t* 
         if (middleAtNotch) {
             pM = wrap(pM + 1);
             pL = wrap(pL + 1);
-            rebuildCore();
+            selectCore();
         } else if (rightAtNotch) {
             pM = wrap(pM + 1);
-            rebuildCore();
+            selectCore();
         }
         pR = wrap(pR + 1);
-        out[n] = exit[pR][core[entry[pR][in[n]]]];
+        out[n] = exit[pR][(*core)[entry[pR][in[n]]]];
     }
 
     left.Position = static_cast<std::int16_t>(pL);

@@ -36,6 +36,22 @@ TEST(EncipherBatch, MatchesTheOneLetterPathOnRandomKeys) {
     }
 }
 
+// Past 26 x 26 x 26 letters every pair of middle and left positions comes round again.
+TEST(EncipherBatch, MatchesTheOneLetterPathAroundAWholeCycle) {
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 3; ++trial) {
+        MachineState one = RandomMachine(random);
+        MachineState batch = one;
+        std::vector<std::uint8_t> text(40'000), expected(text.size()), got(text.size());
+        for (auto& letter : text) letter = static_cast<std::uint8_t>(random() % 26);
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            expected[n] = static_cast<std::uint8_t>(EncipherIndex(one, text[n]));
+        }
+        EncipherBatch(batch, text.data(), got.data(), text.size());
+        ASSERT_EQ(got, expected) << trial;
+    }
+}
+
 TEST(EncipherBatch, WorkedExample) {
     MachineState machine = StartedMachine();
     std::vector<std::uint8_t> text(5, 0), out(5);
