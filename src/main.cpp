@@ -49,12 +49,13 @@ int main(int argc, char* argv[]) {
         std::fputs(vexmal::ui::ProgramUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    const int percent = zoom.Percent.value_or(0) > 0
-                            ? *zoom.Percent
-                            : vexmal::ui::ChooseZoomPercent(
-                                  AvailableScreenSize(argc, argv),
-                                  vexmal::ui::PxSize(vexmal::kMainClientWidth, vexmal::kMainClientHeight) +
-                                      QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
+    const int percent =
+        zoom.Percent.value_or(0) > 0
+            ? *zoom.Percent
+            : vexmal::ui::ChooseZoomPercent(
+                  AvailableScreenSize(argc, argv),
+                  vexmal::ui::PxSize(vexmal::kMainClientWidth, vexmal::kMainClientHeight) +
+                      QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
     if (percent != 100) {
         bool set = false;
         const double alreadySet = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);

@@ -1,6 +1,7 @@
 #include "console/frm_enigma.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "components/text_files.h"
 #include "console/aux_windows.h"
 #include "console/help_viewer.h"
 #include "console/keyboard_layout.h"
@@ -133,6 +135,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     paneLine->setGeometry(PxRect(kDrawingWidth + 15, 2880, kClientWidth - kDrawingWidth, 15));
 
     panes_ = new TextPanes(client_, state_.Console, [this] { FocusBild(); });
+    connect(panes_, &TextPanes::pasteAndEncipherRequested, this, &frmEnigma::PasteAndEncipher);
 
     bild_ = new QWidget(client_);
     bild_->setObjectName("Bild");
@@ -538,6 +541,7 @@ void frmEnigma::mnuXasSpace() {
         console.SpaceasXChecked = false;
         MenuAction("mnuSpaceasX")->setChecked(false);
     }
+    RefreshPanes();
 }
 
 void frmEnigma::mnuSpaceasX() {
@@ -547,6 +551,13 @@ void frmEnigma::mnuSpaceasX() {
         console.XasSpaceChecked = false;
         MenuAction("mnuXasSpace")->setChecked(false);
     }
+    RefreshPanes();
+}
+
+void frmEnigma::RefreshPanes() {
+    // A side shows its words, broken between them, while its space/X option is on.
+    panes_->RefreshPane(PaneSide::Plain);
+    panes_->RefreshPane(PaneSide::Cypher);
 }
 
 void frmEnigma::mnuClearAll() {
@@ -562,6 +573,19 @@ void frmEnigma::ClearOptionChecks() {
     state_.Console.SpaceasXChecked = false;
     MenuAction("mnuXasSpace")->setChecked(false);
     MenuAction("mnuSpaceasX")->setChecked(false);
+    RefreshPanes();
+}
+
+void frmEnigma::PasteAndEncipher() {
+    const std::string text = Utf8ToCp1252(QGuiApplication::clipboard()->text().toStdString());
+    if (text.empty()) return;
+    // The clipboard's text plays exactly as a loaded plain text played fast.
+    ConsoleState& console = state_.Console;
+    CloseMachine();
+    console.LoadedText = PlainTextFromFile(text);
+    console.FileOperation = kPlaybackReady;
+    console.PlaybackMode = "n";
+    UpdatePlaybackInterval();
 }
 
 void frmEnigma::mnuDefineRotor() { components_->DefineRotor(); }

@@ -59,6 +59,8 @@ public:
     void FocusBild();
     // Unchecks the two space/X options, as the commands that reset the key do.
     void ClearOptionChecks();
+    // "Coller et chiffrer": the clipboard's text played fast, as a loaded text would be.
+    void PasteAndEncipher();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +84,7 @@ private:
     void ShowEnciphered();
     void OnMachinePressed(int x, int y);
     void OnMachineReleased();
+    void RefreshPanes();
 
     // Menu handlers, named by their menu items.
     void mnuLoadPian();

@@ -47,6 +47,43 @@ std::string PaneWindowText(const std::string& display, int value) {
     return display.substr(start, kPaneWindowLength);
 }
 
+PaneView ShownText(const ConsoleState& console, PaneSide side) {
+    if (side == PaneSide::Plain) {
+        return console.XasSpaceChecked ? PaneView{console.PlainRaw, true}
+                                       : PaneView{console.PlainDisplay, false};
+    }
+    return console.SpaceasXChecked ? PaneView{console.CipherRaw, true}
+                                   : PaneView{console.CipherDisplay, false};
+}
+
+std::vector<std::size_t> PaneLineStarts(const std::string& display, bool breakAtWords) {
+    std::vector<std::size_t> starts;
+    constexpr std::size_t kLength = kPaneLineLength;
+    std::size_t start = 0;
+    while (start < display.size()) {
+        starts.push_back(start);
+        std::size_t next = start + kLength;
+        if (breakAtWords && next < display.size()) {
+            // The last space within the line, or just after it, ends the line.
+            const std::size_t space = display.rfind(' ', next);
+            if (space != std::string::npos && space > start) next = space + 1;
+        }
+        start = next;
+    }
+    return starts;
+}
+
+std::string PaneLine(const std::string& display, const std::vector<std::size_t>& starts,
+                     std::size_t line, bool breakAtWords) {
+    if (line >= starts.size()) return {};
+    const std::size_t end = line + 1 < starts.size() ? starts[line + 1] : display.size();
+    std::string text = display.substr(starts[line], end - starts[line]);
+    if (breakAtWords && line + 1 < starts.size() && !text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
 void AppendToSide(PaneText side, const std::string& letter, bool xAsSpace) {
     if (side.GroupCount == 5 && !xAsSpace) {
         side.Display += ' ';

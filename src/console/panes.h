@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/machine.h"
 #include "state/console_state.h"
@@ -40,6 +41,23 @@ PaneScroll ScrollFollowingEnd(std::size_t textLength, PaneScroll scroll);
 PaneScroll ScrollAfterRefresh(std::size_t textLength, PaneScroll scroll);
 // The 216 characters a pane shows from line `value`.
 std::string PaneWindowText(const std::string& display, int value);
+
+// What a pane shows of its side: with the side's space/X option on, the words as typed (the raw
+// text, which is also what is saved then), broken between words; otherwise the display text
+// in lines of 24.
+struct PaneView {
+    const std::string& Text;
+    bool BreakAtWords;
+};
+PaneView ShownText(const ConsoleState& console, PaneSide side);
+
+// How a pane breaks a text into the lines it shows: where each line begins. Lines hold
+// 24 characters; with breakAtWords (a space/X option on) a line ends after its last space
+// instead, so that words stay whole, and only a run of 24 characters without a space is cut.
+std::vector<std::size_t> PaneLineStarts(const std::string& display, bool breakAtWords);
+// The text of line `line` as the pane shows it: the space a line was broken at is not shown.
+std::string PaneLine(const std::string& display, const std::vector<std::size_t>& starts,
+                     std::size_t line, bool breakAtWords);
 
 // Removes the last letter (or a trailing grouping space and the letter before it) from one side.
 // Returns false when the side was empty. The raw text loses the same letter, so that a saved raw

@@ -1,8 +1,13 @@
 #include "console/text_panes.h"
 
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "core/codepage.h"
 #include "ui/twips.h"
@@ -34,14 +39,20 @@ constexpr std::array<SideLayout, 2> kSides{{
      1095, "Invi&sible", "V&isible"},
 }};
 
-PaneSide SideOf(int index) { return index == 0 ? PaneSide::Plain : PaneSide::Cypher; }
-int IndexOf(PaneSide side) { return side == PaneSide::Plain ? 0 : 1; }
+PaneSide SideOf(int index) {
+    return index == 0 ? PaneSide::Plain : PaneSide::Cypher;
+}
+int IndexOf(PaneSide side) {
+    return side == PaneSide::Plain ? 0 : 1;
+}
 
-// The pane breaks its text into lines of exactly 24 characters, the unit of its scrolling.
-QString PaneLines(const std::string& window) {
+// Lines [first, first + count) of what a side shows, one to a line.
+QString JoinLines(const PaneView& view, const std::vector<std::size_t>& starts, std::size_t first,
+                  std::size_t count) {
     QStringList lines;
-    for (std::size_t start = 0; start < window.size(); start += kPaneLineLength) {
-        lines << QString::fromStdString(Cp1252ToUtf8(window.substr(start, kPaneLineLength)));
+    for (std::size_t line = first; line < starts.size() && line - first < count; ++line) {
+        lines << QString::fromStdString(
+            Cp1252ToUtf8(PaneLine(view.Text, starts, line, view.BreakAtWords)));
     }
     return lines.join('\n');
 }
@@ -73,11 +84,16 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
         pane_[k]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         pane_[k]->setTextFormat(Qt::PlainText);
         pane_[k]->setMargin(2);
+        pane_[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        pane_[k]->setFocusPolicy(Qt::NoFocus);
+        pane_[k]->installEventFilter(this);
+        BuildContextMenu(k);
 
         scrollBar_[k] = new QScrollBar(Qt::Vertical, client);
         scrollBar_[k]->setObjectName(QString::fromUtf8(layout.scrollName));
         scrollBar_[k]->setGeometry(PxRect(8520, layout.paneY, 255, 1935));
-        scrollBar_[k]->setRange(0, kPaneLines - 1);
+        scrollBar_[k]->setRange(0, 0);
+        scrollBar_[k]->setPageStep(kPaneLines);
         scrollBar_[k]->setEnabled(false);
         scrollBar_[k]->setFocusPolicy(Qt::NoFocus);
         connect(scrollBar_[k], &QScrollBar::valueChanged, this,
@@ -93,7 +109,8 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
         invisible_[k] = new QPushButton(QString::fromUtf8(layout.invisibleCaption), client);
         invisible_[k]->setObjectName(QStringLiteral("cmdTextInvisible(%1)").arg(k));
         invisible_[k]->setGeometry(PxRect(layout.toggleX, layout.buttonY, layout.toggleWidth, 375));
-        connect(invisible_[k], &QPushButton::clicked, this, [this, k] { SetPaneVisible(k, false); });
+        connect(invisible_[k], &QPushButton::clicked, this,
+                [this, k] { SetPaneVisible(k, false); });
 
         visible_[k] = new QPushButton(QString::fromUtf8(layout.visibleCaption), client);
         visible_[k]->setObjectName(QStringLiteral("cmdTextVisible(%1)").arg(k));
@@ -106,39 +123,98 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
 
 void TextPanes::RefreshPane(PaneSide side) {
     const int k = IndexOf(side);
+    const PaneView view = ShownText(console_, side);
+    const std::vector<std::size_t> starts = PaneLineStarts(view.Text, view.BreakAtWords);
+    const int lastFirst = std::max(0, static_cast<int>(starts.size()) - kPaneLines);
+    firstLine_[k] = followEnd_[k] ? lastFirst : std::min(firstLine_[k], lastFirst);
+    pane_[k]->setText(JoinLines(view, starts, static_cast<std::size_t>(firstLine_[k]), kPaneLines));
     PaneText text = Side(console_, side);
-    pane_[k]->setText(PaneLines(PaneWindowText(text.Display, text.Scroll.Value)));
     text.Scroll = ScrollAfterRefresh(text.Display.size(), text.Scroll);
-    SyncScrollBar(side);
-}
-
-void TextPanes::SyncScrollBar(PaneSide side) {
-    const int k = IndexOf(side);
-    const PaneScroll& scroll = Side(console_, side).Scroll;
     syncing_ = true;
-    scrollBar_[k]->setMaximum(scroll.Maximum);
-    scrollBar_[k]->setValue(scroll.Value);
-    scrollBar_[k]->setEnabled(scroll.Enabled);
+    scrollBar_[k]->setMaximum(lastFirst);
+    scrollBar_[k]->setValue(firstLine_[k]);
+    scrollBar_[k]->setEnabled(lastFirst > 0);
     syncing_ = false;
 }
 
 void TextPanes::AfterAppend() {
     for (PaneSide side : {PaneSide::Plain, PaneSide::Cypher}) {
-        SyncScrollBar(side);
+        followEnd_[IndexOf(side)] = true;
         if (console_.PlaybackMode == "j") RefreshPane(side);
     }
 }
 
 void TextPanes::OnScrolled(PaneSide side, int value) {
     if (syncing_) return;
+    const int k = IndexOf(side);
+    firstLine_[k] = value;
+    followEnd_[k] = value >= scrollBar_[k]->maximum();
     Side(console_, side).Scroll.Value = value;
     if (console_.PlaybackMode == "j") RefreshPane(side);
     focusSink_();
 }
 
+bool TextPanes::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse wheel over a pane turns its scroll bar.
+    if (event->type() == QEvent::Wheel) {
+        for (int k = 0; k < 2; ++k) {
+            if (watched == pane_[k]) {
+                QCoreApplication::sendEvent(scrollBar_[k], event);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TextPanes::BuildContextMenu(int k) {
+    menu_[k] = new QMenu(pane_[k]);
+    menu_[k]->setObjectName(QStringLiteral("mnuPane(%1)").arg(k));
+    QAction* copy = menu_[k]->addAction(QStringLiteral("Copier"));
+    copy->setObjectName(QStringLiteral("mnuCopy(%1)").arg(k));
+    connect(copy, &QAction::triggered, this, [this, k] { Copy(k); });
+    QAction* selectAll = menu_[k]->addAction(QString::fromUtf8("Tout sélectionner"));
+    selectAll->setObjectName(QStringLiteral("mnuSelectAll(%1)").arg(k));
+    connect(selectAll, &QAction::triggered, this, [this, k] { SelectAll(k); });
+    if (k == 0) {
+        menu_[k]->addSeparator();
+        paste_ = menu_[k]->addAction(QStringLiteral("Coller et chiffrer"));
+        paste_->setObjectName(QStringLiteral("mnuPasteEncipher"));
+        connect(paste_, &QAction::triggered, this, &TextPanes::pasteAndEncipherRequested);
+    }
+    pane_[k]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane_[k], &QWidget::customContextMenuRequested, this, [this, k](const QPoint& at) {
+        if (paste_ != nullptr) paste_->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+        menu_[k]->popup(pane_[k]->mapToGlobal(at));
+    });
+    connect(menu_[k], &QMenu::aboutToHide, this, [this] { focusSink_(); });
+}
+
+QString TextPanes::WholeText(int index) const {
+    const PaneView view = ShownText(console_, SideOf(index));
+    const std::vector<std::size_t> starts = PaneLineStarts(view.Text, view.BreakAtWords);
+    return JoinLines(view, starts, 0, starts.size());
+}
+
+void TextPanes::Copy(int index) {
+    QLabel* pane = pane_[index];
+    QString selected = pane->selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const bool part = pane->hasSelectedText() && selected.size() < pane->text().size();
+    QGuiApplication::clipboard()->setText(part ? selected : WholeText(index));
+    focusSink_();
+}
+
+void TextPanes::SelectAll(int index) {
+    pane_[index]->setSelection(0, static_cast<int>(pane_[index]->text().size()));
+    focusSink_();
+}
+
 void TextPanes::Clear(int index) {
     ClearSide(Side(console_, SideOf(index)));
-    pane_[index]->setText(QString());
+    followEnd_[index] = true;
+    RefreshPane(SideOf(index));
     focusSink_();
 }
 

@@ -33,8 +33,9 @@ ZoomRequest ParseZoomArguments(const QStringList& arguments) {
         bool isNumber = false;
         const int percent = number.trimmed().remove(QLatin1Char('%')).toInt(&isNumber);
         if (!isNumber || percent < kMinimumZoom || percent > kMaximumZoom) {
-            request.Error = QStringLiteral("vexmal : --zoom attend un nombre de %1 à %2 (pour cent), "
-                                           "pas « %3 ».")
+            request.Error = QStringLiteral(
+                                "vexmal : --zoom attend un nombre de %1 à %2 (pour cent), "
+                                "pas « %3 ».")
                                 .arg(kMinimumZoom)
                                 .arg(kMaximumZoom)
                                 .arg(number);
@@ -51,7 +52,8 @@ QString ProgramUsage() {
                "Usage : vexmal [--zoom N]\n"
                "Simulateur Enigma Vexmal.\n\n"
                "  --zoom N   dessine toutes les fenêtres à N % (de %1 à %2).\n"
-               "             Sans cette option, le programme prend le plus grand de 100, 125, 150,\n"
+               "             Sans cette option, le programme prend le plus grand de 100, 125, "
+               "150,\n"
                "             175 et 200 % auquel la fenêtre principale tient dans 80 % de "
                "l'écran.\n"
                "  --help     affiche ce texte.\n")

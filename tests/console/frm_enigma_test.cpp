@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
@@ -9,6 +12,9 @@
 #include <QtTest>
 
 #include "console/frm_enigma.h"
+#include "console/text_panes.h"
+#include "components/text_files.h"
+#include "core/codepage.h"
 #include "state/program_state.h"
 #include "ui/scripted_prompter.h"
 #include "ui/twips.h"
@@ -464,15 +470,27 @@ private Q_SLOTS:
     void panesScrollHideAndClear() {
         Fixture f;
         f.Type(std::string(200, 'e').c_str());
+        // 239 characters: ten lines, of which the pane shows the last nine; the thumb is nine
+        // lines of ten long.
         auto* bar = f.window.findChild<QScrollBar*>("VLeistePlain");
         QVERIFY(bar->isEnabled());
-        QCOMPARE(bar->maximum(), 9);
+        QCOMPARE(f.state.Console.PlainScroll.Maximum, 9);
+        QCOMPARE(bar->maximum(), 1);
+        QCOMPARE(bar->pageStep(), 9);
         QCOMPARE(bar->value(), 1);
+        QCOMPARE(f.Text("LabelPlaintext").count('\n'), 8);
         bar->setValue(0);
         QVERIFY(f.Text("LabelPlaintext").startsWith("EEEEE"));
-        f.Type("e");  // 241 characters: ten complete lines, the pane follows the end again
-        QCOMPARE(bar->maximum(), 10);
+        f.Type("e");  // 241 characters: eleven lines, the pane follows the end again
+        QCOMPARE(f.state.Console.PlainScroll.Maximum, 10);
+        QCOMPARE(bar->maximum(), 2);
         QCOMPARE(bar->value(), 2);
+        QVERIFY(f.Text("LabelPlaintext").endsWith("\nE"));
+        // The mouse wheel over the pane scrolls it, one notch three lines up.
+        QWheelEvent wheel(QPointF(20, 20), f.window.mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.window.findChild<QLabel*>("LabelPlaintext"), &wheel);
+        QCOMPARE(bar->value(), 0);
         QTest::mouseClick(f.window.findChild<QPushButton*>("cmdTextInvisible(0)"), Qt::LeftButton);
         QVERIFY(f.window.findChild<QLabel*>("LabelPlaintext")->isHidden());
         QVERIFY(f.window.findChild<QPushButton*>("cmdLöschen(0)")->isHidden());
@@ -484,6 +502,98 @@ private Q_SLOTS:
         QCOMPARE(f.Text("LabelCyphertext"), QString());
         QVERIFY(f.state.Console.CipherRaw.empty());
         QCOMPARE(f.state.Console.PlainRaw.size(), std::size_t{202});
+    }
+
+    void copyTakesWhatThePaneShows() {
+        Fixture f;
+        f.Type(std::string(30, 'a').c_str());
+        auto* cipher = f.window.findChild<QLabel*>("LabelCyphertext");
+        QCOMPARE(cipher->textInteractionFlags(), Qt::TextSelectableByMouse);
+        QCOMPARE(cipher->focusPolicy(), Qt::NoFocus);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        // Nothing selected: the whole text in the pane's lines and groups.
+        f.window.Panes().Copy(1);
+        QCOMPARE(clipboard->text(), QString::fromStdString(f.state.Console.CipherDisplay).insert(24, '\n'));
+        // A part selected with the mouse: that part.
+        const QPoint start(cipher->margin() + 3, cipher->margin() + 5);
+        QTest::mousePress(cipher, Qt::LeftButton, {}, start);
+        QTest::mouseMove(cipher, start + QPoint(40, 0));
+        QTest::mouseRelease(cipher, Qt::LeftButton, {}, start + QPoint(40, 0));
+        QVERIFY(cipher->hasSelectedText());
+        const QString part = cipher->selectedText();
+        QVERIFY(part.size() > 1 && part.size() < 10);
+        f.window.Panes().Copy(1);
+        QCOMPARE(clipboard->text(), part);
+        QVERIFY(QString::fromStdString(f.state.Console.CipherDisplay).contains(part));
+        // Typing goes on reaching the machine, whatever was clicked last.
+        QTest::keyClicks(cipher, "a");
+        QCOMPARE(f.state.Console.PlainRaw.size(), std::size_t{31});
+        // Everything selected: the whole text; the X-as-space option shows the words.
+        f.window.findChild<QPushButton*>("cmdLöschen(0)")->click();
+        f.window.MenuAction("mnuXasSpace")->trigger();
+        f.Type("vive la machine de chiffre");
+        f.window.Panes().SelectAll(0);
+        f.window.Panes().Copy(0);
+        QCOMPARE(clipboard->text(), QString("VIVE LA MACHINE DE\nCHIFFRE"));
+        QCOMPARE(f.Text("LabelPlaintext"), QString("VIVE LA MACHINE DE\nCHIFFRE"));
+    }
+
+    void theContextMenusSpeakFrench() {
+        Fixture f;
+        QGuiApplication::clipboard()->setText("abc");
+        for (int k = 0; k < 2; ++k) {
+            auto* pane = f.window.findChild<QLabel*>(k == 0 ? "LabelPlaintext" : "LabelCyphertext");
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), pane->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(pane, &event);
+            QMenu* menu = f.window.Panes().ContextMenu(k);
+            QTRY_VERIFY(menu->isVisible());
+            QStringList items;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) items << action->text();
+            }
+            QCOMPARE(items, k == 0 ? QStringList({"Copier", "Tout sélectionner", "Coller et chiffrer"})
+                                   : QStringList({"Copier", "Tout sélectionner"}));
+            menu->hide();
+        }
+    }
+
+    // Pasting plays the clipboard exactly as a fast playback of the same loaded text.
+    void pasteAndEncipherPlaysTheClipboardAsAFastPlayback_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("spaceAsX");
+        QTest::newRow("words and punctuation") << "  Hello, World! 42\r\nÉtat final  " << false;
+        QTest::newRow("spaces as X") << " Vive la machine " << true;
+        QTest::newRow("no letter at all") << "1234, ?" << false;
+    }
+    void pasteAndEncipherPlaysTheClipboardAsAFastPlayback() {
+        QFETCH(QString, text);
+        QFETCH(bool, spaceAsX);
+        Fixture played;
+        if (spaceAsX) played.window.MenuAction("mnuXasSpace")->trigger();
+        played.state.Console.LoadedText = PlainTextFromFile(Utf8ToCp1252(text.toStdString()));
+        played.state.Console.FileOperation = "Plaintext_Laden_OK";
+        played.state.Console.PlaybackMode = "n";
+        while (played.state.Console.FileOperation != "") played.window.PlaybackTick();
+
+        Fixture pasted;
+        if (spaceAsX) pasted.window.MenuAction("mnuXasSpace")->trigger();
+        pasted.Type("q");
+        pasted.window.findChild<QPushButton*>("cmdLöschen(0)")->click();
+        pasted.window.findChild<QPushButton*>("cmdLöschen(1)")->click();
+        pasted.Type("3");  // the right rotor back to the start position
+        QTest::mouseClick(pasted.window.findChild<QWidget*>("picSchlossLinks"), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(text);
+        pasted.window.findChild<QAction*>("mnuPasteEncipher")->trigger();
+        QCOMPARE(pasted.state.Console.MachineOpen, std::int16_t{0});
+        QTRY_COMPARE_WITH_TIMEOUT(pasted.state.Console.FileOperation, std::string(), 5000);
+        QCOMPARE(pasted.state.Console.PlainDisplay, played.state.Console.PlainDisplay);
+        QCOMPARE(pasted.state.Console.CipherDisplay, played.state.Console.CipherDisplay);
+        QCOMPARE(pasted.Text("LabelPlaintext"), played.Text("LabelPlaintext"));
+        QCOMPARE(pasted.Text("LabelCyphertext"), played.Text("LabelCyphertext"));
+        QCOMPARE(pasted.RotorWindows(), played.RotorWindows());
+        QCOMPARE(pasted.state.Console.PlaybackMode, std::string("j"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        if (text.startsWith("  Hello")) QCOMPARE(pasted.state.Console.PlainRaw, std::string("HELLOWORLDTATFINAL"));
     }
 };
 

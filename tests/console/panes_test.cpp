@@ -91,6 +91,67 @@ TEST(Panes, ScrollFollowsTheEndAndTheWindowShows216Characters) {
     EXPECT_EQ(ScrollAfterRefresh(100, PaneScroll{12, 3, true}), (PaneScroll{12, 0, false}));
 }
 
+// The lines a pane shows, joined with '|'.
+std::string ShownLines(const std::string& display, bool breakAtWords) {
+    const std::vector<std::size_t> starts = PaneLineStarts(display, breakAtWords);
+    std::string shown;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        if (line > 0) shown += '|';
+        shown += PaneLine(display, starts, line, breakAtWords);
+    }
+    return shown;
+}
+
+TEST(Panes, LinesOf24OrBrokenBetweenWords) {
+    struct Case {
+        std::string display;
+        bool breakAtWords;
+        std::string lines;
+    };
+    const std::string groups = "AAAAA BBBBB CCCCC DDDDD EEEEE";
+    const std::string run(30, 'R');
+    const std::vector<Case> cases{
+        {"", false, ""},
+        {"", true, ""},
+        {groups, false, "AAAAA BBBBB CCCCC DDDDD |EEEEE"},
+        {groups, true, "AAAAA BBBBB CCCCC DDDDD|EEEEE"},
+        // A word that would cross the 24th column moves to the next line whole.
+        {"VIVE LA MACHINE DE CHIFFRE ENIGMA", false, "VIVE LA MACHINE DE CHIFF|RE ENIGMA"},
+        {"VIVE LA MACHINE DE CHIFFRE ENIGMA", true, "VIVE LA MACHINE DE|CHIFFRE ENIGMA"},
+        // A space in the 25th column lets a full line of 24 stand.
+        {std::string(24, 'W') + " END", true, std::string(24, 'W') + "|END"},
+        // Without a space to break at, the line is cut at 24.
+        {run, true, std::string(24, 'R') + "|" + std::string(6, 'R')},
+        {" " + run, true, " " + std::string(23, 'R') + "|" + std::string(7, 'R')},
+        // The text never ends in a broken line's space: a last space stays.
+        {"AB ", true, "AB "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownLines(c.display, c.breakAtWords), c.lines) << c.display;
+    }
+}
+
+TEST(Panes, WithASpaceOptionThePaneShowsTheWordsBrokenBetweenWords) {
+    ConsoleState console;
+    AppendText(console, "ABCDEFG");
+    console.XasSpaceChecked = true;
+    AppendText(console, "XVIVEXLAXMACHINEXDEXCHIFFREXENIGMA");
+    // The display text keeps its space after every 23 characters, inside CHIFFRE; the raw text
+    // has neither that space nor the groups.
+    EXPECT_EQ(console.PlainDisplay, "ABCDE FG VIVE LA MACHINE DE C HIFFRE ENIGMA");
+    const PaneView plain = ShownText(console, PaneSide::Plain);
+    EXPECT_TRUE(plain.BreakAtWords);
+    EXPECT_EQ(ShownLines(plain.Text, plain.BreakAtWords), "ABCDEFG VIVE LA MACHINE|DE CHIFFRE ENIGMA");
+    // The output side has no option on: its display text in lines of 24.
+    const PaneView cipher = ShownText(console, PaneSide::Cypher);
+    EXPECT_FALSE(cipher.BreakAtWords);
+    EXPECT_EQ(&cipher.Text, &console.CipherDisplay);
+    console.XasSpaceChecked = false;
+    console.SpaceasXChecked = true;
+    EXPECT_EQ(&ShownText(console, PaneSide::Cypher).Text, &console.CipherRaw);
+    EXPECT_EQ(&ShownText(console, PaneSide::Plain).Text, &console.PlainDisplay);
+}
+
 TEST(Noise, KeyCodesAndPointerPositions) {
     ConsoleState console;
     console.EntropyIndex = 255;

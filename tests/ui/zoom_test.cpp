@@ -6,7 +6,7 @@ namespace vexmal {
 
 class ZoomTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     // The main window with its frame is about 600 x 490 at 100 %.
     void theLargestStepWithinEightyPerCentOfTheScreen_data() {
         QTest::addColumn<QSize>("screen");
@@ -32,15 +32,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("error");
         QTest::addColumn<bool>("help");
         QTest::newRow("nothing") << QStringList{"vexmal"} << 0 << false << false;
-        QTest::newRow("separate") << QStringList{"vexmal", "--zoom", "175"} << 175 << false << false;
+        QTest::newRow("separate") << QStringList{"vexmal", "--zoom", "175"} << 175 << false
+                                  << false;
         QTest::newRow("joined") << QStringList{"vexmal", "--zoom=125"} << 125 << false << false;
-        QTest::newRow("with a per cent sign") << QStringList{"vexmal", "--zoom", "150%"} << 150
-                                              << false << false;
+        QTest::newRow("with a per cent sign")
+            << QStringList{"vexmal", "--zoom", "150%"} << 150 << false << false;
         QTest::newRow("Qt's own arguments pass")
             << QStringList{"vexmal", "-platform", "xcb", "--zoom", "200"} << 200 << false << false;
         QTest::newRow("missing number") << QStringList{"vexmal", "--zoom"} << 0 << true << false;
-        QTest::newRow("not a number") << QStringList{"vexmal", "--zoom", "grand"} << 0 << true
-                                      << false;
+        QTest::newRow("not a number")
+            << QStringList{"vexmal", "--zoom", "grand"} << 0 << true << false;
         QTest::newRow("too small") << QStringList{"vexmal", "--zoom=49"} << 0 << true << false;
         QTest::newRow("too large") << QStringList{"vexmal", "--zoom=401"} << 0 << true << false;
         QTest::newRow("help") << QStringList{"vexmal", "--help"} << 0 << false << true;
