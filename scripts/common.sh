@@ -12,6 +12,7 @@ VEXMAL_PACKAGES=(
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
   clang libclang-rt-14-dev
+  lintian
 )
 
 vexmal_install_packages() {

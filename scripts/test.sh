@@ -9,6 +9,12 @@ export QT_QPA_PLATFORM=offscreen
 vexmal_build "$VEXMAL_ROOT/build-test" -DVEXMAL_WERROR=ON
 ctest --test-dir "$VEXMAL_ROOT/build-test" --output-on-failure --timeout 600
 
+# The Debian package of that build (the README's Release build packages the same files), held
+# to Debian's checks: no error and no warning.
+rm -f "$VEXMAL_ROOT"/build-test/vexmal_*.deb
+(cd "$VEXMAL_ROOT/build-test" && cpack -G DEB)
+lintian --fail-on error,warning "$VEXMAL_ROOT"/build-test/vexmal_*.deb
+
 vexmal_build "$VEXMAL_ROOT/build-sanitize" -DVEXMAL_WERROR=ON -DVEXMAL_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug
 # Leaks are not checked: the platform's libraries keep caches that live until exit.
