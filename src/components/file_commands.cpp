@@ -77,7 +77,7 @@ WriteOutcome WriteChosenFile(ui::Prompter& prompt, const std::string& path,
     if (path.empty()) return WriteOutcome::Cancelled;
     std::error_code error;
     if (std::filesystem::exists(path, error) &&
-        prompt.AskYesNo(kFileExistsQuestion, ui::MessageIcon::Warning, ui::Answer::Yes,
+        prompt.AskYesNo(kFileExistsQuestion, ui::MessageIcon::Warning, ui::Answer::No,
                         kFileExistsTitle) != ui::Answer::Yes) {
         return WriteOutcome::Declined;
     }

@@ -105,7 +105,7 @@ void KeyFileCommands::SaveKeyFile(const std::string& path) {
     if (!path.empty()) {
         ui::Prompter& prompt = context_.Prompt;
         const auto confirm = [&prompt](const std::string&) {
-            return prompt.AskYesNo(kOverwriteQuestion, ui::MessageIcon::Warning, ui::Answer::Yes,
+            return prompt.AskYesNo(kOverwriteQuestion, ui::MessageIcon::Warning, ui::Answer::No,
                                    kOverwriteTitle) == ui::Answer::Yes;
         };
         const KeySaveResult result = SaveKeyToFile(path, context_.State.Machine, confirm);

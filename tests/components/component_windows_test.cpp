@@ -529,7 +529,7 @@ class ComponentWindowsTest : public QObject {
         QVERIFY(!alive.isNull() && alive->isVisible());
         QVERIFY(editor.Entry() == entry);
         QCOMPARE(f.Read("mein.rot"), std::string("old"));
-        CheckLastQuestion(f.prompter, kFileExistsQuestion, ui::Answer::Yes, "Attention");
+        CheckLastQuestion(f.prompter, kFileExistsQuestion, ui::Answer::No, "Attention");
         QCOMPARE(f.prompter.FileRequests[0].Title, std::string("Save rotor"));
 
         f.prompter.FileNames.push_back(path);

@@ -125,6 +125,7 @@ TEST_F(FileCommands, WritingAsksBeforeReplacingAnExistingFile) {
     EXPECT_EQ(prompt_.Log[0].Text, "Fichier existe Ecraser quand même ?");
     EXPECT_EQ(prompt_.Log[0].Title, "Attention");
     EXPECT_EQ(prompt_.Log[0].Icon, MessageIcon::Warning);
+    EXPECT_EQ(prompt_.Log[0].Preselected, Answer::No);  // a plain Return keeps the file
 
     prompt_.Answers = {Answer::Yes};
     EXPECT_EQ(WriteChosenFile(prompt_, path.string(), "new\r\n"), WriteOutcome::Written);

@@ -372,6 +372,7 @@ class KeyFileCommandsTest : public QObject {
         QCOMPARE(question.Kind, std::string("question"));
         QCOMPARE(question.Title, std::string("Attention"));
         QVERIFY(question.Icon == ui::MessageIcon::Warning);
+        QVERIFY(question.Preselected == ui::Answer::No);  // a plain Return keeps the file
         const std::string written = KeyFileFormatOf(chosen.toStdString()) == KeyFileFormat::Ini
                                         ? IniKeyBytes(f.Machine)
                                         : CompleteKeyBytes(f.Machine);
