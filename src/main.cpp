@@ -7,6 +7,7 @@
 #include "console/frm_enigma.h"
 #include "console/frm_init.h"
 #include "state/program_state.h"
+#include "ui/artwork.h"
 #include "ui/qt_prompter.h"
 #include "ui/system_close.h"
 #include "ui/translation.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Simulateur Enigma");
+    QApplication::setWindowIcon(vexmal::ui::ProgramIcon());
+    QGuiApplication::setDesktopFileName("vexmal");  // the menu entry's name, for its icon
 
     // The standard dialogs speak French like the rest of the program.
     vexmal::ui::InstallFrenchTranslation(app);

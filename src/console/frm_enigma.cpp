@@ -22,6 +22,7 @@
 #include "core/codepage.h"
 #include "core/stepping.h"
 #include "state/program_state.h"
+#include "ui/artwork.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
@@ -87,6 +88,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     : QMainWindow(parent), context_(context), state_(context.State) {
     setObjectName("frmEnigma");
     setWindowTitle("Simulateur Enigma");
+    setWindowIcon(ui::ProgramIcon());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -75,6 +75,14 @@ QPixmap RenderArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio
     return Render(ResourcePath(artwork), logicalSize, devicePixelRatio);
 }
 
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(RenderArtwork(Artwork::Icon, QSize(side, side), 1.0));
+    }
+    return icon;
+}
+
 QSize ArtworkSize(Artwork artwork) {
     return DrawnSize(ResourcePath(artwork));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 
@@ -25,6 +26,9 @@ enum class Artwork {
 
 // Renders one of the pictures at the given logical size, sharp at the device pixel ratio.
 QPixmap RenderArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio);
+
+// The program's icon, drawn at the sizes window managers and task bars ask for.
+QIcon ProgramIcon();
 
 // The logical size a picture is drawn for (its control's rectangle in whole pixels).
 QSize ArtworkSize(Artwork artwork);

@@ -16,6 +16,7 @@
 #include "components/text_files.h"
 #include "core/codepage.h"
 #include "state/program_state.h"
+#include "ui/artwork.h"
 #include "ui/scripted_prompter.h"
 #include "ui/twips.h"
 
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void startsAtItsSizeWithTheMenuInOrder() {
         Fixture f;
         QCOMPARE(f.window.windowTitle(), QString("Simulateur Enigma"));
+        QVERIFY(!f.window.windowIcon().isNull());
+        QCOMPARE(f.window.windowIcon().availableSizes(), ui::ProgramIcon().availableSizes());
         QCOMPARE(f.window.centralWidget()->size(), QSize(589, 434));
         QCOMPARE(f.RotorWindows(), QString(" A A A"));
         QStringList menus;
