@@ -16,6 +16,7 @@
 #include "cli/month_sheet.h"
 #include "cli/password.h"
 #include "cli/random_pool.h"
+#include "components/component_files.h"
 #include "components/file_io.h"
 #include "core/codepage.h"
 #include "keyfiles/key_files.h"
@@ -102,7 +103,8 @@ constexpr std::string_view kImportHelp =
     "\n"
     "Importe la clé du jour J (1 à 31) d'une table de clés, avec le groupe de positions G\n"
     "(1 à 4, 1 par défaut), et l'écrit dans FICHIER. TABLE - lit la table sur l'entrée\n"
-    "standard ; -o - écrit la clé sur la sortie standard.\n"
+    "standard ; -o - écrit la clé sur la sortie standard. Une erreur nomme le fichier en\n"
+    "faute et, dans la ligne du jour, le champ fautif.\n"
     "\n"
     "  --personal DOSSIER   remplace rotors et réflecteur par ROTOR1.ROT à ROTOR5.ROT,\n"
     "                       REFB.REF ou REFC.REF de ce dossier\n"
@@ -276,6 +278,34 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     return kExitDone;
 }
 
+// The import's messages under the name of the file at fault: a personal file under its own
+// name, a format error of the day's line with the field that failed.
+std::vector<std::string> ImportFailure(const KeyImportResult& result, const std::string& table,
+                                       int day) {
+    switch (result.Status) {
+        case KeyImportStatus::FormatError:
+            return WithName(table,
+                            {kImportFormatErrorMessage,
+                             "ligne du jour " + ShowIntToCharN2(day) + ", " +
+                                 KeyTableFieldFault(result.FormatError, result.FormatErrorColumn)});
+        case KeyImportStatus::PersonalFileMissing:
+            return result.Messages();  // the message names the file
+        case KeyImportStatus::PersonalFileRejected: {
+            // The window's message box text, a line after each CR.
+            std::vector<std::string> lines;
+            std::string_view text = ComponentFileMessage(result.PersonalFileStatus);
+            for (std::size_t end; (end = text.find('\r')) != std::string_view::npos;
+                 text.remove_prefix(end + 1)) {
+                lines.emplace_back(text.substr(0, end));
+            }
+            lines.emplace_back(text);
+            return WithName(result.PersonalFile.string(), lines);
+        }
+        default:
+            return WithName(table, result.Messages());
+    }
+}
+
 int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
     ExpectPositional(arguments, 1, "il faut un argument hors options : la table de clés");
     KeyImportRequest request;
@@ -297,7 +327,7 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
             ? ImportKeyTableBytes(machine, ReadStandardInput(streams.In, kTableInputLimit), request)
             : ImportKeyTable(machine, table, request);
     if (result.Status != KeyImportStatus::Imported) {
-        FailInput(WithName(table == "-" ? kStandardInputName : table, result.Messages()));
+        FailInput(ImportFailure(result, table == "-" ? kStandardInputName : table, request.Day));
     }
     SaveKeyTo(machine, output, outputFormat, arguments.Has("--force"), streams);
     return kExitDone;

@@ -1,5 +1,7 @@
 #include "keygen/key_table.h"
 
+#include <algorithm>
+
 #include "keyfiles/key_files.h"
 #include "settings/plugboard.h"
 
@@ -46,25 +48,30 @@ std::optional<LetterIndex> CapitalAt(std::string_view line, std::size_t column) 
     return static_cast<LetterIndex>(c - 'A');
 }
 
-KeyTableFormatError ReadCables(std::string_view line, std::array<Cable, 10>& cables) {
+// The column of the first letter at fault, 0 when all ten cables are sound.
+std::size_t ReadCables(std::string_view line, std::array<Cable, 10>& cables) {
     std::array<bool, kLetters> used{};
     for (int k = 0; k < kLineCables; ++k) {
         const std::size_t column = kFirstCableColumn + 3 * static_cast<std::size_t>(k);
         const std::optional<LetterIndex> a = CapitalAt(line, column);
-        if (!a || used[*a]) return KeyTableFormatError::Cable;
+        if (!a || used[*a]) return column;
         used[*a] = true;
         const std::optional<LetterIndex> b = CapitalAt(line, column + 1);
-        if (!b || used[*b]) return KeyTableFormatError::Cable;
+        if (!b || used[*b]) return column + 1;
         used[*b] = true;
         cables[k] = {*a, *b};
     }
-    return KeyTableFormatError::None;
+    return 0;
+}
+
+std::size_t GroupColumn(int group) {
+    return kFirstGroupColumn + 4 * static_cast<std::size_t>(group - 1);
 }
 
 KeyTableFormatError ReadPositions(std::string_view line, int group,
                                   PerSlot<LetterIndex>& positions) {
     if (group < 1 || group > 4) return KeyTableFormatError::PositionGroup;
-    const std::size_t start = kFirstGroupColumn + 4 * static_cast<std::size_t>(group - 1);
+    const std::size_t start = GroupColumn(group);
     for (std::size_t i = 0; i < kSlotsLeftToRight.size(); ++i) {
         const std::optional<LetterIndex> letter = CapitalAt(line, start + i);
         if (!letter) return KeyTableFormatError::PositionGroup;
@@ -211,34 +218,70 @@ std::optional<std::string_view> FindDayLine(std::string_view bytes, int day) {
 KeyTableLineResult ParseKeyTableLine(std::string_view line, int group) {
     KeyTableLineResult result;
     KeyTableEntry& entry = result.Entry;
-    auto fail = [&](KeyTableFormatError error) {
+    auto fail = [&](KeyTableFormatError error, std::size_t column) {
         result.Error = error;
+        result.Column = column;
         return result;
     };
 
     const char reflector = At(line, kReflectorColumn);
-    if (reflector != 'B' && reflector != 'C') return fail(KeyTableFormatError::Reflector);
+    if (reflector != 'B' && reflector != 'C') {
+        return fail(KeyTableFormatError::Reflector, kReflectorColumn);
+    }
     entry.ReflectorChoice = reflector == 'B' ? 0 : 1;
 
     for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
         const std::optional<int> rotor = RotorField(line, kRotorColumns[n]);
-        if (!rotor) return fail(KeyTableFormatError::RotorName);
+        if (!rotor) return fail(KeyTableFormatError::RotorName, kRotorColumns[n]);
         entry.SlotRotor[ControlIndex(kSlotsLeftToRight[n])] = static_cast<std::int16_t>(*rotor);
     }
     for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
         const std::optional<int> ring = ShowIntToCharN3(Columns(line, kRingColumns[n], 2));
-        if (!ring) return fail(KeyTableFormatError::RingSetting);
+        if (!ring) return fail(KeyTableFormatError::RingSetting, kRingColumns[n]);
         entry.Rings[ControlIndex(kSlotsLeftToRight[n])] = static_cast<LetterIndex>(*ring - 1);
     }
-    if (const KeyTableFormatError error = ReadCables(line, entry.Cables);
-        error != KeyTableFormatError::None) {
-        return fail(error);
+    if (const std::size_t column = ReadCables(line, entry.Cables); column != 0) {
+        return fail(KeyTableFormatError::Cable, column);
     }
     if (const KeyTableFormatError error = ReadPositions(line, group, entry.Positions);
         error != KeyTableFormatError::None) {
-        return fail(error);
+        return fail(error, group >= 1 && group <= 4 ? GroupColumn(group) : 0);
     }
     return result;
+}
+
+std::string KeyTableFieldFault(KeyTableFormatError error, std::size_t column) {
+    static constexpr std::array<const char*, 3> kSlotNames{"de gauche", "du milieu", "de droite"};
+    const auto slotOf = [column](const std::array<std::size_t, 3>& columns) {
+        const auto found = std::find(columns.begin(), columns.end(), column);
+        return kSlotNames[static_cast<std::size_t>(found - columns.begin()) % 3];
+    };
+    const auto span = [column](std::size_t width) {
+        return "colonnes " + std::to_string(column) + (width == 2 ? " et " : " à ") +
+               std::to_string(column + width - 1);
+    };
+    switch (error) {
+        case KeyTableFormatError::None:
+            return "";
+        case KeyTableFormatError::Reflector:
+            return "colonne 9, réflecteur : B ou C attendu";
+        case KeyTableFormatError::RotorName:
+            return span(kRotorFieldWidth) + ", rotor " + slotOf(kRotorColumns) +
+                   " : I, II, III, IV ou V suivi d'une espace attendu";
+        case KeyTableFormatError::RingSetting:
+            return span(2) + ", bague " + slotOf(kRingColumns) + " : 01 à 26 attendu";
+        case KeyTableFormatError::Cable: {
+            const std::size_t cable = (column - kFirstCableColumn) / 3 + 1;
+            return "colonne " + std::to_string(column) + ", câble " + std::to_string(cable) +
+                   " : une majuscule attendue, qu'aucun câble précédent de la ligne n'utilise";
+        }
+        case KeyTableFormatError::PositionGroup:
+            if (column == 0) return "groupe de positions : 1 à 4 attendu";
+            return span(3) + ", groupe de positions " +
+                   std::to_string((column - kFirstGroupColumn) / 4 + 1) +
+                   " : trois majuscules attendues";
+    }
+    return "";
 }
 
 bool KeyImportResult::ErrorExit() const {
@@ -281,6 +324,7 @@ KeyImportResult ImportKeyTableBytes(MachineState& machine, std::string_view tabl
     if (!parsed.Ok()) {
         result.Status = KeyImportStatus::FormatError;
         result.FormatError = parsed.Error;
+        result.FormatErrorColumn = parsed.Column;
         KeyFileErrorExit(machine);
         return result;
     }

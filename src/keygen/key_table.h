@@ -61,6 +61,9 @@ struct KeyTableEntry {
 
 struct KeyTableLineResult {
     KeyTableFormatError Error = KeyTableFormatError::None;
+    // Where the bad field starts (for a cable, the bad letter's own column); 0 for a group
+    // outside 1..4.
+    std::size_t Column = 0;
     KeyTableEntry Entry;  // meaningful only without an error
     bool Ok() const { return Error == KeyTableFormatError::None; }
 };
@@ -68,6 +71,10 @@ struct KeyTableLineResult {
 // Reads the fields of a day's line in the order reflector, rotors (left, middle, right),
 // rings, cables, then only the chosen position group 1..4; the first bad field decides.
 KeyTableLineResult ParseKeyTableLine(std::string_view line, int group);
+
+// Which field of the line failed and what it must hold, in French (UTF-8): "colonnes 19 à 23,
+// rotor du milieu : I, II, III, IV ou V suivi d'une espace attendu".
+std::string KeyTableFieldFault(KeyTableFormatError error, std::size_t column);
 
 // ---- The whole import ----
 
@@ -96,6 +103,7 @@ struct KeyImportResult {
     KeyImportStatus Status = KeyImportStatus::Imported;
     FileReadStatus ReadStatus = FileReadStatus::Ok;  // with CannotReadTable
     KeyTableFormatError FormatError = KeyTableFormatError::None;
+    std::size_t FormatErrorColumn = 0;  // as KeyTableLineResult::Column
     ComponentFileStatus PersonalFileStatus = ComponentFileStatus::Ok;  // with ...Rejected
     std::filesystem::path PersonalFile;  // the missing or rejected personal file
     KeyTableEntry Entry;                 // the imported line, when Imported

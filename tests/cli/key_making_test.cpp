@@ -143,35 +143,81 @@ TEST(CliImport, DayAndGroupFromATable) {
     EXPECT_EQ(testing_support::Positions(machine), "EFG");
 }
 
-TEST(CliImport, FailuresGiveTheImportsMessages) {
+// Each failure is reported under the name of the file at fault, a format error with the field
+// of the day's line that failed.
+TEST(CliImport, FailuresNameTheFileAndTheFieldAtFault) {
     const testing::TempFolder folder;
-    // Day 6: the line of day 5 with a bad fourth group.
-    std::string daySix(kDayFive);
-    daySix.replace(3, 2, "06");
-    daySix.replace(88, 3, "o1q");
+    // Day 6: the line of day 5 with a bad fourth group; day 7 with a bad middle rotor; day 8
+    // with a letter used twice in the cables; day 9 with reflector C.
+    const auto dayFiveWith = [](const char* day, std::size_t column, const char* text) {
+        std::string line(kDayFive);
+        line.replace(3, 2, day);
+        line.replace(column - 1, std::string_view(text).size(), text);
+        return line;
+    };
     const std::string table =
-        folder.Write("table.txt", std::string(kDayFive) + "\r\n" + daySix + "\r\n").string();
+        folder
+            .Write("table.txt", std::string(kDayFive) + "\r\n" + dayFiveWith("06", 89, "o1q") +
+                                    "\r\n" + dayFiveWith("07", 19, "VI   ") + "\r\n" +
+                                    dayFiveWith("08", 51, "CA") + "\r\n" +
+                                    dayFiveWith("09", 9, "C") + "\r\n")
+            .string();
     const std::string key = (folder.Path() / "key.vmk").string();
-    const std::string rotor2 = (folder.Path() / "empty" / "ROTOR2.ROT").string();
-    std::filesystem::create_directory(folder.Path() / "empty");
+    const std::filesystem::path empty = folder.Path() / "empty";
+    std::filesystem::create_directory(empty);
+    // Personal files: ROTOR2 sound, ROTOR4 short of its third line, ROTOR5 and REFB sound,
+    // REFC with a line too long.
+    const std::filesystem::path personal = folder.Path() / "personal";
+    std::filesystem::create_directory(personal);
+    KeystreamGenerator generator;
+    generator.Schedule(PasswordKey("perso"));
+    for (int n : {2, 5}) {
+        WriteFileAtomically(personal / ("ROTOR" + std::to_string(n) + ".ROT"),
+                            *RotorFileBytes(DrawCustomRotor(generator, 1)));
+    }
+    WriteFileAtomically(personal / "ROTOR4.ROT", "BCDEFGHIJKLMNOPQRSTUVWXYZA\r\n");
+    WriteFileAtomically(personal / "REFC.REF", std::string(27, 'A') + "\r\n");
+    const std::string rotor4 = (personal / "ROTOR4.ROT").string();
 
     const struct {
         std::vector<std::string> Arguments;
-        std::string Message;
+        std::string Err;
     } cases[]{
-        {{"--day", "7"}, "Date non trouvée"},
-        {{"--day", "6", "--group", "4"}, "Erreur format de fichier"},
-        {{"--day", "5", "--personal", (folder.Path() / "empty").string()},
-         "Fichier perso non trouvé : " + rotor2},
+        {{"--day", "10"}, table + " : Date non trouvée\n"},
+        {{"--day", "6", "--group", "4"},
+         table + " : Erreur format de fichier\nvexmal-cli: " + table +
+             " : ligne du jour 06, colonnes 89 à 91, groupe de positions 4 : trois majuscules "
+             "attendues\n"},
+        {{"--day", "7"},
+         table + " : Erreur format de fichier\nvexmal-cli: " + table +
+             " : ligne du jour 07, colonnes 19 à 23, rotor du milieu : I, II, III, IV ou V suivi "
+             "d'une espace attendu\n"},
+        {{"--day", "8"},
+         table + " : Erreur format de fichier\nvexmal-cli: " + table +
+             " : ligne du jour 08, colonne 52, câble 3 : une majuscule attendue, qu'aucun câble "
+             "précédent de la ligne n'utilise\n"},
+        {{"--day", "5", "--personal", empty.string()},
+         "Fichier perso non trouvé : " + (empty / "ROTOR2.ROT").string() + "\n"},
+        {{"--day", "5", "--personal", personal.string()},
+         rotor4 + " : Fichier incorrect\nvexmal-cli: " + rotor4 + " : Le fichier est incomplet.\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"import", table, "-o", key};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         const cli_testing::CliRun run = RunCli(arguments);
-        EXPECT_EQ(run.ExitCode, 1) << c.Message;
-        EXPECT_EQ(run.Err, "vexmal-cli: " + table + " : " + c.Message + "\n");
-        EXPECT_FALSE(std::filesystem::exists(key)) << c.Message;
+        EXPECT_EQ(run.ExitCode, 1) << c.Err;
+        EXPECT_EQ(run.Err, "vexmal-cli: " + c.Err);
+        EXPECT_FALSE(std::filesystem::exists(key)) << c.Err;
     }
+
+    // The reflector file is named when the rotors are sound.
+    WriteFileAtomically(personal / "ROTOR4.ROT", *RotorFileBytes(DrawCustomRotor(generator, 1)));
+    const std::string refc = (personal / "REFC.REF").string();
+    const cli_testing::CliRun reflector =
+        RunCli({"import", table, "-o", key, "--day", "9", "--personal", personal.string()});
+    EXPECT_EQ(reflector.ExitCode, 1);
+    EXPECT_EQ(reflector.Err, "vexmal-cli: " + refc + " : Fichier incorrect\n");
+
     // Day 6's other groups are sound.
     const cli_testing::CliRun run =
         RunCli({"import", table, "-o", key, "--day", "6", "--group", "3"});

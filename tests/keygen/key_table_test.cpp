@@ -179,43 +179,72 @@ TEST(KeyTableImport, FormatErrorsEndInTheDefaultKey) {
         std::string line;
         int group;
         KeyTableFormatError error;
+        std::size_t column;  // where the field at fault starts, or its bad letter
     };
     const std::string noCableTen = DayFiveWith(72, "  ");
     const Case cases[] = {
-        {"small b", DayFiveWith(9, "b"), 1, KeyTableFormatError::Reflector},
-        {"reflector missing", DayFiveWith(9, " "), 1, KeyTableFormatError::Reflector},
-        {"four I", DayFiveWith(14, "IIII "), 1, KeyTableFormatError::RotorName},
-        {"five I", DayFiveWith(19, "IIIII"), 1, KeyTableFormatError::RotorName},
-        {"IV then a letter", DayFiveWith(24, "IVX  "), 1, KeyTableFormatError::RotorName},
-        {"name after a space", DayFiveWith(14, " II  "), 1, KeyTableFormatError::RotorName},
-        {"small rotor name", DayFiveWith(19, "iv"), 1, KeyTableFormatError::RotorName},
-        {"ring 00", DayFiveWith(33, "00"), 1, KeyTableFormatError::RingSetting},
-        {"ring 27", DayFiveWith(39, "27"), 1, KeyTableFormatError::RingSetting},
-        {"ring with a space", DayFiveWith(36, " 2"), 1, KeyTableFormatError::RingSetting},
-        {"nine cables", noCableTen, 1, KeyTableFormatError::Cable},
+        {"small b", DayFiveWith(9, "b"), 1, KeyTableFormatError::Reflector, 9},
+        {"reflector missing", DayFiveWith(9, " "), 1, KeyTableFormatError::Reflector, 9},
+        {"four I", DayFiveWith(14, "IIII "), 1, KeyTableFormatError::RotorName, 14},
+        {"five I", DayFiveWith(19, "IIIII"), 1, KeyTableFormatError::RotorName, 19},
+        {"IV then a letter", DayFiveWith(24, "IVX  "), 1, KeyTableFormatError::RotorName, 24},
+        {"name after a space", DayFiveWith(14, " II  "), 1, KeyTableFormatError::RotorName, 14},
+        {"small rotor name", DayFiveWith(19, "iv"), 1, KeyTableFormatError::RotorName, 19},
+        {"ring 00", DayFiveWith(33, "00"), 1, KeyTableFormatError::RingSetting, 33},
+        {"ring 27", DayFiveWith(39, "27"), 1, KeyTableFormatError::RingSetting, 39},
+        {"ring with a space", DayFiveWith(36, " 2"), 1, KeyTableFormatError::RingSetting, 36},
+        {"nine cables", noCableTen, 1, KeyTableFormatError::Cable, 72},
         {"line ends in the cables", std::string(kDayFive.substr(0, 60)), 1,
-         KeyTableFormatError::Cable},
-        {"letter twice", DayFiveWith(72, "RA"), 1, KeyTableFormatError::Cable},
-        {"letter twice in one cable", DayFiveWith(45, "AA"), 1, KeyTableFormatError::Cable},
-        {"small cable letter", DayFiveWith(48, "bS"), 1, KeyTableFormatError::Cable},
+         KeyTableFormatError::Cable, 61},
+        {"letter twice", DayFiveWith(72, "RA"), 1, KeyTableFormatError::Cable, 73},
+        {"letter twice in one cable", DayFiveWith(45, "AA"), 1, KeyTableFormatError::Cable, 46},
+        {"small cable letter", DayFiveWith(48, "bS"), 1, KeyTableFormatError::Cable, 48},
         {"group 4 empty", std::string(kDayFive.substr(0, 88)), 4,
-         KeyTableFormatError::PositionGroup},
-        {"small position", DayFiveWith(81, "hJK"), 2, KeyTableFormatError::PositionGroup},
-        {"group 0", std::string(kDayFive), 0, KeyTableFormatError::PositionGroup},
-        {"group 5", std::string(kDayFive) + " ABC", 5, KeyTableFormatError::PositionGroup},
+         KeyTableFormatError::PositionGroup, 89},
+        {"small position", DayFiveWith(81, "hJK"), 2, KeyTableFormatError::PositionGroup, 81},
+        {"group 0", std::string(kDayFive), 0, KeyTableFormatError::PositionGroup, 0},
+        {"group 5", std::string(kDayFive) + " ABC", 5, KeyTableFormatError::PositionGroup, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ParseKeyTableLine(c.line, c.group).Error, c.error);
+        EXPECT_EQ(ParseKeyTableLine(c.line, c.group).Column, c.column);
         MachineState machine = BusyMachine();
         const ComponentCatalogue catalogueBefore = machine.Catalogue;
         const KeyImportResult result = ImportKeyTableBytes(machine, c.line, Request(5, c.group));
         EXPECT_EQ(result.Status, KeyImportStatus::FormatError);
         EXPECT_EQ(result.FormatError, c.error);
+        EXPECT_EQ(result.FormatErrorColumn, c.column);
         EXPECT_TRUE(result.ErrorExit());
         EXPECT_EQ(result.Messages(), std::vector<std::string>{"Erreur format de fichier"});
         ExpectErrorExit(machine, catalogueBefore);
     }
+}
+
+TEST(KeyTableImport, FieldFaultsNameTheFieldInFrench) {
+    const struct {
+        KeyTableFormatError Error;
+        std::size_t Column;
+        const char* Text;
+    } cases[]{
+        {KeyTableFormatError::Reflector, 9, "colonne 9, réflecteur : B ou C attendu"},
+        {KeyTableFormatError::RotorName, 14,
+         "colonnes 14 à 18, rotor de gauche : I, II, III, IV ou V suivi d'une espace attendu"},
+        {KeyTableFormatError::RotorName, 24,
+         "colonnes 24 à 28, rotor de droite : I, II, III, IV ou V suivi d'une espace attendu"},
+        {KeyTableFormatError::RingSetting, 36,
+         "colonnes 36 et 37, bague du milieu : 01 à 26 attendu"},
+        {KeyTableFormatError::Cable, 73,
+         "colonne 73, câble 10 : une majuscule attendue, qu'aucun câble précédent de la ligne "
+         "n'utilise"},
+        {KeyTableFormatError::Cable, 45,
+         "colonne 45, câble 1 : une majuscule attendue, qu'aucun câble précédent de la ligne "
+         "n'utilise"},
+        {KeyTableFormatError::PositionGroup, 89,
+         "colonnes 89 à 91, groupe de positions 4 : trois majuscules attendues"},
+        {KeyTableFormatError::PositionGroup, 0, "groupe de positions : 1 à 4 attendu"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyTableFieldFault(c.Error, c.Column), c.Text);
 }
 
 TEST(KeyTableImport, FieldsThatAreAccepted) {
