@@ -13,6 +13,7 @@ VEXMAL_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
   clang libclang-rt-14-dev
   lintian
+  parallel
 )
 
 vexmal_install_packages() {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/key.h"
+#include "analysis/language.h"
+
+namespace vexmal::analysis {
+
+// What a plugboard is judged by: the index of coincidence (as the count of letter pairs, which
+// finds cables before the text reads), then bigram and trigram levels.
+enum class Measure { Coincidence, Bigrams, Trigrams };
+
+using LetterSet = std::array<bool, kLetters>;
+
+// Hill climbing of the plugboard for one wheel setting. The setting is given as its paths
+// (WheelSet::FillPaths); a letter deciphers as plugs[path[plugs[cipher]]].
+class PlugClimber {
+  public:
+    PlugClimber(const std::vector<std::uint8_t>& cipher, const LanguageModel& model);
+
+    void SetPaths(const std::uint8_t* paths) { paths_ = paths; }
+    int Length() const { return static_cast<int>(cipher_.size()); }
+
+    void Decipher(const Plugboard& plugs, std::uint8_t* plain) const;
+    long Score(Measure measure, const Plugboard& plugs);
+
+    // Tries every pair of free letters (in the order given) with the moves that add, remove
+    // or exchange a cable, keeps each change that raises the score, and goes round again
+    // until a pass changes nothing or maxPasses are done. Locked letters keep their cables.
+    // Returns the final score.
+    long Climb(Measure measure, Plugboard& plugs, const LetterSet& locked,
+               const std::array<std::uint8_t, kLetters>& order, int maxPasses);
+
+  private:
+    long ScoreText(Measure measure, const std::uint8_t* plain) const;
+
+    std::vector<std::uint8_t> cipher_;
+    const LanguageModel& model_;
+    const std::uint8_t* paths_ = nullptr;
+    std::vector<std::uint8_t> plain_;
+};
+
+}  // namespace vexmal::analysis

@@ -1,0 +1,500 @@
+#include "analysis/codebreaker.h"
+
+#include <algorithm>
+#include <bitset>
+#include <numeric>
+#include <random>
+
+#include "analysis/bombe.h"
+#include "analysis/climb.h"
+#include "analysis/wheels.h"
+
+namespace vexmal::analysis {
+namespace {
+
+constexpr int kRight = ControlIndex(RotorSlot::Right);
+constexpr int kMiddle = ControlIndex(RotorSlot::Middle);
+constexpr int kLeft = ControlIndex(RotorSlot::Left);
+
+// The first stage tries every wheel setting with a short climb on the index of coincidence
+// and keeps the few best of each unit for the full climb.
+constexpr int kFirstStagePasses = 2;
+constexpr std::size_t kKeptPerUnit = 10;
+constexpr int kRingScanPasses = 2;
+constexpr int kTrigramPasses = 12;
+
+std::vector<LetterIndex> AllLetters() {
+    std::vector<LetterIndex> letters(kLetters);
+    std::iota(letters.begin(), letters.end(), 0);
+    return letters;
+}
+
+std::uint64_t UnitSeed(std::uint64_t seed, std::size_t unit) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (unit + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+const Displacements& ReflectorTable(const ComponentCatalogue& catalogue, std::int16_t choice) {
+    if (choice == 2) return catalogue.CustomReflector;
+    return catalogue.BuiltinReflectors[choice == 1 ? kReflectorTableC : kReflectorTableB];
+}
+
+LetterSet LockedLetters(const Plugboard& known) {
+    LetterSet locked{};
+    for (int i = 0; i < kLetters; ++i) locked[i] = known[i] != i;
+    return locked;
+}
+
+}  // namespace
+
+bool Better(long scoreA, const std::string& keyLineA, long scoreB, const std::string& keyLineB) {
+    if (scoreA != scoreB) return scoreA > scoreB;
+    return keyLineA < keyLineB;
+}
+
+bool Better(const Candidate& a, const Candidate& b) {
+    return Better(a.Score, KeyLine(a.Key), b.Score, KeyLine(b.Key));
+}
+
+// The work of one unit: its wheels, its climber and its random stream.
+class Codebreaker::UnitRun {
+  public:
+    UnitRun(Codebreaker& owner, const Unit& unit)
+        : owner_(owner),
+          unit_(unit),
+          wheels_(owner.catalogue_, unit.Rotors, ReflectorTable(owner.catalogue_, unit.Reflector)),
+          climber_(owner.cipher_, owner.model_),
+          paths_(owner.cipher_.size() * kLetters),
+          random_(UnitSeed(owner.options_.Seed, unit.Index)) {
+        const KnownParts& known = owner.options_.Known;
+        ringsKnown_ = known.Rings.has_value();
+        base_.Rotors = unit.Rotors;
+        base_.Reflector = unit.Reflector;
+        base_.Plugs = known.Plugs;
+        base_.Rings = known.Rings.value_or(PerSlot<LetterIndex>{});
+        base_.Positions[kLeft] = unit.Left.Position;
+        base_.Rings[kLeft] = unit.Left.Ring;
+    }
+
+    void Run() {
+        if (unit_.Offset < 0) {
+            RunCiphertextOnly();
+        } else {
+            RunCrib();
+        }
+        if (best_) owner_.Offer(*best_);
+    }
+
+  private:
+    bool Stopped() const { return owner_.stop_.load(std::memory_order_relaxed); }
+
+    std::array<std::uint8_t, kLetters> ShuffledLetters() {
+        std::array<std::uint8_t, kLetters> order;
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random_);
+        return order;
+    }
+
+    // The (position, ring) pairs a slot takes in the first stage: with unknown rings the ring
+    // stays at A, except where the position is known and only the ring can move the wiring.
+    std::vector<SlotChoice> ScanChoices(int slot) const {
+        std::vector<SlotChoice> choices;
+        const std::optional<LetterIndex> position = owner_.options_.Known.Positions[slot];
+        if (ringsKnown_) {
+            for (LetterIndex p : position ? std::vector<LetterIndex>{*position} : AllLetters()) {
+                choices.push_back({p, base_.Rings[slot]});
+            }
+        } else if (position) {
+            for (LetterIndex r : AllLetters()) choices.push_back({*position, r});
+        } else {
+            for (LetterIndex p : AllLetters()) choices.push_back({p, 0});
+        }
+        return choices;
+    }
+
+    // Whether a slot's ring may still move with its position (same wiring, other turnover).
+    bool RingFree(int slot) const {
+        return !ringsKnown_ && !owner_.options_.Known.Positions[slot].has_value();
+    }
+
+    CrackKey WithChoices(const SlotChoice& middle, const SlotChoice& right) const {
+        CrackKey key = base_;
+        key.Positions[kMiddle] = middle.Position;
+        key.Rings[kMiddle] = middle.Ring;
+        key.Positions[kRight] = right.Position;
+        key.Rings[kRight] = right.Ring;
+        return key;
+    }
+
+    void Fill(const CrackKey& key) {
+        wheels_.FillPaths(key.Rings, key.Positions, climber_.Length(), paths_.data());
+        climber_.SetPaths(paths_.data());
+    }
+
+    Candidate Scored(const CrackKey& key) {
+        Candidate candidate;
+        candidate.Key = key;
+        std::vector<std::uint8_t> plain(owner_.cipher_.size());
+        climber_.Decipher(key.Plugs, plain.data());
+        candidate.Score = TrigramScore(owner_.model_, plain.data(), climber_.Length());
+        candidate.Level = MeanTrigramLevel(owner_.model_, plain.data(), climber_.Length());
+        candidate.Text = TextOf(plain);
+        return candidate;
+    }
+
+    bool CribHolds(const CrackKey& key) {
+        if (unit_.Offset < 0) return true;
+        std::vector<std::uint8_t> plain(owner_.cipher_.size());
+        climber_.Decipher(key.Plugs, plain.data());
+        const std::vector<std::uint8_t>& crib = owner_.options_.Crib;
+        return std::equal(crib.begin(), crib.end(), plain.begin() + unit_.Offset);
+    }
+
+    // Moves a slot's ring and position together through all 26 turnover points and keeps the
+    // one the measure likes best.
+    void ScanTurnover(int slot, CrackKey& key, const LetterSet& locked, bool climb) {
+        CrackKey best = key;
+        long bestScore = -1;
+        for (int d = 0; d < kLetters; ++d) {
+            CrackKey trial = key;
+            trial.Rings[slot] = static_cast<LetterIndex>(Wrap(key.Rings[slot] + d));
+            trial.Positions[slot] = static_cast<LetterIndex>(Wrap(key.Positions[slot] + d));
+            Fill(trial);
+            if (!CribHolds(trial)) continue;
+            const long score =
+                climb ? climber_.Climb(Measure::Coincidence, trial.Plugs, locked, ShuffledLetters(),
+                                       kRingScanPasses)
+                      : climber_.Score(Measure::Trigrams, trial.Plugs);
+            if (score > bestScore) {
+                bestScore = score;
+                best = trial;
+            }
+        }
+        key = best;
+    }
+
+    // From a wheel setting with a first plugboard to a whole key: the right ring (when it is
+    // free), the trigram climb, the middle ring, and the climb again.
+    void Refine(CrackKey key, const LetterSet& locked, bool scanRight) {
+        if (scanRight && RingFree(kRight)) ScanTurnover(kRight, key, locked, true);
+        Fill(key);
+        climber_.Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+        climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+        if (RingFree(kMiddle)) {
+            ScanTurnover(kMiddle, key, locked, false);
+            Fill(key);
+            climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+        }
+        if (!CribHolds(key)) return;
+        Candidate candidate = Scored(key);
+        if (!best_ || Better(candidate, *best_)) best_ = std::move(candidate);
+    }
+
+    void RunCiphertextOnly() {
+        struct Kept {
+            long Coincidence;
+            CrackKey Key;
+        };
+        std::vector<Kept> kept;
+        const LetterSet locked = LockedLetters(base_.Plugs);
+        const std::vector<SlotChoice> middles = ScanChoices(kMiddle), rights = ScanChoices(kRight);
+        for (const SlotChoice& middle : middles) {
+            for (const SlotChoice& right : rights) {
+                if (Stopped()) return;
+                CrackKey key = WithChoices(middle, right);
+                Fill(key);
+                const long coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked,
+                                                        ShuffledLetters(), kFirstStagePasses);
+                kept.push_back({coincidence, key});
+                std::sort(kept.begin(), kept.end(),
+                          [](const Kept& a, const Kept& b) { return a.Coincidence > b.Coincidence; });
+                if (kept.size() > kKeptPerUnit) kept.pop_back();
+            }
+            owner_.settingsTried_ += rights.size();
+            ++owner_.rowsDone_;
+        }
+        for (const Kept& candidate : kept) {
+            if (Stopped()) return;
+            Refine(candidate.Key, locked, true);
+        }
+    }
+
+    // Crib attack --------------------------------------------------------------------------
+
+    // The scrambler at each crib letter as its three tables.
+    struct Span {
+        std::vector<const Row*> In, Core, Out;
+    };
+
+    const Row* Core(int leftOffset, int middleOffset) {
+        const int index = leftOffset * kLetters + middleOffset;
+        if (!haveCore_[index]) {
+            wheels_.FillCore(leftOffset, middleOffset, cores_[index]);
+            haveCore_[index] = true;
+        }
+        return &cores_[index];
+    }
+
+    // Steps the machine from its start to the end of the crib, keeping the offsets at each crib
+    // letter; the presses at which the right rotor carried are listed in carries.
+    void Simulate(const CrackKey& key, int offset, int length, Span& span,
+                  std::vector<int>* carries) {
+        Stand stand;
+        for (int n = 0; n < 3; ++n) stand.Positions[n] = key.Positions[n];
+        const RotorPaths& right = wheels_.Rotor(RotorSlot::Right);
+        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
+        span.In.resize(length);
+        span.Core.resize(length);
+        span.Out.resize(length);
+        for (int k = 0; k < offset + length; ++k) {
+            if (carries && right.AtNotch(stand.Positions[kRight]) &&
+                !middle.AtNotch(stand.Positions[kMiddle])) {
+                carries->push_back(k);
+            }
+            wheels_.Step(stand);
+            if (k < offset) continue;
+            const int j = k - offset;
+            span.Core[j] = Core(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
+                                Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
+            const int r = Wrap(stand.Positions[kRight] - key.Rings[kRight]);
+            span.In[j] = &right.Forward[r];
+            span.Out[j] = &right.Inverse[r];
+        }
+    }
+
+    void TestSpan(const CrackKey& key, const Span& span, const Menu& menu,
+                  const PartialPlugs& known) {
+        const Row* const* in = span.In.data();
+        const Row* const* core = span.Core.data();
+        const Row* const* out = span.Out.data();
+        const auto paths = [in, core, out](int j, int x) { return (*out[j])[(*core[j])[(*in[j])[x]]]; };
+        RunBombe(menu, known, paths, [&](const PartialPlugs& stop) {
+            CrackKey found = key;
+            LetterSet locked{};
+            found.Plugs = IdentityPlugboard();
+            for (int i = 0; i < kLetters; ++i) {
+                if (stop[i] == kUnknown) continue;
+                found.Plugs[i] = stop[i];
+                locked[i] = true;
+            }
+            Fill(found);
+            Refine(found, locked, false);
+        });
+    }
+
+    void RunCrib() {
+        const std::vector<std::uint8_t>& crib = owner_.options_.Crib;
+        const int offset = unit_.Offset, length = static_cast<int>(crib.size());
+        const Menu menu = BuildMenu(owner_.cipher_, crib, offset);
+        PartialPlugs known;
+        known.fill(kUnknown);
+        for (int i = 0; i < kLetters; ++i) {
+            if (base_.Plugs[i] != i) known[i] = base_.Plugs[i];
+        }
+        const KnownParts& parts = owner_.options_.Known;
+        // Right rotor: every position with every ring unless known.
+        std::vector<SlotChoice> rights;
+        for (LetterIndex p : parts.Positions[kRight] ? std::vector<LetterIndex>{*parts.Positions[kRight]}
+                                                     : AllLetters()) {
+            for (LetterIndex r : ringsKnown_ ? std::vector<LetterIndex>{base_.Rings[kRight]}
+                                             : AllLetters()) {
+                rights.push_back({p, r});
+            }
+        }
+        const bool middleTimingFree = RingFree(kMiddle);
+        const int notch = wheels_.Rotor(RotorSlot::Middle).Notch1;
+        Span span;
+        std::vector<int> carries;
+        for (const SlotChoice& middle : ScanChoices(kMiddle)) {
+            for (const SlotChoice& right : rights) {
+                if (Stopped()) return;
+                CrackKey key = WithChoices(middle, right);
+                if (!middleTimingFree) {
+                    Simulate(key, offset, length, span, nullptr);
+                    TestSpan(key, span, menu, known);
+                    continue;
+                }
+                // The middle offset is what the scan gives; its turnover only matters where it
+                // makes the left rotor step inside the crib. Start far from the notch, then try
+                // each start that brings the double step into the crib.
+                const int middleOffset = middle.Position;
+                const auto atStart = [&](int start) {
+                    key.Positions[kMiddle] = static_cast<LetterIndex>(Wrap(start));
+                    key.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(start - middleOffset));
+                };
+                atStart(notch - kLetters / 2);
+                carries.clear();
+                Simulate(key, offset, length, span, &carries);
+                TestSpan(key, span, menu, known);
+                std::vector<int> starts;
+                if (offset == 0) starts.push_back(notch);
+                for (std::size_t m = 0; m < carries.size(); ++m) {
+                    const int press = carries[m] + 1;
+                    if (press >= offset && press < offset + length) {
+                        starts.push_back(notch - static_cast<int>(m) - 1);
+                    }
+                }
+                for (int start : starts) {
+                    atStart(start);
+                    Simulate(key, offset, length, span, nullptr);
+                    TestSpan(key, span, menu, known);
+                }
+            }
+            owner_.settingsTried_ += rights.size();
+            ++owner_.rowsDone_;
+        }
+    }
+
+    Codebreaker& owner_;
+    const Unit& unit_;
+    WheelSet wheels_;
+    PlugClimber climber_;
+    std::vector<std::uint8_t> paths_;
+    std::mt19937_64 random_;
+    bool ringsKnown_ = false;
+    CrackKey base_;
+    std::optional<Candidate> best_;
+    std::array<Row, kLetters * kLetters> cores_{};
+    std::bitset<kLetters * kLetters> haveCore_;
+};
+
+Codebreaker::Codebreaker(const ComponentCatalogue& catalogue, std::vector<std::uint8_t> cipher,
+                         SearchOptions options)
+    : catalogue_(catalogue),
+      cipher_(std::move(cipher)),
+      options_(std::move(options)),
+      model_(LoadLanguage(options_.TextLanguage)) {
+    BuildUnits();
+}
+
+Codebreaker::~Codebreaker() {
+    Stop();
+    Wait();
+}
+
+void Codebreaker::BuildUnits() {
+    constexpr std::size_t kShortest = 3;
+    if (cipher_.size() < kShortest) return;
+    const KnownParts& known = options_.Known;
+    std::vector<int> offsets{-1};
+    if (!options_.Crib.empty()) {
+        offsets.clear();
+        if (options_.CribOffset) {
+            if (CribFits(cipher_, options_.Crib, *options_.CribOffset)) offsets.push_back(*options_.CribOffset);
+        } else {
+            for (int o = 0; o + options_.Crib.size() <= cipher_.size(); ++o) {
+                if (CribFits(cipher_, options_.Crib, o)) offsets.push_back(o);
+            }
+        }
+    }
+    std::vector<PerSlot<std::int16_t>> orders;
+    if (known.Rotors) {
+        orders.push_back(*known.Rotors);
+    } else {
+        for (std::int16_t l : options_.RotorChoices) {
+            for (std::int16_t m : options_.RotorChoices) {
+                for (std::int16_t r : options_.RotorChoices) {
+                    if (l == m || m == r || l == r) continue;
+                    PerSlot<std::int16_t> order{};
+                    order[kLeft] = l;
+                    order[kMiddle] = m;
+                    order[kRight] = r;
+                    orders.push_back(order);
+                }
+            }
+        }
+    }
+    const std::vector<std::int16_t> reflectors =
+        known.Reflector ? std::vector<std::int16_t>{*known.Reflector} : options_.ReflectorChoices;
+    std::vector<SlotChoice> lefts;
+    if (known.Rings) {
+        for (LetterIndex p : known.Positions[kLeft] ? std::vector<LetterIndex>{*known.Positions[kLeft]}
+                                                    : AllLetters()) {
+            lefts.push_back({p, (*known.Rings)[kLeft]});
+        }
+    } else if (known.Positions[kLeft]) {
+        for (LetterIndex r : AllLetters()) lefts.push_back({*known.Positions[kLeft], r});
+    } else {
+        // Without a turnover to watch, the left ring only moves the wiring as the position does.
+        for (LetterIndex p : AllLetters()) lefts.push_back({p, 0});
+    }
+    for (int offset : offsets) {
+        for (const auto& order : orders) {
+            for (std::int16_t reflector : reflectors) {
+                for (const SlotChoice& left : lefts) {
+                    units_.push_back({units_.size(), offset, order, reflector, left});
+                }
+            }
+        }
+    }
+    const int count = std::max(1, options_.ShardCount);
+    for (std::size_t n = 0; n < units_.size(); ++n) {
+        if (static_cast<int>(n % count) == options_.Shard) mine_.push_back(n);
+    }
+    const bool middleFixed = known.Rings && known.Positions[kMiddle];
+    rowsPerUnit_ = middleFixed ? 1 : kLetters;
+}
+
+void Codebreaker::Start() {
+    started_ = std::chrono::steady_clock::now();
+    unsigned threads = options_.Threads;
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, mine_.size())));
+    workersLeft_ = threads;
+    for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+}
+
+void Codebreaker::Work() {
+    while (!stop_.load()) {
+        const std::size_t next = nextUnit_.fetch_add(1);
+        if (next >= mine_.size()) break;
+        UnitRun run(*this, units_[mine_[next]]);
+        run.Run();
+    }
+    if (--workersLeft_ == 0) {
+        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    }
+}
+
+void Codebreaker::Stop() { stop_ = true; }
+
+void Codebreaker::Wait() {
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) worker.join();
+    }
+}
+
+bool Codebreaker::Finished() const { return !workers_.empty() && workersLeft_.load() == 0; }
+
+void Codebreaker::Offer(const Candidate& candidate) {
+    const std::lock_guard lock(bestMutex_);
+    if (!best_ || Better(candidate, *best_)) best_ = candidate;
+}
+
+std::optional<Candidate> Codebreaker::Best() const {
+    const std::lock_guard lock(bestMutex_);
+    return best_;
+}
+
+Progress Codebreaker::CurrentProgress() const {
+    Progress progress;
+    const double rows = static_cast<double>(mine_.size() * rowsPerUnit_);
+    progress.Fraction = rows > 0 ? std::min(1.0, static_cast<double>(rowsDone_.load()) / rows) : 1.0;
+    if (Finished() && !stop_.load()) progress.Fraction = 1.0;
+    progress.SettingsTried = settingsTried_.load();
+    progress.Best = Best();
+    progress.Running = !workers_.empty() && !Finished();
+    progress.Seconds =
+        progress.Running
+            ? std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()
+            : seconds_.load();
+    return progress;
+}
+
+bool Codebreaker::Plausible(const Candidate& candidate) const {
+    return candidate.Level >= model_.PlausibleLevel();
+}
+
+}  // namespace vexmal::analysis

@@ -1,0 +1,83 @@
+#include "analysis/key.h"
+
+#include "settings/plugboard.h"
+
+namespace vexmal::analysis {
+namespace {
+
+constexpr std::array<RotorSlot, 3> kLeftToRight{RotorSlot::Left, RotorSlot::Middle,
+                                                RotorSlot::Right};
+
+std::string RotorName(int number) {
+    static constexpr std::array<const char*, 6> kRoman{"?", "I", "II", "III", "IV", "V"};
+    if (number >= 1 && number <= 5) return kRoman[number];
+    return "P" + std::to_string(number - kFirstCustomRotor + 1);
+}
+
+}  // namespace
+
+Plugboard IdentityPlugboard() {
+    Plugboard plugs{};
+    for (int i = 0; i < kLetters; ++i) plugs[i] = static_cast<std::uint8_t>(i);
+    return plugs;
+}
+
+int CableCount(const Plugboard& plugs) {
+    int count = 0;
+    for (int i = 0; i < kLetters; ++i) count += plugs[i] > i ? 1 : 0;
+    return count;
+}
+
+std::string KeyLine(const CrackKey& key) {
+    std::string rotors, rings, positions, cables;
+    for (RotorSlot slot : kLeftToRight) {
+        const int n = ControlIndex(slot);
+        rotors += (rotors.empty() ? "" : " ") + RotorName(key.Rotors[n]);
+        rings += IndexToChar(key.Rings[n]);
+        positions += IndexToChar(key.Positions[n]);
+    }
+    for (int i = 0; i < kLetters; ++i) {
+        if (key.Plugs[i] <= i) continue;
+        if (!cables.empty()) cables += ' ';
+        cables += IndexToChar(static_cast<LetterIndex>(i));
+        cables += IndexToChar(key.Plugs[i]);
+    }
+    static constexpr std::array<const char*, 3> kReflectors{"B", "C", "P"};
+    return "--rotors \"" + rotors + "\" --reflector " + kReflectors.at(key.Reflector) +
+           " --rings " + rings + " --plugs \"" + cables + "\" --positions " + positions;
+}
+
+void InstallKey(const CrackKey& key, MachineState& machine) {
+    SelectReflector(machine, key.Reflector);
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        const int n = ControlIndex(slot);
+        machine.RingSetting[n] = key.Rings[n];
+        InstallRotor(machine, slot, key.Rotors[n], key.Rings[n]);
+        machine.Position(slot) = key.Positions[n];
+    }
+    ClearPlugboard(machine);
+    for (int i = 0; i < kLetters; ++i) {
+        if (key.Plugs[i] > i) {
+            RecordCable(machine, static_cast<LetterIndex>(i), static_cast<LetterIndex>(key.Plugs[i]));
+        }
+    }
+}
+
+std::vector<std::uint8_t> LettersOf(const std::string& text) {
+    std::vector<std::uint8_t> letters;
+    letters.reserve(text.size());
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') letters.push_back(static_cast<std::uint8_t>(c - 'A'));
+        if (c >= 'a' && c <= 'z') letters.push_back(static_cast<std::uint8_t>(c - 'a'));
+    }
+    return letters;
+}
+
+std::string TextOf(const std::vector<std::uint8_t>& letters) {
+    std::string text;
+    text.reserve(letters.size());
+    for (std::uint8_t letter : letters) text += static_cast<char>('A' + letter);
+    return text;
+}
+
+}  // namespace vexmal::analysis

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace vexmal::analysis {
+
+// A plugboard as the letter each letter is wired to: an involution, i for an unplugged i.
+using Plugboard = std::array<std::uint8_t, kLetters>;
+
+Plugboard IdentityPlugboard();
+int CableCount(const Plugboard& plugs);
+
+// A whole Enigma I key as the codebreaker finds it. Per-slot arrays use the control index
+// (right 0) like the rest of the program; rotor numbers are those of the catalogue.
+struct CrackKey {
+    PerSlot<std::int16_t> Rotors{3, 2, 1};
+    std::int16_t Reflector = 0;  // 0 = B, 1 = C, 2 = custom
+    PerSlot<LetterIndex> Rings{};
+    PerSlot<LetterIndex> Positions{};
+    Plugboard Plugs = IdentityPlugboard();
+
+    bool operator==(const CrackKey&) const = default;
+};
+
+// The key in the syntax of the enciphering command's options:
+// --rotors "II IV V" --reflector B --rings BUL --plugs "AV BS CG" --positions BLA
+std::string KeyLine(const CrackKey& key);
+
+// Puts the key into a machine: rotors with their rings, reflector, cables, positions.
+void InstallKey(const CrackKey& key, MachineState& machine);
+
+// The letters 0..25 of a text: capitals and small letters count, everything else is skipped.
+std::vector<std::uint8_t> LettersOf(const std::string& text);
+std::string TextOf(const std::vector<std::uint8_t>& letters);
+
+}  // namespace vexmal::analysis

@@ -1,0 +1,69 @@
+#include "analysis/wheels.h"
+
+namespace vexmal::analysis {
+namespace {
+
+RotorPaths PathsOf(const RotorWiring& rotor) {
+    RotorPaths paths;
+    for (int offset = 0; offset < kLetters; ++offset) {
+        for (int x = 0; x < kLetters; ++x) {
+            const int k = (offset + x) % kLetters;
+            paths.Forward[offset][x] = static_cast<std::uint8_t>((x + rotor.Forward[k]) % kLetters);
+            paths.Inverse[offset][x] = static_cast<std::uint8_t>((x + rotor.Inverse[k]) % kLetters);
+        }
+    }
+    paths.Notch1 = LetterToIndex(rotor.Notch1);
+    paths.Notch2 = LetterToIndex(rotor.Notch2);
+    return paths;
+}
+
+}  // namespace
+
+WheelSet::WheelSet(const ComponentCatalogue& catalogue, const PerSlot<std::int16_t>& rotors,
+                   const Displacements& reflector) {
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        const RotorWiring* wiring = catalogue.Rotor(rotors[ControlIndex(slot)]);
+        rotors_[ControlIndex(slot)] = wiring ? PathsOf(*wiring) : RotorPaths{};
+    }
+    for (int x = 0; x < kLetters; ++x) {
+        reflector_[x] = static_cast<std::uint8_t>((x + reflector[x]) % kLetters);
+    }
+}
+
+void WheelSet::FillCore(int leftOffset, int middleOffset, Row& core) const {
+    const RotorPaths& left = Rotor(RotorSlot::Left);
+    const RotorPaths& middle = Rotor(RotorSlot::Middle);
+    for (int x = 0; x < kLetters; ++x) {
+        const int throughLeft = left.Forward[leftOffset][middle.Forward[middleOffset][x]];
+        core[x] = middle.Inverse[middleOffset][left.Inverse[leftOffset][reflector_[throughLeft]]];
+    }
+}
+
+void WheelSet::FillPaths(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
+                         int count, std::uint8_t* paths) const {
+    Stand stand;
+    for (int n = 0; n < 3; ++n) stand.Positions[n] = positions[n];
+    const auto offset = [&](RotorSlot slot) {
+        const int n = ControlIndex(slot);
+        return Wrap(stand.Positions[n] - rings[n]);
+    };
+    const RotorPaths& right = Rotor(RotorSlot::Right);
+    Row core{};
+    int coreLeft = -1, coreMiddle = -1;
+    for (int i = 0; i < count; ++i) {
+        Step(stand);
+        const int l = offset(RotorSlot::Left), m = offset(RotorSlot::Middle);
+        if (l != coreLeft || m != coreMiddle) {
+            FillCore(l, m, core);
+            coreLeft = l;
+            coreMiddle = m;
+        }
+        const int r = offset(RotorSlot::Right);
+        const Row& in = right.Forward[r];
+        const Row& out = right.Inverse[r];
+        std::uint8_t* row = paths + static_cast<std::size_t>(kLetters) * i;
+        for (int x = 0; x < kLetters; ++x) row[x] = out[core[in[x]]];
+    }
+}
+
+}  // namespace vexmal::analysis

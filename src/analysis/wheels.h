@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace vexmal::analysis {
+
+using Row = std::array<std::uint8_t, kLetters>;
+
+// One rotor's two paths by offset (position minus ring): through[offset][contact].
+struct RotorPaths {
+    std::array<Row, kLetters> Forward{};
+    std::array<Row, kLetters> Inverse{};
+    int Notch1 = 0;
+    int Notch2 = 0;
+
+    bool AtNotch(int position) const { return position == Notch1 || position == Notch2; }
+};
+
+// Rotor positions at one key press, as the machine steps them.
+struct Stand {
+    PerSlot<int> Positions{};
+};
+
+// The three rotors and the reflector of one wheel order, laid out for the codebreaker's inner
+// loops: a letter's path at a key press is three loads once the middle-left-reflector part of
+// the path (the core) is known for the left and middle offsets.
+class WheelSet {
+  public:
+    WheelSet(const ComponentCatalogue& catalogue, const PerSlot<std::int16_t>& rotors,
+             const Displacements& reflector);
+
+    const RotorPaths& Rotor(RotorSlot slot) const { return rotors_[ControlIndex(slot)]; }
+
+    // The core for the left and middle offsets: the contact a signal entering the middle rotor
+    // at x comes back out at.
+    void FillCore(int leftOffset, int middleOffset, Row& core) const;
+
+    // One key press: the double step of the middle rotor, else the right rotor's turnover,
+    // and always the right rotor.
+    void Step(Stand& stand) const {
+        int& left = stand.Positions[ControlIndex(RotorSlot::Left)];
+        int& middle = stand.Positions[ControlIndex(RotorSlot::Middle)];
+        int& right = stand.Positions[ControlIndex(RotorSlot::Right)];
+        const auto next = [](int p) { return p == kLetters - 1 ? 0 : p + 1; };
+        if (Rotor(RotorSlot::Middle).AtNotch(middle)) {
+            middle = next(middle);
+            left = next(left);
+        } else if (Rotor(RotorSlot::Right).AtNotch(right)) {
+            middle = next(middle);
+        }
+        right = next(right);
+    }
+
+    // The whole path (without plugboard) at each of `count` key presses from the start
+    // positions: paths[26 * i + x] is where letter x comes out at press i.
+    void FillPaths(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
+                   int count, std::uint8_t* paths) const;
+
+  private:
+    std::array<RotorPaths, 3> rotors_;
+    Row reflector_{};
+};
+
+inline int Wrap(int value) {
+    value %= kLetters;
+    return value < 0 ? value + kLetters : value;
+}
+
+}  // namespace vexmal::analysis

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Makes a test set for the codebreaker and measures how often it breaks it.
+
+The plain texts are German sentences from the Debian Reference (package debian-reference-de),
+not from the manual pages the letter statistics were counted from, written as a radio message:
+A-Z only, umlauts written out, X between words. Each message gets a random key with ten cables.
+
+    tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7]
+    tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [-- extra options]
+
+"run" writes DIR/results.tsv (length, message, broken, seconds, letters right) and prints the
+table of success rates. A message counts as broken when the found key deciphers it whole.
+"""
+
+import argparse
+import glob
+import gzip
+import os
+import random
+import re
+import subprocess
+import sys
+import time
+
+SOURCE = "/usr/share/doc/debian-reference-common/docs/debian-reference.de.txt.gz"
+FOLD = {"Ä": "AE", "Ö": "OE", "Ü": "UE", "ß": "SS"}
+ROMAN = ["I", "II", "III", "IV", "V"]
+
+
+def sentences():
+    with gzip.open(SOURCE, "rt", encoding="utf-8", errors="replace") as text:
+        prose = " ".join(line.strip() for line in text)
+    for sentence in re.split(r"(?<=[.!?])\s+", prose):
+        words = []
+        for word in re.split(r"[^\w]+", sentence.upper()):
+            word = "".join(FOLD.get(c, c) for c in word)
+            if word and all("A" <= c <= "Z" for c in word):
+                words.append(word)
+        # Prose only: sentences of real words, not listings and commands.
+        if len(words) >= 6 and sum(len(w) for w in words) / len(words) >= 4:
+            yield "X".join(words)
+
+
+def random_key(rng):
+    rotors = rng.sample(ROMAN, 3)
+    letters = [chr(65 + i) for i in range(26)]
+    rng.shuffle(letters)
+    plugs = " ".join(letters[2 * i] + letters[2 * i + 1] for i in range(10))
+    three = lambda: "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") for _ in range(3))
+    return ["--rotors", " ".join(rotors), "--reflector", rng.choice("BC"), "--rings", three(),
+            "--plugs", plugs, "--positions", three()]
+
+
+def make(args):
+    rng = random.Random(args.seed)
+    pool = list(sentences())
+    os.makedirs(args.dir, exist_ok=True)
+    for length in [int(n) for n in args.lengths.split(",")]:
+        for n in range(args.count):
+            text = ""
+            start = rng.randrange(len(pool))
+            while len(text) < length:
+                text += ("X" if text else "") + pool[start % len(pool)]
+                start += 1
+            text = text[:length]
+            key = random_key(rng)
+            cipher = subprocess.run([args.cli, "encipher", "--groups", "0", "--width", "0"] + key,
+                                    input=text, capture_output=True, text=True, check=True).stdout
+            base = os.path.join(args.dir, "%03d-%02d" % (length, n))
+            open(base + ".plain", "w").write(text + "\n")
+            open(base + ".cipher", "w").write(cipher)
+            open(base + ".key", "w").write(" ".join(key) + "\n")
+
+
+def run(args):
+    rows = []
+    out = open(os.path.join(args.dir, "results.tsv"), "a")
+    for cipher in sorted(glob.glob(os.path.join(args.dir, "*.cipher"))):
+        base = cipher[:-len(".cipher")]
+        plain = open(base + ".plain").read().strip()
+        length = len(plain)
+        begin = time.monotonic()
+        result = subprocess.run([args.cli, "crack", "--quiet", "--time-limit", str(args.time_limit),
+                                 cipher] + args.extra, capture_output=True, text=True)
+        seconds = time.monotonic() - begin
+        lines = result.stdout.split("\n", 1)
+        found = re.sub("[^A-Z]", "", lines[1]) if len(lines) > 1 else ""
+        right = sum(a == b for a, b in zip(found, plain))
+        broken = found == plain
+        rows.append((length, broken, seconds))
+        out.write("%d\t%s\t%d\t%.1f\t%d\n" % (length, os.path.basename(base), broken, seconds, right))
+        out.flush()
+        print("%s broken=%d %.1fs %d/%d" % (os.path.basename(base), broken, seconds, right, length),
+              file=sys.stderr)
+    print("letters  messages  broken  rate   mean s  max s")
+    for length in sorted({r[0] for r in rows}):
+        mine = [r for r in rows if r[0] == length]
+        broken = sum(r[1] for r in mine)
+        times = [r[2] for r in mine]
+        print("%7d  %8d  %6d  %4.0f%%  %6.1f  %5.1f" % (length, len(mine), broken,
+              100.0 * broken / len(mine), sum(times) / len(times), max(times)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="verb", required=True)
+    m = sub.add_parser("make")
+    m.add_argument("dir")
+    m.add_argument("--lengths", default="75,100,150,250,400")
+    m.add_argument("--count", type=int, default=20)
+    m.add_argument("--seed", type=int, default=7)
+    m.add_argument("--cli", default="build/src/cli/vexmal-cli")
+    r = sub.add_parser("run")
+    r.add_argument("dir")
+    r.add_argument("--cli", default="build/src/cli/vexmal-cli")
+    r.add_argument("--time-limit", type=int, default=60)
+    r.add_argument("extra", nargs="*")
+    args = parser.parse_args()
+    make(args) if args.verb == "make" else run(args)
+
+
+if __name__ == "__main__":
+    main()
