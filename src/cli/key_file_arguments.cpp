@@ -53,7 +53,7 @@ std::string ReadStandardInput(std::FILE* input, std::size_t limit) {
     }
     if (got > limit) {
         FailInput(WithName(kStandardInputName, {"plus de " + std::to_string(limit) +
-                                                " octets : ce n'est pas une clé"}));
+                                                " octets, la limite de ce fichier"}));
     }
     bytes.resize(got);
     return bytes;
