@@ -68,7 +68,7 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, std::string_view
 
 // The same with standard output on a pipe or, for `terminal`, on a pseudo-terminal (whose line
 // discipline turns each line feed into CR LF), read as the tool writes it. Standard input is
-// empty.
+// empty. The exit code is -1 when the stream could not be made.
 inline CliRun RunCliOnStream(const std::vector<std::string>& arguments, bool terminal) {
     const testing::TempFolder streams;
     const std::string err = (streams.Path() / "err").string();
@@ -76,8 +76,13 @@ inline CliRun RunCliOnStream(const std::vector<std::string>& arguments, bool ter
     int writer = -1;
     if (terminal) {
         reader = posix_openpt(O_RDWR | O_NOCTTY);
-        if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0) return {};
-        writer = open(ptsname(reader), O_RDWR | O_NOCTTY);
+        writer = reader >= 0 && grantpt(reader) == 0 && unlockpt(reader) == 0
+                     ? open(ptsname(reader), O_RDWR | O_NOCTTY)
+                     : -1;
+        if (writer < 0) {
+            if (reader >= 0) close(reader);
+            return {};
+        }
     } else {
         int ends[2];
         if (pipe(ends) != 0) return {};

@@ -148,14 +148,15 @@ TEST(CliKeySheet, EncodingFollowsWhereTheSheetGoes) {
     EXPECT_EQ(fileBytes({"--encoding", "utf-8"}), utf8);
     EXPECT_EQ(fileBytes({"--encoding", "cp1252"}), cp1252);
 
-    const cli_testing::CliRun terminal = RunCliOnStream(sheet, true);
-    EXPECT_EQ(terminal.ExitCode, 0) << terminal.Err;
-    EXPECT_NE(terminal.Out.find("VEXMAL - Table de cl\u00e9s - 2026-05"), std::string::npos)
-        << terminal.Out.substr(0, 80);
-
     const cli_testing::CliRun bad = RunCli(with({"--encoding", "latin1"}));
     EXPECT_EQ(bad.ExitCode, 2);
     EXPECT_NE(bad.Err.find("--encoding attend cp1252 ou utf-8"), std::string::npos) << bad.Err;
+
+    const cli_testing::CliRun terminal = RunCliOnStream(sheet, true);
+    if (terminal.ExitCode == -1) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    EXPECT_EQ(terminal.ExitCode, 0) << terminal.Err;
+    EXPECT_NE(terminal.Out.find("VEXMAL - Table de cl\u00e9s - 2026-05"), std::string::npos)
+        << terminal.Out.substr(0, 80);
 }
 
 }  // namespace
