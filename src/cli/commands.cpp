@@ -134,7 +134,7 @@ constexpr std::string_view kConvertHelp =
 
 constexpr std::string_view kKeySheetHelp =
     "Utilisation : vexmal-cli keysheet --month AAAA-MM [--password TEXTE | --password-file\n"
-    "                        FICHIER] [-o FICHIER]\n"
+    "                        FICHIER] [-o FICHIER] [--encoding CODAGE] [--force]\n"
     "\n"
     "Écrit la table de clés d'un mois, lisible par « import » et par la fenêtre d'import :\n"
     "un titre, puis une ligne par jour (01 au dernier jour du mois) entre des filets, avec\n"
