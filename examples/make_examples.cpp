@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = folder / file.RelativePath;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
-        const vexmal::FileWriteStatus status = vexmal::WriteFileAtomically(path, file.Bytes);
-        if (status != vexmal::FileWriteStatus::Ok) {
-            std::cerr << path.string() << ": " << vexmal::FileWriteMessage(status) << "\n";
+        const vexmal::FileWriteResult written = vexmal::WriteFileAtomically(path, file.Bytes);
+        if (!written.Ok()) {
+            std::cerr << path.string() << ": " << vexmal::FileWriteMessage(written) << "\n";
             ++failures;
         }
     }

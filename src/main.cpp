@@ -8,6 +8,7 @@
 #include "console/frm_init.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
+#include "ui/guarded_application.h"
 #include "ui/qt_prompter.h"
 #include "ui/system_close.h"
 #include "ui/translation.h"
@@ -63,7 +64,10 @@ int main(int argc, char* argv[]) {
         qputenv("QT_SCALE_FACTOR", vexmal::ui::ScaleFactorSetting(percent, set ? alreadySet : 0));
     }
 
-    QApplication app(argc, argv);
+    vexmal::ui::QtPrompter prompter;
+    vexmal::ui::GuardedApplication app(argc, argv, [&prompter](const std::string& message) {
+        prompter.ShowMessage(message, vexmal::ui::MessageIcon::Critical, {});
+    });
     QApplication::setApplicationName("Simulateur Enigma");
     QApplication::setWindowIcon(vexmal::ui::ProgramIcon());
     QGuiApplication::setDesktopFileName("vexmal");  // the menu entry's name, for its icon
@@ -72,7 +76,6 @@ int main(int argc, char* argv[]) {
     vexmal::ui::InstallFrenchTranslation(app);
 
     vexmal::ProgramState state;
-    vexmal::ui::QtPrompter prompter;
     std::unique_ptr<vexmal::frmEnigma> mainWindow;
     std::unique_ptr<vexmal::frmInit> splash;
     splash = std::make_unique<vexmal::frmInit>(state, [&] {

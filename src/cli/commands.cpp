@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -222,10 +221,13 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
         }
     };
     for (const std::string& name : names) {
-        std::FILE* input = name == "-" ? streams.In : std::fopen(name.c_str(), "rb");
+        // Read as a stream, so no size limit applies; only a pipe named on the command line is
+        // refused, since it could keep the command waiting (standard input may be one).
+        FileReadStatus status = FileReadStatus::Ok;
+        std::FILE* input = name == "-" ? streams.In : OpenRegularFile(name, status);
         if (input == nullptr) {
             closeAll();
-            FailInput({name + " : " + std::string(FileReadMessage(FileReadStatus::CannotOpen))});
+            FailInput({name + " : " + FileReadMessage(status, 0)});
         }
         inputs.push_back(input);
     }
@@ -234,8 +236,7 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
     closeAll();
     if (!done) {
         if (failed < 0) FailInput({kOutputWriteFailed});
-        FailInput(
-            {names[failed] + " : " + std::string(FileReadMessage(FileReadStatus::ReadFailed))});
+        FailInput({names[failed] + " : " + FileReadMessage(FileReadStatus::ReadFailed, 0)});
     }
     if (arguments.Has("--end-positions")) {
         std::string windows;
@@ -379,14 +380,11 @@ int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
         Write(streams.Out, sheet);
         return kExitDone;
     }
-    std::error_code error;
-    if (std::filesystem::exists(*output, error) && !arguments.Has("--force")) {
+    if (NameIsTaken(*output) && !arguments.Has("--force")) {
         FailInput({"Fichier existe : " + *output + " (--force pour le remplacer)"});
     }
-    const FileWriteStatus status = WriteFileAtomically(*output, sheet);
-    if (status != FileWriteStatus::Ok) {
-        FailInput({*output + " : " + std::string(FileWriteMessage(status))});
-    }
+    const FileWriteResult written = WriteFileAtomically(*output, sheet);
+    if (!written.Ok()) FailInput({*output + " : " + FileWriteMessage(written)});
     return kExitDone;
 }
 
@@ -498,6 +496,13 @@ int RunCli(const std::vector<std::string>& arguments, const Streams& streams) {
             Write(streams.Err, "Essayez « vexmal-cli " + help + " ».\n");
         }
         return failure.ExitCode();
+    } catch (const std::exception& failure) {
+        // Whatever went wrong (memory, the system), the user gets a message, not an abort.
+        WriteMessages(streams.Err, {std::string("erreur inattendue : ") + failure.what()});
+        return kExitBadInput;
+    } catch (...) {
+        WriteMessages(streams.Err, {"erreur inattendue"});
+        return kExitBadInput;
     }
 }
 

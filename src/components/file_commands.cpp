@@ -1,7 +1,5 @@
 #include "components/file_commands.h"
 
-#include <filesystem>
-
 #include "components/component_files.h"
 #include "components/file_io.h"
 #include "components/text_files.h"
@@ -14,10 +12,11 @@ bool AskToReplace(ui::Prompter& prompt, const char* question) {
 }
 
 // The file's bytes, or nullopt after telling the user why it could not be read.
-std::optional<std::string> ReadOrReport(ui::Prompter& prompt, const std::string& path) {
-    FileReadResult read = ReadFileBytes(path);
+std::optional<std::string> ReadOrReport(ui::Prompter& prompt, const std::string& path,
+                                        std::size_t limit) {
+    FileReadResult read = ReadFileBytes(path, limit);
     if (!read.Ok()) {
-        prompt.ShowMessage(std::string(FileReadMessage(read.Status)), ui::MessageIcon::Critical);
+        prompt.ShowMessage(FileReadMessage(read.Status, limit), ui::MessageIcon::Critical);
         return std::nullopt;
     }
     return std::move(read.Bytes);
@@ -40,7 +39,8 @@ LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
             !AskToReplace(prompt, kRotorAlreadyUsedQuestion)) {
             return LoadOutcome::Declined;
         }
-        const std::optional<std::string> bytes = ReadOrReport(prompt, path);
+        const std::optional<std::string> bytes =
+            ReadOrReport(prompt, path, kComponentFileSizeLimit);
         if (!bytes) return LoadOutcome::Failed;
         return ReportComponentStatus(prompt, LoadCustomRotorFile(catalogue, customIndex, *bytes));
     }
@@ -49,12 +49,13 @@ LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
             !AskToReplace(prompt, kReflectorAlreadyUsedQuestion)) {
             return LoadOutcome::Declined;
         }
-        const std::optional<std::string> bytes = ReadOrReport(prompt, path);
+        const std::optional<std::string> bytes =
+            ReadOrReport(prompt, path, kComponentFileSizeLimit);
         if (!bytes) return LoadOutcome::Failed;
         return ReportComponentStatus(prompt, LoadCustomReflectorFile(catalogue, *bytes));
     }
     if (operation == "Plaintext_Laden") {
-        const std::optional<std::string> bytes = ReadOrReport(prompt, path);
+        const std::optional<std::string> bytes = ReadOrReport(prompt, path, kTextFileSizeLimit);
         if (!bytes) return LoadOutcome::Failed;
         console.LoadedText = PlainTextFromFile(*bytes);
         console.FileOperation = "Plaintext_Laden_OK";
@@ -75,16 +76,15 @@ std::optional<std::string> ChosenFileBytes(std::string_view fileOperation,
 WriteOutcome WriteChosenFile(ui::Prompter& prompt, const std::string& path,
                              const std::optional<std::string>& bytes) {
     if (path.empty()) return WriteOutcome::Cancelled;
-    std::error_code error;
-    if (std::filesystem::exists(path, error) &&
+    if (NameIsTaken(path) &&
         prompt.AskYesNo(kFileExistsQuestion, ui::MessageIcon::Warning, ui::Answer::No,
                         kFileExistsTitle) != ui::Answer::Yes) {
         return WriteOutcome::Declined;
     }
     if (!bytes) return WriteOutcome::NothingToWrite;
-    const FileWriteStatus status = WriteFileAtomically(path, *bytes);
-    if (status != FileWriteStatus::Ok) {
-        prompt.ShowMessage(std::string(FileWriteMessage(status)), ui::MessageIcon::Critical);
+    const FileWriteResult written = WriteFileAtomically(path, *bytes);
+    if (!written.Ok()) {
+        prompt.ShowMessage(FileWriteMessage(written), ui::MessageIcon::Critical);
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;

@@ -1,19 +1,32 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vexmal {
 
-// Whole-file reading and atomic writing for every file format of the program. The bytes are
+// Bounded reading and atomic writing for every file format of the program. The bytes are
 // passed through unchanged (Windows-1252 text stays bytes).
+
+// How much each kind of file may hold. A key or component file is a few hundred bytes; a
+// text is played into the machine and shown in the panes; a key table is searched line by
+// line, and only this much is searched for the day's line.
+inline constexpr std::size_t kKeyFileSizeLimit = 16 * 1024;
+inline constexpr std::size_t kComponentFileSizeLimit = 16 * 1024;
+inline constexpr std::size_t kTextFileSizeLimit = 8 * 1024 * 1024;
+inline constexpr std::size_t kKeyTableSearchLimit = 1024 * 1024;
 
 enum class FileReadStatus {
     Ok,
-    CannotOpen,  // missing, a folder, or no permission
-    ReadFailed,  // opened but an I/O error stopped the read
+    CannotOpen,      // missing, or no permission
+    ReadFailed,      // opened but an I/O error stopped the read
+    NotRegularFile,  // a folder, a pipe, a device (or a link to one of them)
+    TooLarge,        // more bytes than the limit of its kind
 };
 
 struct FileReadResult {
@@ -23,7 +36,28 @@ struct FileReadResult {
     bool Ok() const { return Status == FileReadStatus::Ok; }
 };
 
-FileReadResult ReadFileBytes(const std::filesystem::path& path);
+// Hands the bytes of a file to `consume` a piece at a time, in order, until the file ends or
+// `consume` returns false (which ends the read with Ok). Only regular files are opened, and
+// never in a way that could wait for a writer (a pipe). More than `limit` bytes is TooLarge,
+// found without reading past the limit; a consumer that stops earlier never meets it.
+using ByteConsumer = std::function<bool(std::string_view piece)>;
+FileReadStatus ReadFileInPieces(const std::filesystem::path& path, std::size_t limit,
+                                const ByteConsumer& consume);
+// The same for a stream already open (standard input): any kind of stream, the same limit.
+FileReadStatus ReadStreamInPieces(std::FILE* stream, std::size_t limit,
+                                  const ByteConsumer& consume);
+
+// A regular file opened for reading with the standard library, for readers that stream it
+// whole; nullptr with `status` saying why for anything else (a pipe is refused, not waited on).
+std::FILE* OpenRegularFile(const std::filesystem::path& path, FileReadStatus& status);
+
+// The whole file, at most `limit` bytes.
+FileReadResult ReadFileBytes(const std::filesystem::path& path, std::size_t limit);
+FileReadResult ReadStreamBytes(std::FILE* stream, std::size_t limit);
+
+// True when something, even a link that names nothing, already stands under that name: a
+// save must ask before it replaces it.
+bool NameIsTaken(const std::filesystem::path& path);
 
 enum class FileWriteStatus {
     Ok,
@@ -32,13 +66,25 @@ enum class FileWriteStatus {
     RenameFailed,  // the temporary file could not replace the target; it was removed
 };
 
-// Writes to a new temporary file in the target's folder, then renames it over the target, so
-// the file that was there stays whole whenever this does not return Ok.
-FileWriteStatus WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+struct FileWriteResult {
+    FileWriteStatus Status = FileWriteStatus::Ok;
+    int Error = 0;  // the system's error number behind a failure (errno), 0 when unknown
 
-// The French texts the windows show for a failure (UTF-8); "" for Ok.
-std::string_view FileReadMessage(FileReadStatus status);
-std::string_view FileWriteMessage(FileWriteStatus status);
+    bool Ok() const { return Status == FileWriteStatus::Ok; }
+};
+
+// Writes to a new temporary file in the target's folder, then renames it over the target, so
+// the file that was there stays whole whenever this does not return Ok. A target that is a
+// symbolic link is written through: the file it names is replaced and the link stays. The
+// replaced file's permission bits are kept. A write beyond the process's file-size limit fails
+// like any other write instead of ending the process.
+FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The French texts the windows show for a failure (UTF-8); "" for Ok. A file too large says
+// the limit of its kind.
+std::string FileReadMessage(FileReadStatus status, std::size_t limit);
+// With the reason when the system gave one, in French for the common cases.
+std::string FileWriteMessage(const FileWriteResult& result);
 
 // The lines of a text file without their ends. CR LF, LF alone and CR alone each end a line;
 // a last line without an end counts, and nothing after a final line end does.

@@ -1,8 +1,5 @@
 #include "keyfiles/key_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace vexmal {
 
 namespace {
@@ -69,7 +66,7 @@ std::vector<std::string> KeyLoadResult::Messages() const {
         case KeyLoadStatus::Ignored:
             return {};
         case KeyLoadStatus::CannotRead:
-            return {std::string(FileReadMessage(ReadStatus))};
+            return {FileReadMessage(ReadStatus, kKeyFileSizeLimit)};
         case KeyLoadStatus::FormatError:
             return {kKeyFormatErrorMessage};
         case KeyLoadStatus::IncorrectCustomBlock:
@@ -109,7 +106,7 @@ KeyLoadResult LoadKeyFromFile(const std::string& path, MachineState& machine) {
     if (path.empty() || format == KeyFileFormat::None || format == KeyFileFormat::Tir) {
         return {KeyLoadStatus::Ignored};
     }
-    const FileReadResult file = ReadFileBytes(path);
+    const FileReadResult file = ReadFileBytes(path, kKeyFileSizeLimit);
     if (!file.Ok()) return {KeyLoadStatus::CannotRead, file.Status};
     return LoadKeyBytes(format, file.Bytes, machine);
 }
@@ -168,16 +165,15 @@ KeySaveResult SaveKeyToFile(
         result.Message = std::string(plan.RefusalMessage());
         return result;
     }
-    std::error_code error;
-    if (std::filesystem::exists(plan.TargetPath, error) &&
+    if (NameIsTaken(plan.TargetPath) &&
         !(confirmOverwrite && confirmOverwrite(plan.TargetPath))) {
         result.Outcome = KeySaveOutcome::Declined;
         return result;
     }
-    const FileWriteStatus written = WriteFileAtomically(plan.TargetPath, plan.Bytes);
-    if (written != FileWriteStatus::Ok) {
+    const FileWriteResult written = WriteFileAtomically(plan.TargetPath, plan.Bytes);
+    if (!written.Ok()) {
         result.Outcome = KeySaveOutcome::WriteFailed;
-        result.Message = std::string(FileWriteMessage(written));
+        result.Message = FileWriteMessage(written);
         return result;
     }
     result.Outcome = KeySaveOutcome::Written;

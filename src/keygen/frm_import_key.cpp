@@ -52,12 +52,11 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path ChoosePersonalFolder(std::string_view tableBytes, int day, int group,
+std::filesystem::path ChoosePersonalFolder(std::optional<std::string_view> dayLine, int group,
                                            const std::vector<std::filesystem::path>& candidates) {
     if (candidates.empty()) return {};
-    const std::optional<std::string_view> line = FindDayLine(tableBytes, day);
-    if (!line) return candidates.front();
-    const KeyTableLineResult parsed = ParseKeyTableLine(*line, group);
+    if (!dayLine) return candidates.front();
+    const KeyTableLineResult parsed = ParseKeyTableLine(*dayLine, group);
     if (!parsed.Ok()) return candidates.front();
 
     std::optional<std::filesystem::path> holdingSome;
@@ -141,10 +140,10 @@ void frmImportKey::Command1Click() {
         importing_ = false;
         return;
     }
-    const FileReadResult table = ReadFileBytes(PathFromUtf8(path));
+    const DayLineSearch table = FindDayLineInFile(PathFromUtf8(path), *day);
     if (!table.Ok()) {
         // Nothing was read, so nothing changed: the user may pick another file.
-        context_.Prompt.ShowMessage(std::string(FileReadMessage(table.Status)));
+        context_.Prompt.ShowMessage(FileReadMessage(table.Status, kKeyTableSearchLimit));
         if (callbacks_.CloseFileWindows) callbacks_.CloseFileWindows();
         importing_ = false;
         return;
@@ -160,11 +159,11 @@ void frmImportKey::Command1Click() {
             candidates.push_back(PathFromUtf8(folder.toStdString()));
         }
         importRequest.PersonalFolder =
-            ChoosePersonalFolder(table.Bytes, importRequest.Day, importRequest.Group, candidates);
+            ChoosePersonalFolder(table.Line, importRequest.Group, candidates);
     }
 
     const KeyImportResult result =
-        ImportKeyTableBytes(context_.State.Machine, table.Bytes, importRequest);
+        ImportDayLine(context_.State.Machine, table.Line, importRequest);
     switch (result.Status) {
         case KeyImportStatus::Imported:
             ShowImportedKey(result, importRequest.ImportPersonal);

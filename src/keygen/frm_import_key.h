@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,8 +69,8 @@ class frmImportKey : public QDialog {
 // The folder to read the personal files from: the first candidate that holds every file the
 // day's line needs; failing that, the first that holds any of them, so that the missing file
 // is named where the user put the others; failing that, the first candidate. A line that does
-// not parse needs no file and gives the first candidate.
-std::filesystem::path ChoosePersonalFolder(std::string_view tableBytes, int day, int group,
+// not parse (or no line) needs no file and gives the first candidate.
+std::filesystem::path ChoosePersonalFolder(std::optional<std::string_view> dayLine, int group,
                                            const std::vector<std::filesystem::path>& candidates);
 
 }  // namespace vexmal

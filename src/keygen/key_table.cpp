@@ -1,6 +1,7 @@
 #include "keygen/key_table.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "keyfiles/key_files.h"
 #include "settings/plugboard.h"
@@ -89,7 +90,7 @@ struct PersonalComponents {
 
 bool ReadPersonalFile(const std::filesystem::path& path, KeyImportResult& result,
                       std::string& bytes) {
-    FileReadResult read = ReadFileBytes(path);
+    FileReadResult read = ReadFileBytes(path, kComponentFileSizeLimit);
     if (read.Ok()) {
         bytes = std::move(read.Bytes);
         return true;
@@ -99,9 +100,45 @@ bool ReadPersonalFile(const std::filesystem::path& path, KeyImportResult& result
         result.Status = KeyImportStatus::PersonalFileMissing;
     } else {
         result.Status = KeyImportStatus::PersonalFileRejected;
-        result.PersonalFileStatus = ComponentFileStatus::MissingLine;
+        result.PersonalReadStatus = read.Status;
     }
     return false;
+}
+
+bool IsDayLine(std::string_view line, std::string_view search) {
+    return Columns(line, kDayFieldColumn, search.size()) == search;
+}
+
+// Splits the pieces of a read into lines as SplitLines does and stops at the day's line. A CR
+// at the end of one piece and an LF at the start of the next give an extra empty line, which
+// is never a day's line.
+DayLineSearch SearchDayLine(int day,
+                            const std::function<FileReadStatus(const ByteConsumer&)>& read) {
+    DayLineSearch search;
+    if (day < 1 || day > 31) return search;
+    const std::string wanted = DaySearchText(day);
+    std::string partial;
+    bool afterCr = false;
+    search.Status = read([&](std::string_view piece) {
+        for (const char c : piece) {
+            const bool lfOfCrLf = afterCr && c == '\n';
+            afterCr = c == '\r';
+            if (lfOfCrLf) continue;
+            if (c == '\r' || c == '\n') {
+                if (IsDayLine(partial, wanted)) {
+                    search.Line = std::move(partial);
+                    return false;
+                }
+                partial.clear();
+            } else {
+                partial.push_back(c);
+            }
+        }
+        return true;
+    });
+    if (search.Ok() && !search.Line && IsDayLine(partial, wanted)) search.Line = std::move(partial);
+    if (!search.Ok()) search.Line.reset();
+    return search;
 }
 
 void Reject(const std::filesystem::path& path, ComponentFileStatus status,
@@ -210,9 +247,21 @@ std::optional<std::string_view> FindDayLine(std::string_view bytes, int day) {
     if (day < 1 || day > 31) return std::nullopt;
     const std::string search = DaySearchText(day);
     for (std::string_view line : SplitLines(bytes)) {
-        if (Columns(line, kDayFieldColumn, search.size()) == search) return line;
+        if (IsDayLine(line, search)) return line;
     }
     return std::nullopt;
+}
+
+DayLineSearch FindDayLineInFile(const std::filesystem::path& path, int day) {
+    return SearchDayLine(day, [&path](const ByteConsumer& consume) {
+        return ReadFileInPieces(path, kKeyTableSearchLimit, consume);
+    });
+}
+
+DayLineSearch FindDayLineInStream(std::FILE* stream, int day) {
+    return SearchDayLine(day, [stream](const ByteConsumer& consume) {
+        return ReadStreamInPieces(stream, kKeyTableSearchLimit, consume);
+    });
 }
 
 KeyTableLineResult ParseKeyTableLine(std::string_view line, int group) {
@@ -299,7 +348,7 @@ std::vector<std::string> KeyImportResult::Messages() const {
         case KeyImportStatus::Imported:
             return {};
         case KeyImportStatus::CannotReadTable:
-            return {std::string(FileReadMessage(ReadStatus))};
+            return {FileReadMessage(ReadStatus, kKeyTableSearchLimit)};
         case KeyImportStatus::DateNotFound:
             return {kDateNotFoundMessage};
         case KeyImportStatus::FormatError:
@@ -307,15 +356,25 @@ std::vector<std::string> KeyImportResult::Messages() const {
         case KeyImportStatus::PersonalFileMissing:
             return {kPersonalFileMissingMessage + PersonalFile.string()};
         case KeyImportStatus::PersonalFileRejected:
-            return {kIncorrectFileMessage, kImportFormatErrorMessage};
+            if (PersonalReadStatus != FileReadStatus::Ok) {
+                return {std::string(kIncorrectFileMessage) + "\r" +
+                            FileReadMessage(PersonalReadStatus, kComponentFileSizeLimit),
+                        kImportFormatErrorMessage};
+            }
+            return {std::string(ComponentFileMessage(PersonalFileStatus)),
+                    kImportFormatErrorMessage};
     }
     return {};
 }
 
 KeyImportResult ImportKeyTableBytes(MachineState& machine, std::string_view tableBytes,
                                     const KeyImportRequest& request) {
+    return ImportDayLine(machine, FindDayLine(tableBytes, request.Day), request);
+}
+
+KeyImportResult ImportDayLine(MachineState& machine, std::optional<std::string_view> line,
+                              const KeyImportRequest& request) {
     KeyImportResult result;
-    const std::optional<std::string_view> line = FindDayLine(tableBytes, request.Day);
     if (!line) {
         result.Status = KeyImportStatus::DateNotFound;
         return result;
@@ -343,14 +402,14 @@ KeyImportResult ImportKeyTableBytes(MachineState& machine, std::string_view tabl
 
 KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::path& tablePath,
                                const KeyImportRequest& request) {
-    const FileReadResult read = ReadFileBytes(tablePath);
-    if (!read.Ok()) {
+    const DayLineSearch search = FindDayLineInFile(tablePath, request.Day);
+    if (!search.Ok()) {
         KeyImportResult result;
         result.Status = KeyImportStatus::CannotReadTable;
-        result.ReadStatus = read.Status;
+        result.ReadStatus = search.Status;
         return result;
     }
-    return ImportKeyTableBytes(machine, read.Bytes, request);
+    return ImportDayLine(machine, search.Line, request);
 }
 
 }  // namespace vexmal

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,18 @@ std::string DaySearchText(int day);
 
 // The first line of the bytes whose columns 2-7 hold the day; nothing when there is none.
 std::optional<std::string_view> FindDayLine(std::string_view bytes, int day);
+
+// The same search in a file or a stream, read no further than the day's line: a long table
+// costs only the lines before it. Nothing past kKeyTableSearchLimit bytes is searched (a table
+// whose day comes later is TooLarge).
+struct DayLineSearch {
+    FileReadStatus Status = FileReadStatus::Ok;
+    std::optional<std::string> Line;  // with Ok: the day's line, nothing when there is none
+
+    bool Ok() const { return Status == FileReadStatus::Ok; }
+};
+DayLineSearch FindDayLineInFile(const std::filesystem::path& path, int day);
+DayLineSearch FindDayLineInStream(std::FILE* stream, int day);
 
 enum class KeyTableFormatError {
     None,
@@ -105,6 +118,7 @@ struct KeyImportResult {
     KeyTableFormatError FormatError = KeyTableFormatError::None;
     std::size_t FormatErrorColumn = 0;  // as KeyTableLineResult::Column
     ComponentFileStatus PersonalFileStatus = ComponentFileStatus::Ok;  // with ...Rejected
+    FileReadStatus PersonalReadStatus = FileReadStatus::Ok;  // ...Rejected, file not readable
     std::filesystem::path PersonalFile;  // the missing or rejected personal file
     KeyTableEntry Entry;                 // the imported line, when Imported
 
@@ -127,6 +141,9 @@ struct KeyImportResult {
 // failed import leaves every custom table as it was.
 KeyImportResult ImportKeyTableBytes(MachineState& machine, std::string_view tableBytes,
                                     const KeyImportRequest& request);
+// The import from the day's line that a search found (nothing: "Date non trouvée").
+KeyImportResult ImportDayLine(MachineState& machine, std::optional<std::string_view> line,
+                              const KeyImportRequest& request);
 KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::path& tablePath,
                                const KeyImportRequest& request);
 

@@ -61,8 +61,8 @@ inline CliRun RunCli(const std::vector<std::string>& arguments, std::string_view
     CliRun run;
     run.ExitCode = SpawnCli(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (outPath.empty()) run.Out = ReadFileBytes(out).Bytes;
-    run.Err = ReadFileBytes(err).Bytes;
+    if (outPath.empty()) run.Out = ReadFileBytes(out, kTextFileSizeLimit).Bytes;
+    run.Err = ReadFileBytes(err, kTextFileSizeLimit).Bytes;
     return run;
 }
 
@@ -107,7 +107,7 @@ inline CliRun RunCliOnStream(const std::vector<std::string>& arguments, bool ter
     });
     posix_spawn_file_actions_destroy(&actions);
     close(reader);
-    run.Err = ReadFileBytes(err).Bytes;
+    run.Err = ReadFileBytes(err, kTextFileSizeLimit).Bytes;
     return run;
 }
 

@@ -2,6 +2,7 @@
 // readers and writers, which the windowed program uses.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli/cli_run.h"
 #include "keyfiles/key_files.h"
@@ -135,6 +136,39 @@ TEST(CliKeyFiles, BadKeyFilesGiveTheProgramsMessages) {
     EXPECT_EQ(run.Err, "vexmal-cli: " + missing + " : Impossible d'ouvrir le fichier\n");
 }
 
+// Whatever a name leads to, no reader waits for ever or fills the memory: a pipe, a device
+// that never ends and a key file of 2 GiB are each refused at once with a message.
+TEST(CliKeyFiles, EveryReaderRefusesWhatIsNotASmallRegularFile) {
+    const testing::TempFolder folder;
+    const std::string pipe = (folder.Path() / "pipe.vmk").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = (folder.Path() / "zero.ini").string();
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string huge = folder.Write("huge.vmk", Fixture("startup.vmk")).string();
+    std::filesystem::resize_file(huge, std::uintmax_t{2} << 30);
+    const std::string notRegular =
+        " : Ce nom ne désigne pas un fichier ordinaire (dossier, tube ou périphérique)\n";
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Err;
+    } cases[]{
+        {{"showkey", pipe}, pipe + notRegular},
+        {{"encipher", "--key", zero}, zero + notRegular},
+        {{"convert", huge, "-o", (folder.Path() / "out.vmk").string()},
+         huge + " : Fichier trop grand : au plus 16 Kio pour ce genre de fichier\n"},
+        {{"encipher", pipe}, pipe + notRegular},
+        {{"encipher", "/dev/zero"}, "/dev/zero" + notRegular},
+        {{"import", pipe, "--day", "5", "-o", (folder.Path() / "out.vmk").string()},
+         pipe + notRegular},
+    };
+    for (const auto& c : cases) {
+        const cli_testing::CliRun run = RunCli(c.Arguments);
+        EXPECT_EQ(run.ExitCode, 1) << c.Arguments.front();
+        EXPECT_EQ(run.Err, "vexmal-cli: " + c.Err) << c.Arguments.front();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.vmk"));
+}
+
 TEST(CliKeyFiles, ShowKeyPrintsOneLabelledLinePerField) {
     const cli_testing::CliRun startup =
         RunCli({"showkey", std::string(VEXMAL_TEST_DATA) + "/keyfiles/startup.vmk"});
@@ -176,24 +210,24 @@ TEST(CliKeyFiles, ConvertWritesWhatTheProgramWrites) {
     const std::string eni = (folder.Path() / "day.eni").string();
     const cli_testing::CliRun toEni = RunCli({"convert", ini, "-o", eni});
     EXPECT_EQ(toEni.ExitCode, 0) << toEni.Err;
-    EXPECT_EQ(ReadFileBytes(eni).Bytes, EniKeyBytes(machine));
+    EXPECT_EQ(ReadFileBytes(eni, kTextFileSizeLimit).Bytes, EniKeyBytes(machine));
 
     // The .ini writer's own file name, in the folder of the name given.
     const cli_testing::CliRun toIni =
         RunCli({"convert", eni, "-o", (folder.Path() / "day.ini").string()});
     EXPECT_EQ(toIni.ExitCode, 0) << toIni.Err;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "day.ini"));
-    EXPECT_EQ(ReadFileBytes(folder.Path() / "ENIGMA3S.INI").Bytes, IniKeyBytes(Loaded(eni)));
+    EXPECT_EQ(ReadFileBytes(folder.Path() / "ENIGMA3S.INI", kTextFileSizeLimit).Bytes, IniKeyBytes(Loaded(eni)));
 
     // An existing file is replaced only with --force.
     const std::string vmk = folder.Write("day.vmk", "old").string();
     const cli_testing::CliRun kept = RunCli({"convert", ini, "-o", vmk});
     EXPECT_EQ(kept.ExitCode, 1);
     EXPECT_NE(kept.Err.find("Fichier existe : " + vmk), std::string::npos) << kept.Err;
-    EXPECT_EQ(ReadFileBytes(vmk).Bytes, "old");
+    EXPECT_EQ(ReadFileBytes(vmk, kTextFileSizeLimit).Bytes, "old");
     const cli_testing::CliRun forced = RunCli({"convert", ini, "-o", vmk, "--force"});
     EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
-    EXPECT_EQ(ReadFileBytes(vmk).Bytes, CompleteKeyBytes(machine));
+    EXPECT_EQ(ReadFileBytes(vmk, kTextFileSizeLimit).Bytes, CompleteKeyBytes(machine));
 
     // The formats' refusals, with nothing written.
     MachineState custom = keyfiles_testing::MachineAwayFromDefault();
@@ -218,7 +252,7 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
     const testing::TempFolder folder;
     const MachineState away = keyfiles_testing::MachineAwayFromDefault();
     const std::string vmk = WriteKey(folder, "away.vmk", away);
-    const std::string complete = ReadFileBytes(vmk).Bytes;
+    const std::string complete = ReadFileBytes(vmk, kTextFileSizeLimit).Bytes;
     const std::string ini = std::string(VEXMAL_TEST_DATA) + "/keyfiles/other_simulator.ini";
     const MachineState fromIni = Loaded(ini);
 
@@ -234,12 +268,12 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
          RunCli({"showkey", vmk}).Out},
         {"showkey reads the format asked for",
          {"showkey", "-", "--format", "ini"},
-         ReadFileBytes(ini).Bytes,
+         ReadFileBytes(ini, kTextFileSizeLimit).Bytes,
          RunCli({"showkey", ini}).Out},
         {"convert through both streams", {"convert", "-", "-o", "-"}, complete, complete},
         {"convert between formats",
          {"convert", "-", "--input-format=ini", "-o", "-", "--format", "eni"},
-         ReadFileBytes(ini).Bytes,
+         ReadFileBytes(ini, kTextFileSizeLimit).Bytes,
          EniKeyBytes(fromIni)},
         {"convert a file to standard output",
          {"convert", ini, "-o", "-", "--format", "ini"},
@@ -251,7 +285,7 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
          [&] {
              const std::string path = (folder.Path() / "created.vmk").string();
              RunCli({"createkey", "--password", "p", "--custom", "-o", path});
-             return ReadFileBytes(path).Bytes;
+             return ReadFileBytes(path, kTextFileSizeLimit).Bytes;
          }()},
         {"createkey writes the format asked for",
          {"createkey", "--password", "p", "--custom", "-o", "-", "--format", "tir"},
@@ -259,7 +293,7 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
          [&] {
              const std::string path = (folder.Path() / "created.tir").string();
              RunCli({"createkey", "--password", "p", "--custom", "-o", path});
-             return ReadFileBytes(folder.Path() / "ENIGMAT.INI").Bytes;
+             return ReadFileBytes(folder.Path() / "ENIGMAT.INI", kTextFileSizeLimit).Bytes;
          }()},
         {"encipher takes its key from standard input",
          {"encipher", "--key", "-", folder.Write("plain.txt", kPlain).string()},
@@ -288,7 +322,7 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
     const cli_testing::CliRun toOutput =
         RunCli({"import", "-", "--day", "9", "--group", "3", "-o", "-", "--format", "eni"}, table);
     EXPECT_EQ(toOutput.ExitCode, 0) << toOutput.Err;
-    EXPECT_EQ(toOutput.Out, ReadFileBytes(key).Bytes);
+    EXPECT_EQ(toOutput.Out, ReadFileBytes(key, kTextFileSizeLimit).Bytes);
 
     // What standard input holds is judged and named like a file.
     const struct {

@@ -88,7 +88,7 @@ TEST(CliKeySheet, SheetHoldsTheMonthsDaysAndIsReproducible) {
         RunCli({"keysheet", "--month", "2026-05", "--password", "p", "-o", file});
     EXPECT_EQ(written.ExitCode, 0) << written.Err;
     const std::string printed = RunCli({"keysheet", "--month", "2026-05", "--password", "p"}).Out;
-    EXPECT_EQ(ReadFileBytes(file).Bytes, printed);
+    EXPECT_EQ(ReadFileBytes(file, kTextFileSizeLimit).Bytes, printed);
     EXPECT_NE(RunCli({"keysheet", "--month", "2026-05", "--password", "q"}).Out, printed);
     EXPECT_NE(RunCli({"keysheet", "--month", "2027-05", "--password", "p"}).Out.substr(40),
               printed.substr(40));
@@ -102,7 +102,7 @@ TEST(CliKeySheet, SheetHoldsTheMonthsDaysAndIsReproducible) {
     const cli_testing::CliRun existing =
         RunCli({"keysheet", "--month", "2026-06", "--password", "p", "-o", file});
     EXPECT_EQ(existing.ExitCode, 1);
-    EXPECT_EQ(ReadFileBytes(file).Bytes, printed);
+    EXPECT_EQ(ReadFileBytes(file, kTextFileSizeLimit).Bytes, printed);
 }
 
 TEST(CliKeySheet, RandomSheetsDifferAndImport) {
@@ -110,7 +110,7 @@ TEST(CliKeySheet, RandomSheetsDifferAndImport) {
     const std::string sheet = (folder.Path() / "random.txt").string();
     const cli_testing::CliRun made = RunCli({"keysheet", "--month", "2026-03", "-o", sheet});
     ASSERT_EQ(made.ExitCode, 0) << made.Err;
-    const std::string bytes = ReadFileBytes(sheet).Bytes;
+    const std::string bytes = ReadFileBytes(sheet, kTextFileSizeLimit).Bytes;
     EXPECT_NE(RunCli({"keysheet", "--month", "2026-03"}).Out, bytes);
     for (int day = 1; day <= 31; ++day) {
         const cli_testing::CliRun run = RunCli({"import", sheet, "--day", std::to_string(day),
@@ -133,7 +133,7 @@ TEST(CliKeySheet, EncodingFollowsWhereTheSheetGoes) {
     const auto fileBytes = [&](std::vector<std::string> options) {
         options.insert(options.end(), {"-o", file, "--force"});
         EXPECT_EQ(RunCli(with(options)).ExitCode, 0);
-        return ReadFileBytes(file).Bytes;
+        return ReadFileBytes(file, kTextFileSizeLimit).Bytes;
     };
     const std::string cp1252 = fileBytes({});
     const std::string utf8 = Cp1252ToUtf8(cp1252);

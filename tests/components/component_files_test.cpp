@@ -37,8 +37,8 @@ TEST(RotorFile, RotorIEntrySavesLoadsAndMatchesTheBuiltinRotor) {
 
     testing::TempFolder folder;
     const auto path = folder.Path() / "rotor1.rot";
-    ASSERT_EQ(WriteFileAtomically(path, *bytes), FileWriteStatus::Ok);
-    const FileReadResult read = ReadFileBytes(path);
+    ASSERT_EQ(WriteFileAtomically(path, *bytes).Status, FileWriteStatus::Ok);
+    const FileReadResult read = ReadFileBytes(path, kTextFileSizeLimit);
     ASSERT_TRUE(read.Ok());
 
     ComponentCatalogue catalogue = StartCatalogue();

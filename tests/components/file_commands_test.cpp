@@ -1,6 +1,7 @@
 #include "components/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/file_io.h"
 #include "temp_folder.h"
@@ -75,7 +76,14 @@ TEST_F(FileCommands, BadOrMissingFilesAreReportedAndChangeNothing) {
          "Fichier incorrect\rSeules les lettres A à Z sont permises."},
         {"Rotor", folder_.Path() / "absent.rot", "Impossible d'ouvrir le fichier"},
         {"Plaintext_Laden", folder_.Path() / "absent.txt", "Impossible d'ouvrir le fichier"},
+        {"Plaintext_Laden", "/dev/zero", FileReadMessage(FileReadStatus::NotRegularFile, 0)},
+        {"Reflektor", folder_.Path() / "pipe.ref", FileReadMessage(FileReadStatus::NotRegularFile, 0)},
+        {"Rotor", folder_.Write("big.rot", std::string(kComponentFileSizeLimit + 1, 'A')),
+         "Fichier trop grand : au plus 16 Kio pour ce genre de fichier"},
+        {"Plaintext_Laden", folder_.Write("big.txt", std::string(kTextFileSizeLimit + 1, 'A')),
+         "Fichier trop grand : au plus 8 Mio pour ce genre de fichier"},
     };
+    ASSERT_EQ(::mkfifo((folder_.Path() / "pipe.ref").c_str(), 0600), 0);
     for (const auto& c : cases) {
         prompt_.Log.clear();
         EXPECT_EQ(Load(c.Operation, c.Path), LoadOutcome::Failed) << c.Path;
@@ -120,7 +128,7 @@ TEST_F(FileCommands, WritingAsksBeforeReplacingAnExistingFile) {
     const auto path = folder_.Write("out.cyp", "old");
     prompt_.Answers = {Answer::No};
     EXPECT_EQ(WriteChosenFile(prompt_, path.string(), "new\r\n"), WriteOutcome::Declined);
-    EXPECT_EQ(ReadFileBytes(path).Bytes, "old");
+    EXPECT_EQ(ReadFileBytes(path, kTextFileSizeLimit).Bytes, "old");
     ASSERT_EQ(prompt_.Log.size(), 1u);
     EXPECT_EQ(prompt_.Log[0].Text, "Fichier existe Ecraser quand même ?");
     EXPECT_EQ(prompt_.Log[0].Title, "Attention");
@@ -129,7 +137,7 @@ TEST_F(FileCommands, WritingAsksBeforeReplacingAnExistingFile) {
 
     prompt_.Answers = {Answer::Yes};
     EXPECT_EQ(WriteChosenFile(prompt_, path.string(), "new\r\n"), WriteOutcome::Written);
-    EXPECT_EQ(ReadFileBytes(path).Bytes, "new\r\n");
+    EXPECT_EQ(ReadFileBytes(path, kTextFileSizeLimit).Bytes, "new\r\n");
 }
 
 TEST_F(FileCommands, WritingWithoutPathOrBytesOrFolder) {
@@ -141,7 +149,7 @@ TEST_F(FileCommands, WritingWithoutPathOrBytesOrFolder) {
 
     EXPECT_EQ(WriteChosenFile(prompt_, (folder_.Path() / "gone" / "a.txt").string(), "x"),
               WriteOutcome::Failed);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Impossible de créer le fichier"});
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Impossible de créer le fichier : dossier introuvable"});
 }
 
 }  // namespace

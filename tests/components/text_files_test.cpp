@@ -53,9 +53,9 @@ TEST(TextFiles, SavedPlainTextLoadsBackWithItsLineEnd) {
     console.LoadedText = "  ABCDE ";
     testing::TempFolder folder;
     const auto path = folder.Path() / "plain.txt";
-    ASSERT_EQ(WriteFileAtomically(path, *TextFileBytesFor("Plaintext", console)),
+    ASSERT_EQ(WriteFileAtomically(path, *TextFileBytesFor("Plaintext", console)).Status,
               FileWriteStatus::Ok);
-    const FileReadResult read = ReadFileBytes(path);
+    const FileReadResult read = ReadFileBytes(path, kTextFileSizeLimit);
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read.Bytes, "  ABCDE \r\n");
     EXPECT_EQ(PlainTextFromFile(read.Bytes), "ABCDE \r\n");

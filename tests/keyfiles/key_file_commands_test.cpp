@@ -71,7 +71,7 @@ struct CommandsFixture {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void Write(const char* name, const std::string& bytes) const {
-        QVERIFY(WriteFileAtomically(PathOf(name), bytes) == FileWriteStatus::Ok);
+        QVERIFY(WriteFileAtomically(PathOf(name), bytes).Ok());
     }
     void Load(const std::string& path) {
         Prompt.FileNames.push_back(path);
@@ -300,7 +300,7 @@ class KeyFileCommandsTest : public QObject {
         const MachineState before = f.Machine;
         f.Load(f.PathOf("gone.vmk"));
         QCOMPARE(f.Messages(),
-                 QStringList({Q(std::string(FileReadMessage(FileReadStatus::CannotOpen)))}));
+                 QStringList({Q(FileReadMessage(FileReadStatus::CannotOpen, kKeyFileSizeLimit))}));
         QVERIFY(!f.Messages().front().isEmpty());
         CompareKeys(f.Machine, before);
         QCOMPARE(f.Count("clear option checks"), 0);

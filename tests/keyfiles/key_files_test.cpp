@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -44,7 +47,7 @@ class KeyFileOnDisk : public ::testing::Test {
   protected:
     std::string PathOf(const std::string& name) const { return (folder_.Path() / name).string(); }
     std::string Contents(const std::string& name) const {
-        return ReadFileBytes(folder_.Path() / name).Bytes;
+        return ReadFileBytes(folder_.Path() / name, kTextFileSizeLimit).Bytes;
     }
 
     // Saves, counting the overwrite questions and answering them with `answer`.
@@ -158,6 +161,11 @@ TEST_F(KeyFileOnDisk, LoadingChangesNothingUnlessTheFileIsAKeyFile) {
     folder_.Write("day.Vmk", startup);
     folder_.Write("day.txt", startup);
     fs::create_directory(folder_.Path() / "folder.eni");
+    ASSERT_EQ(::mkfifo(PathOf("pipe.vmk").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", PathOf("zero.ini"));
+    // 2 GiB of holes: refused once the limit is passed, never read whole.
+    std::ofstream(PathOf("huge.vmk")) << startup;
+    fs::resize_file(PathOf("huge.vmk"), std::uintmax_t{2} << 30);
     struct Case {
         std::string path;
         KeyLoadStatus status;
@@ -168,6 +176,9 @@ TEST_F(KeyFileOnDisk, LoadingChangesNothingUnlessTheFileIsAKeyFile) {
         {"", KeyLoadStatus::Ignored},
         {PathOf("absent.vmk"), KeyLoadStatus::CannotRead},
         {PathOf("folder.eni"), KeyLoadStatus::CannotRead},
+        {PathOf("pipe.vmk"), KeyLoadStatus::CannotRead},
+        {PathOf("zero.ini"), KeyLoadStatus::CannotRead},
+        {PathOf("huge.vmk"), KeyLoadStatus::CannotRead},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
 
 #include "components/component_files.h"
 #include "components/file_io.h"
@@ -51,7 +52,7 @@ void WriteDayFivePersonalFiles(const QString& folder, const ComponentCatalogue& 
 }
 
 RotorWiring RotorFileWiring(const QString& path) {
-    return ParseRotorFile(ReadFileBytes(path.toStdString()).Bytes).Wiring;
+    return ParseRotorFile(ReadFileBytes(path.toStdString(), kTextFileSizeLimit).Bytes).Wiring;
 }
 
 // Opens the window and sets its controls as a user would; the file dialog will answer path.
@@ -192,7 +193,7 @@ class FrmImportKeyTest : public QObject {
         QVERIFY(machine.Catalogue.CustomRotors[3] ==
                 RotorFileWiring(folder.filePath("ROTOR2.ROT")));
         const std::string reflector =
-            ReadFileBytes(folder.filePath("REFB.REF").toStdString()).Bytes;
+            ReadFileBytes(folder.filePath("REFB.REF").toStdString(), kTextFileSizeLimit).Bytes;
         QVERIFY(machine.ReflectorTable == ParseReflectorFile(reflector).Table);
         QCOMPARE(machine.Catalogue.CustomReflectorLoaded, std::int16_t{1});
         QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{});
@@ -310,20 +311,27 @@ class FrmImportKeyTest : public QObject {
         QCOMPARE(f.MainWindowShown, 1);
     }
 
+    // A folder, a pipe (which would wait for a writer) and a device that never ends are
+    // refused at once; the window stays open and nothing changes.
     void aTableThatCannotBeReadKeepsTheWindowOpen() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        KeygenFixture f;
-        MakeNonDefault(f);
-        const std::string before = KeySummary(f.State.Machine);
-        // A folder opens as no file.
-        frmImportKey& window = OpenImport(f, "5", "1", false, dir.path());
-        ClickOk(window);
-        QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{
-                                       std::string(FileReadMessage(FileReadStatus::CannotOpen))});
-        QVERIFY(f.Windows.ImportKeyWindow() != nullptr);
-        QCOMPARE(KeySummary(f.State.Machine), before);
-        QVERIFY(f.State.Console.XasSpaceChecked);
+        const QString fifo = dir.filePath("pipe.txt");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        const QString zero = dir.filePath("zero.txt");
+        QVERIFY(QFile::link("/dev/zero", zero));
+        for (const QString& path : {dir.path(), fifo, zero}) {
+            KeygenFixture f;
+            MakeNonDefault(f);
+            const std::string before = KeySummary(f.State.Machine);
+            frmImportKey& window = OpenImport(f, "5", "1", false, path);
+            ClickOk(window);
+            QCOMPARE(f.Prompt.Texts(),
+                     std::vector<std::string>{FileReadMessage(FileReadStatus::NotRegularFile, 0)});
+            QVERIFY(f.Windows.ImportKeyWindow() != nullptr);
+            QCOMPARE(KeySummary(f.State.Machine), before);
+            QVERIFY(f.State.Console.XasSpaceChecked);
+        }
     }
 
     void theOwnerKeepsOneImportWindowAndClosesIt() {
@@ -382,11 +390,10 @@ class FrmImportKeyTest : public QObject {
         }
         const std::filesystem::path programPath = program.toStdString();
         const std::filesystem::path dataPath = data.toStdString();
-        const std::string table = TableWith(testing_support::kDayFive);
-        QCOMPARE(ChoosePersonalFolder(table, 5, 2, {programPath, dataPath}),
+        QCOMPARE(ChoosePersonalFolder(testing_support::kDayFive, 2, {programPath, dataPath}),
                  chosen == "program" ? programPath : dataPath);
         // A day without a line needs no file: the first candidate.
-        QCOMPARE(ChoosePersonalFolder(table, 6, 2, {dataPath, programPath}), dataPath);
+        QCOMPARE(ChoosePersonalFolder(std::nullopt, 2, {dataPath, programPath}), dataPath);
     }
 };
 

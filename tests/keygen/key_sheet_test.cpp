@@ -86,7 +86,7 @@ TEST(KeySheet, SheetFindsEveryDayOnceAndNothingElse) {
 
 TEST(ShippedExamples, AreWhatTheGeneratorMakes) {
     for (const example_files::ExampleFile& file : example_files::ExampleFiles()) {
-        const FileReadResult read = ReadFileBytes(kExamples / file.RelativePath);
+        const FileReadResult read = ReadFileBytes(kExamples / file.RelativePath, kTextFileSizeLimit);
         ASSERT_TRUE(read.Ok()) << file.RelativePath << ": run keygen_make_examples";
         EXPECT_EQ(read.Bytes, file.Bytes) << file.RelativePath << ": run keygen_make_examples";
     }
@@ -113,7 +113,7 @@ TEST(ShippedExamples, ImportADayWithThePersonalComponents) {
     EXPECT_EQ(personal.ReflectorChoice, 2);
     const int leftRotor = day.SlotRotor[ControlIndex(RotorSlot::Left)];
     const RotorFileResult leftFile =
-        ParseRotorFile(ReadFileBytes(PersonalRotorPath(folder, leftRotor)).Bytes);
+        ParseRotorFile(ReadFileBytes(PersonalRotorPath(folder, leftRotor), kTextFileSizeLimit).Bytes);
     ASSERT_TRUE(leftFile.Ok());
     EXPECT_EQ(personal.Catalogue.CustomRotors[1].Forward, leftFile.Wiring.Forward);
     EXPECT_EQ(personal.Installed[ControlIndex(RotorSlot::Middle)].Position,

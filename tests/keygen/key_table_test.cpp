@@ -1,6 +1,7 @@
 #include "keygen/key_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -331,6 +332,63 @@ class TempFolder {
     fs::path path_;
 };
 
+// ---- Reading the table from a file ----
+
+// The file search finds what the search in bytes finds, whatever the line ends and wherever
+// the pieces of the read cut them (a first line of 16 KiB - 1 puts its CR LF across a cut).
+TEST(KeyTableFile, FindsTheSameLineAsTheBytes) {
+    TempFolder folder;
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        for (const std::size_t titleLength : {std::size_t{5}, std::size_t{16 * 1024 - 1}}) {
+            const std::string table = std::string(titleLength, 't') + end + DayFiveWith(4, "04") +
+                                      end + std::string(kDayFive) + end + "notes";
+            folder.Write("table.txt", table);
+            const DayLineSearch found = FindDayLineInFile(folder.Path() / "table.txt", 5);
+            ASSERT_TRUE(found.Ok());
+            EXPECT_EQ(found.Line, FindDayLine(table, 5)) << titleLength;
+            const DayLineSearch absent = FindDayLineInFile(folder.Path() / "table.txt", 6);
+            EXPECT_TRUE(absent.Ok());
+            EXPECT_FALSE(absent.Line);
+        }
+    }
+    // A last line without an end is a line too.
+    folder.Write("table.txt", std::string("title\r\n") + std::string(kDayFive));
+    EXPECT_EQ(FindDayLineInFile(folder.Path() / "table.txt", 5).Line, kDayFive);
+}
+
+// A huge table costs only the lines up to the day's; a day that only comes after the search
+// limit is refused, and a pipe or a device is never read.
+TEST(KeyTableFile, ReadsNoFurtherThanTheDaysLine) {
+    TempFolder folder;
+    const fs::path huge = folder.Path() / "huge.txt";
+    folder.Write("huge.txt", std::string(kDayFive) + "\r\n");
+    fs::resize_file(huge, std::uintmax_t{2} << 30);
+    MachineState machine = StartedMachine();
+    EXPECT_EQ(ImportKeyTable(machine, huge, Request(5, 2)).Status, KeyImportStatus::Imported);
+    EXPECT_EQ(KeySummary(machine), kDayFiveGroupTwo);
+
+    const fs::path late = folder.Path() / "late.txt";
+    folder.Write("late.txt", std::string(kKeyTableSearchLimit, '-') + "\r\n" +
+                                 std::string(kDayFive) + "\r\n");
+    MachineState busy = BusyMachine();
+    const MachineState before = busy;
+    const KeyImportResult result = ImportKeyTable(busy, late, Request(5, 2));
+    EXPECT_EQ(result.Status, KeyImportStatus::CannotReadTable);
+    EXPECT_EQ(result.ReadStatus, FileReadStatus::TooLarge);
+    EXPECT_EQ(result.Messages(),
+              std::vector<std::string>{
+                  "Fichier trop grand : au plus 1 Mio pour ce genre de fichier"});
+    EXPECT_EQ(busy.Installed, before.Installed);
+
+    const fs::path pipe = folder.Path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& path : {pipe, fs::path("/dev/zero")}) {
+        EXPECT_EQ(ImportKeyTable(busy, path, Request(5, 2)).ReadStatus,
+                  FileReadStatus::NotRegularFile);
+    }
+    EXPECT_EQ(busy.Installed, before.Installed);
+}
+
 // Personal files with distinct wirings: rotor n is drawn from the password "rotor n".
 RotorWiring PersonalRotor(int n) {
     KeystreamGenerator generator;
@@ -413,18 +471,27 @@ TEST_F(PersonalImport, RejectedFilesShowTwoMessages) {
         {"ROTOR5.ROT", "ABC\r\nABC\r\n"},
         {"ROTOR2.ROT", std::string(26, 'A') + "\r\n" + std::string(26, 'A') + "\r\nA,BC\r\n"},
         {"REFB.REF", ""},
+        {"ROTOR4.ROT", "a pipe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         SetUp();
-        folder_.Write(c.file, c.bytes);
+        if (c.bytes == "a pipe") {
+            std::filesystem::remove(folder_.Path() / c.file);
+            ASSERT_EQ(::mkfifo((folder_.Path() / c.file).c_str(), 0600), 0);
+        } else {
+            folder_.Write(c.file, c.bytes);
+        }
         MachineState machine = BusyMachine();
         const ComponentCatalogue before = machine.Catalogue;
         const KeyImportResult result = Import(machine, kDayFive);
         EXPECT_EQ(result.Status, KeyImportStatus::PersonalFileRejected);
         EXPECT_EQ(result.PersonalFile, folder_.Path() / c.file);
-        EXPECT_EQ(result.Messages(),
-                  (std::vector<std::string>{"Fichier incorrect", "Erreur format de fichier"}));
+        // "Fichier incorrect", perhaps with a second line that says why; then the error exit's.
+        const std::vector<std::string> messages = result.Messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].substr(0, messages[0].find('\r')), "Fichier incorrect");
+        EXPECT_EQ(messages[1], "Erreur format de fichier");
         ExpectErrorExit(machine, before);
     }
 }
