@@ -52,7 +52,7 @@ std::string FirstLine(std::FILE* stream, const std::string& name) {
         line += static_cast<char>(c);
     }
     if (std::ferror(stream)) {
-        FailInput({name + " : " + std::string(FileReadMessage(FileReadStatus::ReadFailed))});
+        FailInput({name + " : " + FileReadMessage(FileReadStatus::ReadFailed, 0)});
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
@@ -60,10 +60,10 @@ std::string FirstLine(std::FILE* stream, const std::string& name) {
 
 std::string PasswordFile(const std::string& path, std::FILE* standardInput) {
     if (path == "-") return FirstLine(standardInput, "entrée standard");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        FailInput({path + " : " + std::string(FileReadMessage(FileReadStatus::CannotOpen))});
-    }
+    // A named pipe could keep the command waiting; standard input ("-") may be one.
+    FileReadStatus status = FileReadStatus::Ok;
+    std::FILE* file = OpenRegularFile(path, status);
+    if (file == nullptr) FailInput({path + " : " + FileReadMessage(status, 0)});
     struct Closer {
         std::FILE* File;
         ~Closer() { std::fclose(File); }
