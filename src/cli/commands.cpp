@@ -30,7 +30,6 @@ constexpr std::string_view kProgram = "vexmal-cli";
 constexpr const char* kOutputWriteFailed = "Erreur d'écriture de la sortie";
 constexpr std::string_view kVersionText = "vexmal-cli " VEXMAL_VERSION "\n";
 // A key table read from a pipe stops here: far more than a month of lines and notes.
-constexpr std::size_t kTableInputLimit = 1024 * 1024;
 
 constexpr std::string_view kMainHelp =
     "Utilisation : vexmal-cli <commande> [options]\n"
@@ -325,10 +324,8 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
 
     const std::string& table = arguments.Positional.front();
     MachineState machine = StartupMachine();
-    const KeyImportResult result =
-        table == "-"
-            ? ImportKeyTableBytes(machine, ReadStandardInput(streams.In, kTableInputLimit), request)
-            : ImportKeyTable(machine, table, request);
+    const KeyImportResult result = table == "-" ? ImportKeyTable(machine, streams.In, request)
+                                                : ImportKeyTable(machine, table, request);
     if (result.Status != KeyImportStatus::Imported) {
         FailInput(ImportFailure(result, table == "-" ? kStandardInputName : table, request.Day));
     }

@@ -5,9 +5,6 @@
 namespace vexmal::cli {
 namespace {
 
-// Far above any key file; a key read from a pipe stops here.
-constexpr std::size_t kKeyInputLimit = 16 * 1024;
-
 bool Readable(KeyFileFormat format) {
     return format == KeyFileFormat::Complete || format == KeyFileFormat::Eni ||
            format == KeyFileFormat::Ini;
@@ -45,18 +42,9 @@ KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_v
 }
 
 std::string ReadStandardInput(std::FILE* input, std::size_t limit) {
-    std::string bytes(limit + 1, '\0');
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), input);
-    if (std::ferror(input)) {
-        FailInput(WithName(kStandardInputName,
-                           {std::string(FileReadMessage(FileReadStatus::ReadFailed))}));
-    }
-    if (got > limit) {
-        FailInput(WithName(kStandardInputName, {"plus de " + std::to_string(limit) +
-                                                " octets, la limite de ce fichier"}));
-    }
-    bytes.resize(got);
-    return bytes;
+    FileReadResult read = ReadStreamBytes(input, limit);
+    if (!read.Ok()) FailInput(WithName(kStandardInputName, {FileReadMessage(read.Status, limit)}));
+    return std::move(read.Bytes);
 }
 
 void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat streamFormat,
@@ -67,7 +55,7 @@ void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat s
         FailUsage(std::string(what) + " lit une clé .vmk, .eni ou .ini : " + name);
     }
     const KeyLoadResult result =
-        standard ? LoadKeyBytes(format, ReadStandardInput(input, kKeyInputLimit), machine)
+        standard ? LoadKeyBytes(format, ReadStandardInput(input, kKeyFileSizeLimit), machine)
                  : LoadKeyFromFile(name, machine);
     if (result.Status != KeyLoadStatus::Loaded) {
         FailInput(WithName(standard ? kStandardInputName : name, result.Messages()));

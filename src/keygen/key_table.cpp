@@ -400,9 +400,10 @@ KeyImportResult ImportDayLine(MachineState& machine, std::optional<std::string_v
     return result;
 }
 
-KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::path& tablePath,
-                               const KeyImportRequest& request) {
-    const DayLineSearch search = FindDayLineInFile(tablePath, request.Day);
+namespace {
+
+KeyImportResult ImportSearchedLine(MachineState& machine, const DayLineSearch& search,
+                                   const KeyImportRequest& request) {
     if (!search.Ok()) {
         KeyImportResult result;
         result.Status = KeyImportStatus::CannotReadTable;
@@ -410,6 +411,18 @@ KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::pat
         return result;
     }
     return ImportDayLine(machine, search.Line, request);
+}
+
+}  // namespace
+
+KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::path& tablePath,
+                               const KeyImportRequest& request) {
+    return ImportSearchedLine(machine, FindDayLineInFile(tablePath, request.Day), request);
+}
+
+KeyImportResult ImportKeyTable(MachineState& machine, std::FILE* table,
+                               const KeyImportRequest& request) {
+    return ImportSearchedLine(machine, FindDayLineInStream(table, request.Day), request);
 }
 
 }  // namespace vexmal

@@ -146,5 +146,8 @@ KeyImportResult ImportDayLine(MachineState& machine, std::optional<std::string_v
                               const KeyImportRequest& request);
 KeyImportResult ImportKeyTable(MachineState& machine, const std::filesystem::path& tablePath,
                                const KeyImportRequest& request);
+// The same from a stream (standard input), read no further than the day's line.
+KeyImportResult ImportKeyTable(MachineState& machine, std::FILE* table,
+                               const KeyImportRequest& request);
 
 }  // namespace vexmal

@@ -340,7 +340,7 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
         {{"convert", "-", "-o", "-", "--format", "eni"},
          complete,
          std::string("vexmal-cli: ") + kCustomInEniMessage + "\n"},
-        {{"showkey", "-"}, std::string(20000, 'x'), "vexmal-cli: entrée standard : plus de "},
+        {{"showkey", "-"}, std::string(20000, 'x'), "vexmal-cli: entrée standard : Fichier trop grand : au plus 16 Kio"},
     };
     for (const auto& c : failures) {
         const cli_testing::CliRun run = RunCli(c.Arguments, c.Input);
