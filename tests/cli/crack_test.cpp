@@ -130,7 +130,7 @@ TEST(Crack, ShardsUnderGnuParallelMergeToTheWholeSearch) {
     std::vector<std::string> merge{"crack", "--merge"};
     for (int k = 1; k <= 4; ++k) {
         const std::string part = parts + "/part" + std::to_string(k) + ".txt";
-        ASSERT_EQ(ReadFileBytes(part).Status, FileReadStatus::Ok) << part;
+        ASSERT_EQ(ReadFileBytes(part, kTextFileSizeLimit).Status, FileReadStatus::Ok) << part;
         merge.push_back(part);
     }
     const CliRun merged = RunCli(merge);
