@@ -484,23 +484,31 @@ def key_deck(svg):
         key(svg, letter, False)
 
 
+# The plugboard strip: one column of two sockets for each letter A..Z, left to right. The window
+# draws the plugged cables over it at the same places (its PlugStrip).
+PLUG_STRIP = (230, FRONT_STRIP_Y, 5330, 260)
+PLUG_COLUMN_FIRST_X = 380
+PLUG_COLUMN_SPAN = 201.2
+PLUG_SOCKETS = ((FRONT_STRIP_Y + 80, 40), (FRONT_STRIP_Y + 170, 30))  # (centre y, radius)
+
+
 def plug_strip(svg):
-    """The plugboard seen over the front edge: a dark panel with the sockets in three rows."""
-    x0, y0 = 230, FRONT_STRIP_Y
-    x1, y1 = 5560, 6510
+    """The plugboard seen over the front edge: a dark panel with a pair of sockets per letter."""
+    x0, y0, w, h = PLUG_STRIP
+    x1, y1 = x0 + w, y0 + h - 20
     edge = linear(svg, "stripedge", 0, y0 - 60, 0, y0 + 20,
                   [(0, "#000000", 0), (1, "#000000", 0.7)])
-    svg.add(rect(x0, y0 - 60, x1 - x0, 80, edge))
+    svg.add(rect(x0, y0 - 60, w, 80, edge))
     panel = linear(svg, "strippanel", 0, y0, 0, y1, [(0, "#2a2a2a"), (1, "#0d0d0d")])
-    svg.add(rect(x0, y0, x1 - x0, y1 - y0 + 40, panel, 24))
-    svg.add(rect(x0, y0, x1 - x0, 14, "#7d7d7d", 0, 'fill-opacity="0.7"'))
+    svg.add(rect(x0, y0, w, y1 - y0, panel, 24, 'stroke="#050505" stroke-width="10"'))
+    svg.add(rect(x0, y0, w, 14, "#7d7d7d", 0, 'fill-opacity="0.7"'))
+    # The lower lip of the panel, lit from above.
+    svg.add(rect(x0 + 20, y1 - 24, w - 40, 12, "#6a6a6a", 6, 'fill-opacity="0.8"'))
     socket = radial(svg, "socket", 0, 0, 1, [(0, "#000000"), (0.55, "#050505"), (0.7, "#b3b3b3"),
                                              (1, "#3a3a3a")], -0.2, -0.3)
-    n = 26
-    span = (x1 - x0 - 300) / (n - 1)
-    for i in range(n):
-        cx = x0 + 150 + i * span
-        for cy, r in ((y0 + 95, 46), (y0 + 195, 34)):
+    for i in range(26):
+        cx = PLUG_COLUMN_FIRST_X + i * PLUG_COLUMN_SPAN
+        for cy, r in PLUG_SOCKETS:
             svg.add('<g transform="translate(%s %s) scale(%s)">' % (f(cx), f(cy), f(r)) +
                     circle(0, 0, 1, socket) + "</g>")
 
@@ -550,22 +558,7 @@ def cylinder_fill(svg, gid, top, bottom, dark, mid, light):
                   [(0, dark), (0.18, mid), (0.42, light), (0.58, light), (0.85, mid), (1, dark)])
 
 
-def ring_letters(svg, x, w, top, bottom, first):
-    """The letters of an alphabet ring as seen from above, shrinking towards the edges."""
-    cy, rr = (top + bottom) / 2, (bottom - top) / 2
-    out = []
-    for i in range(-4, 5):
-        a = i * 2 * math.pi / 26
-        yy = cy + rr * math.sin(a)
-        squash = math.cos(a)
-        letter = chr(ord("A") + (first + i) % 26)
-        out.append('<g transform="translate(%s %s) scale(1 %s)">' % (f(x + w / 2), f(yy),
-                                                                     f(squash)) +
-                   label(0, 36, 110, "#1c1a14", letter) + "</g>")
-    svg.add("".join(out))
-
-
-def rotor_top_view(svg, x, w, top, bottom, index, first):
+def rotor_top_view(svg, x, w, top, bottom, index):
     """One rotor lying on its axle, seen from above: thumbwheel, letter ring, body, contacts."""
     cy = (top + bottom) / 2
     svg.add(rect(x + 30, top + 50, w, bottom - top, "#000000", 50, 'fill-opacity="0.45"'))
@@ -590,7 +583,7 @@ def rotor_top_view(svg, x, w, top, bottom, index, first):
     svg.add(rect(x + wheel_w, top + 60, ring_w, bottom - top - 120,
                  cylinder_fill(svg, "lettering", top + 60, bottom - 60, "#4a4232", "#cfc6a8",
                                "#f6f0dc"), 18))
-    ring_letters(svg, x + wheel_w, ring_w, top + 60, bottom - 60, first)
+    # The ring's letters are the rotor's own: the window draws them over this band.
     # Thumbwheel: ribbed steel, the widest part.
     svg.add(rect(x, top, wheel_w, bottom - top,
                  cylinder_fill(svg, "thumb", top, bottom, "#0e0e0e", "#5b5b5b", "#c6c6c6"), 30))
@@ -662,8 +655,8 @@ def open_machine(svg):
 def rotors_part(svg):
     x, y, w, h = placed(PART_ROTORS)
     per = w / 3.0
-    for i, first in enumerate((16, 4, 21)):
-        rotor_top_view(svg, x + i * per + 18, per - 36, y + 10, y + h - 40, i, first)
+    for i in range(3):
+        rotor_top_view(svg, x + i * per + 18, per - 36, y + 10, y + h - 40, i)
 
 
 BRASS_FACE = ("#3c2c10", "#8c6a2a", "#e0c27a")

@@ -152,6 +152,8 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     connect(timer1_, &QTimer::timeout, this, [this] {
         const QPoint pointer = QCursor::pos();
         MixPointer(state_.Console, pointer.x(), pointer.y());
+        // The plugboard changes from dialogs the drawing does not hear from; the strip follows.
+        machineView_->ShowCables(state_.Machine.Plugboard);
     });
     timer1_->start(kNoiseIntervalMs);
     zeitgeber_ = new QTimer(this);
@@ -279,6 +281,7 @@ void frmEnigma::ShowRotorPositions() {
         letters[ControlIndex(slot)] = IndexToChar(state_.Machine.Position(slot));
     }
     machineView_->ShowRotorLetters(letters);
+    machineView_->ShowCables(state_.Machine.Plugboard);
 }
 
 void frmEnigma::PressKey(const std::string& letter) { machineView_->PressKey(letter); }

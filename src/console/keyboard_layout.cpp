@@ -90,4 +90,23 @@ std::string KeyAt(int x, int row) {
 
 bool InQuitArea(int x) { return x > 3810 && x < 4600; }
 
+MachineSpot SpotAt(int x, int y, bool machineOpen) {
+    const int code = ClassifyClickRow(y, machineOpen);
+    if (code == kClickNothing) return {};
+    if (code >= 1 && code <= 3) {
+        const std::string key = KeyAt(x, code);
+        if (!key.empty()) return {MachineSpot::Kind::Key, key.front()};
+        return {};
+    }
+    if (code == kClickPlugboard) return {MachineSpot::Kind::Plugboard};
+    if (code == kClickLidBand && InQuitArea(x)) return {MachineSpot::Kind::Quit};
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const TwipsRect lamp = LitLampRect(letter);
+        if (x >= lamp.X && x < lamp.X + lamp.Width && y >= lamp.Y && y < lamp.Y + lamp.Height) {
+            return {MachineSpot::Kind::Lamp, letter};
+        }
+    }
+    return {};
+}
+
 }  // namespace vexmal

@@ -42,4 +42,14 @@ std::string KeyAt(int x, int row);
 // The quit area within the lid band.
 bool InQuitArea(int x);
 
+// What lies under the pointer on the closed machine's drawing, for its hints: a key (where a
+// click hits it), a lamp, the quit area or the plugboard strip. The open machine's parts and
+// the controls over the drawing have hints of their own.
+struct MachineSpot {
+    enum class Kind { Nothing, Key, Lamp, Quit, Plugboard };
+    Kind What = Kind::Nothing;
+    char Letter = '\0';  // of a key or a lamp
+};
+MachineSpot SpotAt(int x, int y, bool machineOpen);
+
 }  // namespace vexmal

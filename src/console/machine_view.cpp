@@ -1,10 +1,13 @@
 #include "console/machine_view.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "console/keyboard_layout.h"
+#include "console/machine_controls.h"
 #include "ui/artwork.h"
 #include "ui/clickable_label.h"
 #include "ui/twips.h"
@@ -27,6 +30,9 @@ struct Place {
 constexpr std::array<Place, 3> kRotorWindows{{{2760, 1800}, {2190, 1800}, {1600, 1800}}};
 constexpr std::array<Place, 3> kRotorDown{{{3120, 720}, {2500, 720}, {1920, 720}}};
 constexpr std::array<Place, 3> kRotorUp{{{3085, 2400}, {2520, 2400}, {1920, 2400}}};
+// The thumbwheels' slots in the lid, beside each rotor window, 180 x 960 twips.
+constexpr std::array<Place, 3> kThumbWheels{{{3105, 1230}, {2520, 1230}, {1935, 1230}}};
+constexpr std::array<const char*, 3> kRotorNames{"droit", "du milieu", "gauche"};
 
 QRect Rect(const TwipsRect& r) { return PxRect(r.X, r.Y, r.Width, r.Height); }
 
@@ -39,9 +45,10 @@ QLabel* PictureLabel(QWidget* parent, const QString& name, const QRect& rect, co
     return label;
 }
 
-ui::ClickableLabel* ClickablePicture(QWidget* parent, const QString& name, const QRect& rect,
-                                     const QPixmap& picture) {
-    auto* label = new ui::ClickableLabel(parent);
+template <typename Label = ui::ClickableLabel>
+Label* ClickablePicture(QWidget* parent, const QString& name, const QRect& rect,
+                        const QPixmap& picture) {
+    auto* label = new Label(parent);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setPixmap(picture);
@@ -79,6 +86,29 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
         rotorUp_[k]->setObjectName(QStringLiteral("Rotor_up(%1)").arg(k));
         rotorUp_[k]->setGeometry(PxRect(kRotorUp[k].x, kRotorUp[k].y, 210, 255));
         connect(rotorUp_[k], &QPushButton::clicked, this, [this, k] { Q_EMIT rotorUp(k); });
+
+        const QString rotor = QString::fromUtf8(kRotorNames[k]);
+        rotorWindow_[k]->setToolTip(QStringLiteral("Position du rotor %1").arg(rotor));
+        rotorDown_[k]->setToolTip(QStringLiteral("Reculer le rotor %1 d'une lettre").arg(rotor));
+        rotorUp_[k]->setToolTip(QStringLiteral("Avancer le rotor %1 d'une lettre").arg(rotor));
+
+        wheels_[k] = new ThumbWheel(this);
+        wheels_[k]->setObjectName(QStringLiteral("Rotor_Wheel(%1)").arg(k));
+        wheels_[k]->setGeometry(PxRect(kThumbWheels[k].x, kThumbWheels[k].y, 180, 960));
+        wheels_[k]->setCursor(Qt::SizeVerCursor);
+        wheels_[k]->setToolTip(
+            QString::fromUtf8("Molette du rotor %1 : faites-la glisser ou tournez la molette de "
+                              "la souris (vers le haut : lettre suivante)")
+                .arg(rotor));
+        connect(wheels_[k], &ThumbWheel::turned, this, [this, k](int letters) {
+            for (int n = 0; n < std::abs(letters); ++n) {
+                if (letters > 0) {
+                    Q_EMIT rotorUp(k);
+                } else {
+                    Q_EMIT rotorDown(k);
+                }
+            }
+        });
     }
     for (QPushButton* button : rotorUp_) button->setFocusPolicy(Qt::NoFocus);
     for (QPushButton* button : rotorDown_) button->setFocusPolicy(Qt::NoFocus);
@@ -91,21 +121,28 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
     locks_[0] = ClickablePicture(this, "picSchlossLinks", lockLeft, picture(ui::Artwork::LockLeft, lockLeft));
     locks_[1] = ClickablePicture(this, "picSchlossRechts", lockRight, picture(ui::Artwork::LockRight, lockRight));
     for (ui::ClickableLabel* lock : locks_) {
+        lock->setToolTip(QStringLiteral("Ouvrir la machine"));
         connect(lock, &ui::ClickableLabel::clicked, this, &MachineView::lockClicked);
     }
 
     const QRect open = PxRect(-190, 0, 6045, 4215);
     openMachine_ = ClickablePicture(this, "PicEnigma_offen", open, picture(ui::Artwork::MachineOpen, open));
     openMachine_->setCursor(Qt::ArrowCursor);
+    openMachine_->setToolTip(QStringLiteral("Refermer la machine"));
     connect(openMachine_, &ui::ClickableLabel::clicked, this, &MachineView::openMachineClicked);
     const QRect rotors = PxRect(1450, 360, 1755, 2055);
     const QRect reflector = PxRect(800, 760, 675, 1425);
     const QRect entryWheel = PxRect(3220, 930, 420, 1065);
-    parts_[0] = ClickablePicture(this, "PicRotor", rotors, picture(ui::Artwork::RotorsInMachine, rotors));
+    rotorsInMachine_ = ClickablePicture<RotorsInMachine>(
+        this, "PicRotor", rotors, picture(ui::Artwork::RotorsInMachine, rotors));
+    parts_[0] = rotorsInMachine_;
     parts_[1] = ClickablePicture(this, "PicReflektor", reflector,
                                  picture(ui::Artwork::ReflectorInMachine, reflector));
     parts_[2] = ClickablePicture(this, "PicAnfangspermutation", entryWheel,
                                  picture(ui::Artwork::EntryWheelInMachine, entryWheel));
+    parts_[0]->setToolTip(QStringLiteral("Les rotors : cliquez pour voir un rotor de près"));
+    parts_[1]->setToolTip(QString::fromUtf8("Le réflecteur : cliquez pour le voir de près"));
+    parts_[2]->setToolTip(QString::fromUtf8("L'entrée des rotors : cliquez pour la voir de près"));
     const std::array<Part, 3> partKinds{Part::Rotor, Part::Reflector, Part::EntryWheel};
     for (int p = 0; p < 3; ++p) {
         connect(parts_[p], &ui::ClickableLabel::clicked, this,
@@ -113,6 +150,10 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
     }
     openMachine_->hide();
     for (ui::ClickableLabel* part : parts_) part->hide();
+
+    plugStrip_ = new PlugStrip(this);
+    plugStrip_->setObjectName("PlugStrip");
+    plugStrip_->setGeometry(PxRect(230, 6030, 5330, 480));
 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const int i = letter - 'A';
@@ -135,6 +176,50 @@ void MachineView::ShowRotorLetters(const std::array<char, 3>& byControlIndex) {
     for (int k = 0; k < 3; ++k) {
         rotorWindow_[k]->setText(QStringLiteral(" ") + QChar(byControlIndex[k]));
     }
+    rotorsInMachine_->SetLetters(byControlIndex);
+}
+
+void MachineView::ShowCables(const std::array<std::int16_t, 26>& plugboard) {
+    std::vector<std::pair<int, int>> cables;
+    for (int letter = 0; letter < 26; ++letter) {
+        const int partner = plugboard[letter];
+        if (partner > letter && partner < 26) cables.emplace_back(letter, partner);
+    }
+    plugStrip_->SetCables(std::move(cables));
+}
+
+QString MachineView::HintAt(int xTwips, int yTwips) const {
+    const MachineSpot spot = SpotAt(xTwips, yTwips, open_);
+    switch (spot.What) {
+        case MachineSpot::Kind::Key: return QStringLiteral("Touche %1").arg(QChar(spot.Letter));
+        case MachineSpot::Kind::Lamp: return QStringLiteral("Lampe %1").arg(QChar(spot.Letter));
+        case MachineSpot::Kind::Quit: return QStringLiteral("Quitter le simulateur");
+        case MachineSpot::Kind::Plugboard: {
+            QStringList cables;
+            for (const auto& [a, b] : plugStrip_->Cables()) {
+                cables << QStringLiteral("%1-%2").arg(QChar('A' + a), QChar('A' + b));
+            }
+            return QString::fromUtf8("Tableau de connexions (%1) : cliquez pour brancher les câbles")
+                .arg(cables.isEmpty() ? QString::fromUtf8("aucun câble") : cables.join(' '));
+        }
+        case MachineSpot::Kind::Nothing: break;
+    }
+    return {};
+}
+
+bool MachineView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString hint = HintAt(ui::Twips(help->pos().x()), ui::Twips(help->pos().y()));
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), hint, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MachineView::PressKey(const std::string& letter) {
@@ -157,8 +242,10 @@ bool MachineView::KeyShown(char letter) const { return !keys_[letter - 'A']->isH
 bool MachineView::LampShown(char letter) const { return !lamps_[letter - 'A']->isHidden(); }
 
 void MachineView::ShowOpen(bool open) {
+    open_ = open;
     for (int k = 0; k < 3; ++k) {
         rotorWindow_[k]->setVisible(!open);
+        wheels_[k]->setVisible(!open);
         for (QPushButton* button : {rotorUp_[k], rotorDown_[k]}) {
             button->setVisible(!open);
             button->setEnabled(!open);

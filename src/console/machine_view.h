@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -11,6 +13,9 @@ namespace vexmal {
 namespace ui {
 class ClickableLabel;
 }
+class PlugStrip;
+class RotorsInMachine;
+class ThumbWheel;
 
 // The drawn machine on the left of the main window: background, rotor windows with their
 // buttons, lid locks, the open machine with its parts, and the pressed keys and lit lamps.
@@ -23,6 +28,10 @@ public:
     enum class Part { Rotor, Reflector, EntryWheel };
 
     void ShowRotorLetters(const std::array<char, 3>& byControlIndex);
+    // The cables on the plugboard strip, from the plugboard's letter pairs (index to partner).
+    void ShowCables(const std::array<std::int16_t, 26>& plugboard);
+    // The hint of the drawing at a point in twips ("Touche A", the plugboard's cables...).
+    QString HintAt(int xTwips, int yTwips) const;
     void PressKey(const std::string& letter);
     void ReleaseKeys();
     void LightLamp(const std::string& letter);
@@ -44,6 +53,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QLabel* background_ = nullptr;
@@ -51,8 +61,12 @@ private:
     std::array<QPushButton*, 3> rotorUp_{};
     std::array<QPushButton*, 3> rotorDown_{};
     std::array<ui::ClickableLabel*, 2> locks_{};
+    std::array<ThumbWheel*, 3> wheels_{};
     ui::ClickableLabel* openMachine_ = nullptr;
     std::array<ui::ClickableLabel*, 3> parts_{};
+    RotorsInMachine* rotorsInMachine_ = nullptr;
+    PlugStrip* plugStrip_ = nullptr;
+    bool open_ = false;
     std::array<QLabel*, 26> keys_{};
     std::array<QLabel*, 26> lamps_{};
 };

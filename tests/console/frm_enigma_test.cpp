@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
@@ -597,6 +598,119 @@ private Q_SLOTS:
         QCOMPARE(pasted.state.Console.PlaybackMode, std::string("j"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         if (text.startsWith("  Hello")) QCOMPARE(pasted.state.Console.PlainRaw, std::string("HELLOWORLDTATFINAL"));
+    }
+
+    void theThumbwheelsTurnTheirRotorByDragAndWheel() {
+        Fixture f;
+        f.state.Machine.Position(RotorSlot::Middle) = 25;
+        auto* wheel = f.window.findChild<QWidget*>("Rotor_Wheel(1)");
+        QVERIFY(wheel != nullptr && wheel->isVisible());
+        const auto turn = [&](int delta) {
+            QWheelEvent event(QPointF(5, 30), wheel->mapToGlobal(QPointF(5, 30)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(wheel, &event);
+        };
+        turn(120);  // one notch up: forward, Z to A, the left rotor stays
+        QCOMPARE(f.RotorWindows(), QString(" A A A"));
+        turn(-240);
+        QCOMPARE(f.RotorWindows(), QString(" A Y A"));
+        turn(60);  // half notches add up
+        QCOMPARE(f.RotorWindows(), QString(" A Y A"));
+        turn(60);
+        QCOMPARE(f.RotorWindows(), QString(" A Z A"));
+        // Dragging: one letter per few pixels, upwards forward, downwards back.
+        auto* right = f.window.findChild<QWidget*>("Rotor_Wheel(0)");
+        QTest::mousePress(right, Qt::LeftButton, {}, QPoint(5, 50));
+        QTest::mouseMove(right, QPoint(5, 50 - 3 * 8 - 3));
+        QCOMPARE(f.RotorWindows(), QString(" A Z D"));
+        QTest::mouseMove(right, QPoint(5, 50 + 8));
+        QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(5, 50 + 8));
+        QCOMPARE(f.RotorWindows(), QString(" A Z Z"));
+        QTest::mouseMove(right, QPoint(5, 10));  // no button held: nothing turns
+        QCOMPARE(f.RotorWindows(), QString(" A Z Z"));
+        QTest::mouseClick(f.window.findChild<QWidget*>("picSchlossLinks"), Qt::LeftButton);
+        QVERIFY(wheel->isHidden());
+    }
+
+    void theOpenMachineShowsTheRotorsOwnLetters() {
+        Fixture f;
+        auto* rotors = f.window.findChild<QLabel*>("PicRotor");
+        QTest::mouseClick(f.window.findChild<QWidget*>("picSchlossLinks"), Qt::LeftButton);
+        const QImage atStart = rotors->grab().toImage();
+        QTest::mouseClick(f.window.findChild<QWidget*>("PicEnigma_offen"), Qt::LeftButton, {},
+                          QPoint(5, 250));
+        f.Type("7889");  // the left and right rotors forward by one, the middle by two
+        QCOMPARE(f.RotorWindows(), QString(" B C B"));
+        QTest::mouseClick(f.window.findChild<QWidget*>("picSchlossLinks"), Qt::LeftButton);
+        const QImage moved = rotors->grab().toImage();
+        QVERIFY(moved != atStart);
+        f.SaveShot("frmEnigma_open.png");
+        // The same letters draw the same rings: back to A A A gives the first picture again.
+        QTest::mouseClick(f.window.findChild<QWidget*>("PicEnigma_offen"), Qt::LeftButton, {},
+                          QPoint(5, 250));
+        f.window.MenuAction("mnuZeroise")->trigger();
+        QTest::mouseClick(f.window.findChild<QWidget*>("picSchlossLinks"), Qt::LeftButton);
+        QCOMPARE(rotors->grab().toImage(), atStart);
+    }
+
+    void thePlugboardStripShowsTheCables() {
+        Fixture f;
+        auto* strip = f.window.findChild<QWidget*>("PlugStrip");
+        QVERIFY(strip != nullptr);
+        const QImage empty = f.Drawing()->grab(strip->geometry()).toImage();
+        QVERIFY(f.window.Machine().HintAt(2000, 6350).contains("aucun câble"));
+        // Cables plugged behind the window's back, as a loaded key does, show at the next tick.
+        f.state.Machine.Plugboard[0] = 1;
+        f.state.Machine.Plugboard[1] = 0;
+        f.state.Machine.Plugboard[10] = 25;
+        f.state.Machine.Plugboard[25] = 10;
+        QTRY_VERIFY(f.window.Machine().HintAt(2000, 6350).contains("(A-B K-Z)"));
+        const QImage plugged = f.Drawing()->grab(strip->geometry()).toImage();
+        QVERIFY(plugged != empty);
+        f.SaveShot("frmEnigma_cables.png");
+        // A click on the strip still opens the plugboard: the cables let it through.
+        QTimer::singleShot(0, [&] {
+            QWidget* plugboard = QApplication::activeModalWidget();
+            QVERIFY(plugboard != nullptr);
+            plugboard->close();
+        });
+        QTest::mouseClick(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(2000, 6350));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void everyDrawnControlHasAFrenchHint_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("+") << "Rotor_up(0)" << "Avancer le rotor droit d'une lettre";
+        QTest::newRow("-") << "Rotor_down(2)" << "Reculer le rotor gauche d'une lettre";
+        QTest::newRow("window") << "Rotor_Window(1)" << "Position du rotor du milieu";
+        QTest::newRow("wheel") << "Rotor_Wheel(1)" << "Molette du rotor du milieu";
+        QTest::newRow("lock") << "picSchlossRechts" << "Ouvrir la machine";
+        QTest::newRow("open machine") << "PicEnigma_offen" << "Refermer la machine";
+        QTest::newRow("rotors") << "PicRotor" << "Les rotors";
+        QTest::newRow("reflector") << "PicReflektor" << "Le réflecteur";
+        QTest::newRow("entry") << "PicAnfangspermutation" << "L'entrée des rotors";
+    }
+    void everyDrawnControlHasAFrenchHint() {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        Fixture f;
+        QVERIFY(f.window.findChild<QWidget*>(control)->toolTip().startsWith(hint));
+    }
+
+    void theDrawingHintsItsKeysLampsQuitPlateAndPlugboard() {
+        Fixture f;
+        const auto hintAt = [&](int x, int y) {
+            QHelpEvent event(QEvent::ToolTip, f.AtTwips(x, y), f.Drawing()->mapToGlobal(f.AtTwips(x, y)));
+            QApplication::sendEvent(f.Drawing(), &event);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hintAt(720, 4700), QString("Touche Q"));
+        QCOMPARE(hintAt(800, 3100), QString("Lampe Q"));
+        QCOMPARE(hintAt(4200, 1300), QString("Quitter le simulateur"));
+        QVERIFY(hintAt(2000, 6350).startsWith("Tableau de connexions"));
+        QVERIFY(f.window.Machine().HintAt(5000, 5200).isEmpty());  // between the keys
     }
 };
 

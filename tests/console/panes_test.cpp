@@ -207,6 +207,34 @@ void Type(ProgramState& state, std::string_view keys) {
     }
 }
 
+TEST(KeyboardLayout, HintsNameWhatAClickWouldHit) {
+    using Kind = MachineSpot::Kind;
+    struct Case {
+        int x, y;
+        bool open;
+        Kind what;
+        char letter;
+    };
+    const Case cases[] = {
+        {571, 4700, false, Kind::Key, 'Q'},
+        {570, 4700, false, Kind::Nothing, '\0'},  // on the bound: no key, as for a click
+        {4741, 5700, false, Kind::Key, 'L'},
+        {645, 2970, false, Kind::Lamp, 'Q'},     // a lamp's top-left corner
+        {1019, 3344, false, Kind::Lamp, 'Q'},    // and its last twip
+        {1020, 3344, false, Kind::Nothing, '\0'},
+        {4200, 1300, false, Kind::Quit, '\0'},
+        {3000, 1300, false, Kind::Nothing, '\0'},
+        {2000, 6350, false, Kind::Plugboard, '\0'},
+        {720, 4700, true, Kind::Nothing, '\0'},  // the open machine hints its own parts
+        {4200, 1300, true, Kind::Nothing, '\0'},
+    };
+    for (const Case& c : cases) {
+        const MachineSpot spot = SpotAt(c.x, c.y, c.open);
+        EXPECT_EQ(spot.What, c.what) << c.x << "," << c.y;
+        EXPECT_EQ(spot.Letter, c.letter) << c.x << "," << c.y;
+    }
+}
+
 TEST(Typing, LowerCaseAsCapitalsAndHeldKeysOnce) {
     ProgramState state = StartedState();
     Type(state, "aaaaa");
