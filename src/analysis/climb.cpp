@@ -15,7 +15,7 @@ void Plug(Plugboard& plugs, int a, int b) {
 }
 
 // The boards one move away for the pair a, b: at most three.
-int Moves(const Plugboard& plugs, int a, int b, std::array<Plugboard, 3>& moves) {
+int MovesOf(const Plugboard& plugs, int a, int b, Moves moveSet, std::array<Plugboard, 3>& moves) {
     const int x = plugs[a], y = plugs[b];
     if (x == b) {
         moves[0] = plugs;
@@ -38,6 +38,7 @@ int Moves(const Plugboard& plugs, int a, int b, std::array<Plugboard, 3>& moves)
         Plug(moves[1], free, partner);
         return 2;
     }
+    if (moveSet == Moves::Light) return 0;
     moves[0] = plugs;
     Unplug(moves[0], a);
     Unplug(moves[0], b);
@@ -56,6 +57,8 @@ int Moves(const Plugboard& plugs, int a, int b, std::array<Plugboard, 3>& moves)
 
 PlugClimber::PlugClimber(const std::vector<std::uint8_t>& cipher, const LanguageModel& model)
     : cipher_(cipher), model_(model), plain_(cipher.size()) {}
+
+PlugClimber::~PlugClimber() = default;
 
 void PlugClimber::Decipher(const Plugboard& plugs, std::uint8_t* plain) const {
     const std::size_t count = cipher_.size();
@@ -89,9 +92,93 @@ long PlugClimber::Score(Measure measure, const Plugboard& plugs) {
     return ScoreText(measure, plain_.data());
 }
 
+// The index of coincidence of a board next to the current one, from the letters that change:
+// only the positions whose cipher letter or middle letter (after the entry plug and the
+// scrambler) is one of the rewired letters decipher differently.
+class PlugClimber::CoincidenceDelta {
+  public:
+    explicit CoincidenceDelta(PlugClimber& climber) : climber_(climber) {
+        const std::size_t count = climber.cipher_.size();
+        byCipher_.fill({});
+        for (std::size_t i = 0; i < count; ++i) byCipher_[climber.cipher_[i]].push_back(static_cast<int>(i));
+        middle_.resize(count);
+        plain_.resize(count);
+    }
+
+    long Reset(const Plugboard& plugs) {
+        plugs_ = plugs;
+        seen_.fill(0);
+        for (auto& bucket : byMiddle_) bucket.clear();
+        const std::size_t count = climber_.cipher_.size();
+        const std::uint8_t* paths = climber_.paths_;
+        for (std::size_t i = 0; i < count; ++i) {
+            middle_[i] = paths[kLetters * i + plugs[climber_.cipher_[i]]];
+            plain_[i] = plugs[middle_[i]];
+            byMiddle_[middle_[i]].push_back(static_cast<int>(i));
+            ++seen_[plain_[i]];
+        }
+        pairs_ = 0;
+        for (int f : seen_) pairs_ += static_cast<long>(f) * (f - 1);
+        return pairs_;
+    }
+
+    long Try(const Plugboard& board) {
+        std::array<bool, kLetters> changed{};
+        bool any = false;
+        for (int x = 0; x < kLetters; ++x) {
+            changed[x] = board[x] != plugs_[x];
+            any = any || changed[x];
+        }
+        if (!any) return pairs_;
+        std::array<int, kLetters> seen = seen_;
+        long pairs = pairs_;
+        const auto move = [&](int from, int to) {
+            if (from == to) return;
+            pairs -= 2L * (--seen[from]);
+            pairs += 2L * (seen[to]++);
+        };
+        const std::uint8_t* paths = climber_.paths_;
+        const std::vector<std::uint8_t>& cipher = climber_.cipher_;
+        for (int x = 0; x < kLetters; ++x) {
+            if (!changed[x]) continue;
+            for (int i : byCipher_[x]) {
+                move(plain_[i], board[paths[kLetters * i + board[x]]]);
+            }
+            for (int i : byMiddle_[x]) {
+                if (!changed[cipher[i]]) move(plain_[i], board[x]);
+            }
+        }
+        return pairs;
+    }
+
+  private:
+    PlugClimber& climber_;
+    std::array<std::vector<int>, kLetters> byCipher_;
+    std::array<std::vector<int>, kLetters> byMiddle_;
+    std::vector<std::uint8_t> middle_, plain_;
+    std::array<int, kLetters> seen_{};
+    long pairs_ = 0;
+    Plugboard plugs_{};
+};
+
 long PlugClimber::Climb(Measure measure, Plugboard& plugs, const LetterSet& locked,
-                        const std::array<std::uint8_t, kLetters>& order, int maxPasses) {
-    long best = Score(measure, plugs);
+                        const std::array<std::uint8_t, kLetters>& order, int maxPasses,
+                        Moves moveSet) {
+    if (measure == Measure::Coincidence) {
+        if (!delta_) delta_ = std::make_unique<CoincidenceDelta>(*this);
+        CoincidenceDelta& delta = *delta_;
+        return ClimbWith(plugs, locked, order, maxPasses, moveSet, [&](const Plugboard& board) { return delta.Reset(board); },
+                         [&](const Plugboard& board) { return delta.Try(board); });
+    }
+    const auto score = [&](const Plugboard& board) { return Score(measure, board); };
+    return ClimbWith(plugs, locked, order, maxPasses, moveSet, score, score);
+}
+
+template <typename Reset, typename Try>
+long PlugClimber::ClimbWith(Plugboard& plugs, const LetterSet& locked,
+                            const std::array<std::uint8_t, kLetters>& order, int maxPasses,
+                            Moves moveSet, Reset&& reset, Try&& tryBoard) {
+    long best = reset(plugs);
     std::array<Plugboard, 3> moves;
     for (int pass = 0; pass < maxPasses; ++pass) {
         bool improved = false;
@@ -101,14 +188,19 @@ long PlugClimber::Climb(Measure measure, Plugboard& plugs, const LetterSet& lock
             for (int j = i + 1; j < kLetters; ++j) {
                 const int b = order[j];
                 if (locked[b]) continue;
-                const int count = Moves(plugs, a, b, moves);
+                const int count = MovesOf(plugs, a, b, moveSet, moves);
+                int taken = -1;
                 for (int m = 0; m < count; ++m) {
-                    const long score = Score(measure, moves[m]);
+                    const long score = tryBoard(moves[m]);
                     if (score > best) {
                         best = score;
-                        plugs = moves[m];
-                        improved = true;
+                        taken = m;
                     }
+                }
+                if (taken >= 0) {
+                    plugs = moves[taken];
+                    reset(plugs);
+                    improved = true;
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/key.h"
@@ -12,6 +13,9 @@ namespace vexmal::analysis {
 // What a plugboard is judged by: the index of coincidence (as the count of letter pairs, which
 // finds cables before the text reads), then bigram and trigram levels.
 enum class Measure { Coincidence, Bigrams, Trigrams };
+
+// Light moves only add, remove or move one cable; full moves also exchange two cables' ends.
+enum class Moves { Light, Full };
 
 using LetterSet = std::array<bool, kLetters>;
 
@@ -32,15 +36,24 @@ class PlugClimber {
     // until a pass changes nothing or maxPasses are done. Locked letters keep their cables.
     // Returns the final score.
     long Climb(Measure measure, Plugboard& plugs, const LetterSet& locked,
-               const std::array<std::uint8_t, kLetters>& order, int maxPasses);
+               const std::array<std::uint8_t, kLetters>& order, int maxPasses,
+               Moves moves = Moves::Full);
+
+    ~PlugClimber();
 
   private:
+    class CoincidenceDelta;
+    template <typename Reset, typename Try>
+    long ClimbWith(Plugboard& plugs, const LetterSet& locked,
+                   const std::array<std::uint8_t, kLetters>& order, int maxPasses, Moves moveSet,
+                   Reset&& reset, Try&& tryBoard);
     long ScoreText(Measure measure, const std::uint8_t* plain) const;
 
     std::vector<std::uint8_t> cipher_;
     const LanguageModel& model_;
     const std::uint8_t* paths_ = nullptr;
     std::vector<std::uint8_t> plain_;
+    std::unique_ptr<CoincidenceDelta> delta_;
 };
 
 }  // namespace vexmal::analysis

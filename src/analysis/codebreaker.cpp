@@ -21,6 +21,9 @@ constexpr int kLeft = ControlIndex(RotorSlot::Left);
 constexpr int kFirstStagePasses = 2;
 constexpr std::size_t kKeptPerUnit = 10;
 constexpr int kRingScanPasses = 2;
+// The right ring decides where in the text the middle rotor moves; the first stage tries a few
+// turnover points so that most of the text deciphers with the right middle offset.
+constexpr int kRightTurnoverPhases = 2;
 constexpr int kTrigramPasses = 12;
 
 std::vector<LetterIndex> AllLetters() {
@@ -99,7 +102,7 @@ class Codebreaker::UnitRun {
 
     // The (position, ring) pairs a slot takes in the first stage: with unknown rings the ring
     // stays at A, except where the position is known and only the ring can move the wiring.
-    std::vector<SlotChoice> ScanChoices(int slot) const {
+    std::vector<SlotChoice> ScanChoices(int slot, int phases = 1) const {
         std::vector<SlotChoice> choices;
         const std::optional<LetterIndex> position = owner_.options_.Known.Positions[slot];
         if (ringsKnown_) {
@@ -109,7 +112,21 @@ class Codebreaker::UnitRun {
         } else if (position) {
             for (LetterIndex r : AllLetters()) choices.push_back({*position, r});
         } else {
-            for (LetterIndex p : AllLetters()) choices.push_back({p, 0});
+            for (int phase = 0; phase < phases; ++phase) {
+                const auto ring = static_cast<LetterIndex>(phase * kLetters / phases);
+                for (LetterIndex p : AllLetters()) choices.push_back({p, ring});
+            }
+        }
+        return choices;
+    }
+
+    // Every middle offset, with the middle rotor just past its notch: the left rotor then stays
+    // put for 650 letters, as it does for most messages.
+    std::vector<SlotChoice> MiddlesWithoutDoubleStep() const {
+        std::vector<SlotChoice> choices;
+        const int start = Wrap(wheels_.Rotor(RotorSlot::Middle).Notch1 + 1);
+        for (int offset = 0; offset < kLetters; ++offset) {
+            choices.push_back({static_cast<LetterIndex>(start), static_cast<LetterIndex>(Wrap(start - offset))});
         }
         return choices;
     }
@@ -199,14 +216,17 @@ class Codebreaker::UnitRun {
         };
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
-        const std::vector<SlotChoice> middles = ScanChoices(kMiddle), rights = ScanChoices(kRight);
+        const std::vector<SlotChoice> middles = RingFree(kMiddle) ? MiddlesWithoutDoubleStep()
+                                                                  : ScanChoices(kMiddle);
+        const std::vector<SlotChoice> rights = ScanChoices(kRight, kRightTurnoverPhases);
         for (const SlotChoice& middle : middles) {
             for (const SlotChoice& right : rights) {
                 if (Stopped()) return;
                 CrackKey key = WithChoices(middle, right);
                 Fill(key);
                 const long coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked,
-                                                        ShuffledLetters(), kFirstStagePasses);
+                                                        ShuffledLetters(), kFirstStagePasses,
+                                                        Moves::Light);
                 kept.push_back({coincidence, key});
                 std::sort(kept.begin(), kept.end(),
                           [](const Kept& a, const Kept& b) { return a.Coincidence > b.Coincidence; });
