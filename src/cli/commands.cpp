@@ -293,9 +293,11 @@ std::vector<std::string> ImportFailure(const KeyImportResult& result, const std:
         case KeyImportStatus::PersonalFileMissing:
             return result.Messages();  // the message names the file
         case KeyImportStatus::PersonalFileRejected: {
-            // The window's message box text, a line after each CR.
+            // The window's first message box, a line after each CR; the second one is about
+            // the table, which is not at fault.
             std::vector<std::string> lines;
-            std::string_view text = ComponentFileMessage(result.PersonalFileStatus);
+            const std::string box = result.Messages().front();
+            std::string_view text = box;
             for (std::size_t end; (end = text.find('\r')) != std::string_view::npos;
                  text.remove_prefix(end + 1)) {
                 lines.emplace_back(text.substr(0, end));

@@ -210,6 +210,17 @@ TEST(CliImport, FailuresNameTheFileAndTheFieldAtFault) {
         EXPECT_FALSE(std::filesystem::exists(key)) << c.Err;
     }
 
+    // A personal file that cannot be read is named too.
+    const std::filesystem::path folderAsFile = folder.Path() / "folder";
+    std::filesystem::create_directories(folderAsFile / "ROTOR2.ROT");
+    const std::string rotor2 = (folderAsFile / "ROTOR2.ROT").string();
+    const cli_testing::CliRun unreadable =
+        RunCli({"import", table, "-o", key, "--day", "5", "--personal", folderAsFile.string()});
+    EXPECT_EQ(unreadable.ExitCode, 1);
+    EXPECT_EQ(unreadable.Err, "vexmal-cli: " + rotor2 +
+                                  " : Fichier incorrect\nvexmal-cli: " + rotor2 + " : " +
+                                  FileReadMessage(FileReadStatus::NotRegularFile, 0) + "\n");
+
     // The reflector file is named when the rotors are sound.
     WriteFileAtomically(personal / "ROTOR4.ROT", *RotorFileBytes(DrawCustomRotor(generator, 1)));
     const std::string refc = (personal / "REFC.REF").string();
