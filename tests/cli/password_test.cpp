@@ -2,6 +2,7 @@
 // password file that keeps a password off the command line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli/cli_run.h"
 
@@ -79,6 +80,9 @@ TEST(CliPassword, FileAndStandardInputGiveTheirFirstLine) {
     }
 
     const std::string file = folder.Write("p", "x").string();
+    // A named pipe that nobody writes to would keep the command waiting.
+    const std::string pipe = (folder.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         std::vector<std::string> Options;
         std::string Input;
@@ -91,6 +95,7 @@ TEST(CliPassword, FileAndStandardInputGiveTheirFirstLine) {
          1,
          (folder.Path() / "none").string() + " : Impossible d'ouvrir le fichier"},
         {{"--password-file", "-"}, std::string(5000, 'a') + "\n", 2, "dépasse 4096 octets"},
+        {{"--password-file", pipe}, "", 1, pipe + " : Ce nom ne désigne pas un fichier ordinaire"},
         {{"--password-file"}, "", 2, "valeur manquante"},
     };
     for (const auto& c : failures) {
