@@ -23,6 +23,7 @@
 #include "core/stepping.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
+#include "ui/key_sound.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
@@ -144,6 +145,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     bild_->setGeometry(PxRect(8760, 6450, 15, 15));
     bild_->setFocusPolicy(Qt::StrongFocus);
 
+    keySound_ = new ui::KeySound(this);
     BuildMenu();
     setFixedSize(sizeHint());
 
@@ -199,7 +201,7 @@ frmEnigma::~frmEnigma() {
 }
 
 void frmEnigma::BuildMenu() {
-    const std::array<MenuEntry, 33> entries{{
+    const std::array<MenuEntry, 35> entries{{
         {"mnuDatei", "&Fichier", "mnuLoadPian", "Ouvrir texte clair", {}, &frmEnigma::mnuLoadPian, false},
         {"", "", "mnuLoadRotor", "Charger rotor", {}, &frmEnigma::mnuLoadRotor, false},
         {"", "", "mnuLoadReflektor", "Charger réflecteur", {}, &frmEnigma::mnuLoadReflektor, false},
@@ -226,6 +228,8 @@ void frmEnigma::BuildMenu() {
         {"", "", "mnuSpaceasX", "Lettre X comme espace (déchiffrement)", {}, &frmEnigma::mnuSpaceasX, true},
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuClearAll", "Effacer tout (clé et position)", QKeySequence("Ctrl+C"), &frmEnigma::mnuClearAll, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuKeySound", "Son des touches", {}, &frmEnigma::mnuKeySound, true},
         {"mnuExtras", "Suppléments", "mnuDefineRotor", "Créer un rotor", {}, &frmEnigma::mnuDefineRotor, false},
         {"", "", "mnuDefineReflektor", "Créer un réflecteur", {}, &frmEnigma::mnuDefineReflektor, false},
         {"", "", "-", "", {}, nullptr, false},
@@ -284,8 +288,17 @@ void frmEnigma::ShowRotorPositions() {
     machineView_->ShowCables(state_.Machine.Plugboard);
 }
 
-void frmEnigma::PressKey(const std::string& letter) { machineView_->PressKey(letter); }
-void frmEnigma::ReleaseKeys() { machineView_->ReleaseKeys(); }
+void frmEnigma::PressKey(const std::string& letter) {
+    if (!IsHeldLetter(letter)) return;
+    machineView_->PressKey(letter);
+    keySound_->Play(ui::KeySound::Click::Press);
+}
+
+void frmEnigma::ReleaseKeys() {
+    const bool keyWasDown = machineView_->AnyKeyShown();
+    machineView_->ReleaseKeys();
+    if (keyWasDown) keySound_->Play(ui::KeySound::Click::Release);
+}
 void frmEnigma::LightLamp(const std::string& letter) { machineView_->LightLamp(letter); }
 void frmEnigma::ClearLamps() { machineView_->ClearLamps(); }
 
@@ -572,6 +585,8 @@ void frmEnigma::mnuClearAll() {
     settings_->ShowClearedRotors();
     ShowRotorPositions();
 }
+
+void frmEnigma::mnuKeySound() { keySound_->SetEnabled(MenuAction("mnuKeySound")->isChecked()); }
 
 void frmEnigma::ClearOptionChecks() {
     state_.Console.XasSpaceChecked = false;

@@ -18,6 +18,10 @@
 class QAction;
 class QTimer;
 
+namespace vexmal::ui {
+class KeySound;
+}
+
 namespace vexmal {
 
 struct ProgramState;
@@ -54,6 +58,7 @@ public:
     SettingsWindows& Settings() { return *settings_; }
     ComponentWindows& Components() { return *components_; }
     TextPanes& Panes() { return *panes_; }
+    ui::KeySound& Sound() { return *keySound_; }
     QAction* MenuAction(const QString& name) const;
     // Puts the focus back on the focus sink, so that typing reaches the key handlers.
     void FocusBild();
@@ -107,6 +112,7 @@ private:
     void mnuXasSpace();
     void mnuSpaceasX();
     void mnuClearAll();
+    void mnuKeySound();
     void mnuDefineRotor();
     void mnuDefineReflektor();
     void mnuCreateKey();
@@ -123,6 +129,7 @@ private:
     QWidget* bild_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* zeitgeber_ = nullptr;
+    ui::KeySound* keySound_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::unique_ptr<SettingsWindows> settings_;
     std::unique_ptr<ComponentWindows> components_;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "console/keyboard_layout.h"
 #include "console/machine_controls.h"
 #include "ui/artwork.h"
@@ -239,6 +241,10 @@ void MachineView::ClearLamps() {
 }
 
 bool MachineView::KeyShown(char letter) const { return !keys_[letter - 'A']->isHidden(); }
+bool MachineView::AnyKeyShown() const {
+    return std::any_of(keys_.begin(), keys_.end(), [](const QLabel* key) { return !key->isHidden(); });
+}
+
 bool MachineView::LampShown(char letter) const { return !lamps_[letter - 'A']->isHidden(); }
 
 void MachineView::ShowOpen(bool open) {

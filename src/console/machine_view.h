@@ -39,6 +39,7 @@ public:
     void ShowOpen(bool open);  // the visual steps of opening and closing the lid
 
     bool KeyShown(char letter) const;
+    bool AnyKeyShown() const;
     bool LampShown(char letter) const;
 
 Q_SIGNALS:

@@ -18,6 +18,7 @@
 #include "core/codepage.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
+#include "ui/key_sound.h"
 #include "ui/scripted_prompter.h"
 #include "ui/twips.h"
 
@@ -711,6 +712,30 @@ private Q_SLOTS:
         QCOMPARE(hintAt(4200, 1300), QString("Quitter le simulateur"));
         QVERIFY(hintAt(2000, 6350).startsWith("Tableau de connexions"));
         QVERIFY(f.window.Machine().HintAt(5000, 5200).isEmpty());  // between the keys
+    }
+
+    void keyClicksSoundOnPressAndReleaseOnlyWhenSwitchedOn() {
+        Fixture f;
+        QAction* sound = f.window.MenuAction("mnuKeySound");
+        QCOMPARE(sound->text(), QString("Son des touches"));
+        QVERIFY(sound->isCheckable() && !sound->isChecked());
+        QSignalSpy clicks(&f.window.Sound(), &ui::KeySound::clicked);
+        f.Type("a");
+        QCOMPARE(clicks.count(), 0);
+        sound->trigger();  // on; silent where the machine has no audio output
+        SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_A, "a", false);
+        SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_A, "a", true);  // held: no second click
+        SendKey(f.Bild(), QEvent::KeyRelease, Qt::Key_A, "a", false);
+        QTest::keyClick(f.Bild(), Qt::Key_Comma);  // no key of the machine goes down or up
+        QTest::mousePress(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(720, 4700));
+        QTest::mouseRelease(f.Drawing(), Qt::LeftButton, {}, f.AtTwips(720, 4700));
+        using Click = ui::KeySound::Click;
+        QList<Click> heard;
+        for (const QList<QVariant>& click : clicks) heard << click[0].value<Click>();
+        QCOMPARE(heard, QList<Click>({Click::Press, Click::Release, Click::Press, Click::Release}));
+        sound->trigger();
+        f.Type("b");
+        QCOMPARE(clicks.count(), 4);
     }
 };
 
