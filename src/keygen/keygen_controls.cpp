@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
+#include "settings/dial_rules.h"
 #include "settings/letter_dials.h"
 #include "ui/twips.h"
 
@@ -12,14 +14,30 @@ namespace vexmal::keygen {
 QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                           const QString& defaultText, bool (*needsReset)(std::string_view)) {
     QComboBox* combo = settings::MakeEditableCombo(parent, objectName, items);
-    combo->setCurrentIndex(static_cast<int>(items.indexOf(defaultText)));
-    combo->setEditText(defaultText);
-    QLineEdit* edit = combo->lineEdit();
+    // A typed lone "0" waits for its second digit; it is judged when the editing ends. The list
+    // may offer "0" itself, so only a typed one is judged then. The judge is connected before
+    // the combo box's own end of editing, which takes a text found in the list as a pick.
+    auto typedZeroWaits = std::make_shared<bool>(false);
+    auto* edit = new QLineEdit(combo);
     // textEdited runs for the user's typing only, not for a pick from the list.
     QObject::connect(edit, &QLineEdit::textEdited, combo,
-                     [edit, defaultText, needsReset](const QString& text) {
-                         if (needsReset(settings::ToBytes(text))) edit->setText(defaultText);
+                     [edit, defaultText, needsReset, typedZeroWaits](const QString& text) {
+                         const std::string typed = settings::ToBytes(text);
+                         *typedZeroWaits = AwaitsSecondDigit(typed, needsReset);
+                         if (!*typedZeroWaits && needsReset(typed)) edit->setText(defaultText);
                      });
+    QObject::connect(combo, &QComboBox::activated, combo,
+                     [typedZeroWaits] { *typedZeroWaits = false; });
+    QObject::connect(edit, &QLineEdit::editingFinished, combo,
+                     [edit, defaultText, needsReset, typedZeroWaits] {
+                         if (!*typedZeroWaits) return;
+                         *typedZeroWaits = false;
+                         if (needsReset(settings::ToBytes(edit->text()))) edit->setText(defaultText);
+                     });
+    combo->setLineEdit(edit);
+    combo->setCompleter(nullptr);  // as MakeEditableCombo left it
+    combo->setCurrentIndex(static_cast<int>(items.indexOf(defaultText)));
+    combo->setEditText(defaultText);
     return combo;
 }
 

@@ -17,6 +17,7 @@ namespace vexmal::keygen {
 
 // An editable combo box of numbers. A text the user types is replaced by defaultText when
 // needsReset holds for its Windows-1252 bytes; an entry picked from the list is kept as it is.
+// A typed lone "0" that a second digit can complete is judged when the editing ends.
 QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                           const QString& defaultText, bool (*needsReset)(std::string_view));
 

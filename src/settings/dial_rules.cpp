@@ -99,6 +99,15 @@ bool RingComboNeedsReset(std::string_view text) {
     return value == 0.0 || value < 0.0 || value > 26.0 || text.size() > 2;
 }
 
+bool AwaitsSecondDigit(std::string_view text, bool (*needsReset)(std::string_view)) {
+    if (text != "0") return false;
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        const char withDigit[] = {'0', digit};
+        if (!needsReset(std::string_view(withDigit, 2))) return true;
+    }
+    return false;
+}
+
 bool PositionComboNeedsReset(std::string_view text) {
     const double value = LeadingNumber(text);
     return value == 0.0 || value > 26.0 || value < 1.0 || text.size() > 2;

@@ -76,10 +76,21 @@ LetterDials::LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QCo
                          std::function<void(int)> letterChanged)
     : rules_(rules), boxes_(boxes), combos_(combos), letterChanged_(std::move(letterChanged)) {
     for (int i = 0; i < 3; ++i) {
-        QObject::connect(boxes_[i], &QLineEdit::textChanged, boxes_[i],
-                         [this, i] { OnLetterBoxChanged(i); });
-        QObject::connect(combos_[i]->lineEdit(), &QLineEdit::textEdited, combos_[i],
-                         [this, i] { OnComboEdited(i); });
+        connections_.push_back(QObject::connect(boxes_[i], &QLineEdit::textChanged, boxes_[i],
+                                                [this, i] { OnLetterBoxChanged(i); }));
+        connections_.push_back(QObject::connect(combos_[i]->lineEdit(), &QLineEdit::textEdited,
+                                                combos_[i], [this, i] { OnComboEdited(i); }));
+        // A lone "0" left waiting for its second digit is judged when the editing ends.
+        connections_.push_back(QObject::connect(combos_[i]->lineEdit(),
+                                                &QLineEdit::editingFinished, combos_[i],
+                                                [this, i] { ResetWrongCombo(i); }));
+    }
+}
+
+LetterDials::~LetterDials() {
+    // The boxes outlive the rules: a closing window still moves the focus out of a combo box.
+    for (const QMetaObject::Connection& connection : connections_) {
+        QObject::disconnect(connection);
     }
 }
 
@@ -95,7 +106,9 @@ void LetterDials::Tick() {
     for (int i = 0; i < 3; ++i) {
         // Only a box whose letter differs is written: setText also drops the selection and
         // moves the cursor, which would undo the user's selecting the letter to type over it.
-        const QString letter = FromBytes(ComboToLetter(ToBytes(combos_[i]->currentText())));
+        const std::string number = ToBytes(combos_[i]->currentText());
+        if (AwaitsSecondDigit(number, rules_.ComboNeedsReset)) continue;  // keeps its letter
+        const QString letter = FromBytes(ComboToLetter(number));
         if (boxes_[i]->text() != letter) boxes_[i]->setText(letter);
     }
 }
@@ -123,6 +136,11 @@ void LetterDials::OnLetterBoxChanged(int index) {
 }
 
 void LetterDials::OnComboEdited(int index) {
+    if (AwaitsSecondDigit(ToBytes(combos_[index]->currentText()), rules_.ComboNeedsReset)) return;
+    ResetWrongCombo(index);
+}
+
+void LetterDials::ResetWrongCombo(int index) {
     if (!rules_.ComboNeedsReset(ToBytes(combos_[index]->currentText()))) return;
     SetComboText(*combos_[index], "01");
     Assign(index, "A");

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/machine.h"
 
@@ -45,12 +47,16 @@ struct DialRules {
 // Three letter boxes with their number combo boxes, kept in step, indexed by control index
 // (right 0, middle 1, left 2). The letter box is corrected on every change of its text,
 // whoever made it, and then shows its number in the combo box; a combo box the user types
-// a wrong number into is reset to "01" with "A"; Tick carries each combo's number into its
-// letter box. letterChanged(i) runs after each corrected change of letter box i.
+// a wrong number into is reset to "01" with "A" (a lone "0" when the editing ends, since a
+// second digit may follow); Tick carries each combo's number into its letter box.
+// letterChanged(i) runs after each corrected change of letter box i.
 class LetterDials {
   public:
     LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QComboBox*> combos,
                 std::function<void(int)> letterChanged);
+    ~LetterDials();
+    LetterDials(const LetterDials&) = delete;
+    LetterDials& operator=(const LetterDials&) = delete;
 
     // Assigns a letter box as code does; the rule runs even when the text stays the same.
     void Assign(int index, const QString& text);
@@ -60,11 +66,13 @@ class LetterDials {
   private:
     void OnLetterBoxChanged(int index);
     void OnComboEdited(int index);
+    void ResetWrongCombo(int index);
 
     DialRules rules_;
     PerSlot<QLineEdit*> boxes_;
     PerSlot<QComboBox*> combos_;
     std::function<void(int)> letterChanged_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace vexmal::settings

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/dial_rules.h"
+
 namespace vexmal {
 namespace {
 
@@ -32,6 +34,16 @@ TEST(ComboRules, TypedTextsThatAreReset) {
         EXPECT_EQ(DayNeedsReset(c.text), c.day);
         EXPECT_EQ(GroupNeedsReset(c.text), c.group);
     }
+}
+
+TEST(ComboRules, ALoneZeroAwaitsItsSecondDigitWhereOneFits) {
+    EXPECT_TRUE(AwaitsSecondDigit("0", &CableCountNeedsReset));
+    EXPECT_TRUE(AwaitsSecondDigit("0", &NotchCountNeedsReset));
+    EXPECT_TRUE(AwaitsSecondDigit("0", &DayNeedsReset));
+    EXPECT_FALSE(AwaitsSecondDigit("0", &GroupNeedsReset));  // one character only
+    EXPECT_FALSE(AwaitsSecondDigit("00", &DayNeedsReset));
+    EXPECT_EQ(DayFromText("05"), 5);
+    EXPECT_EQ(CableCountFromText("05"), 5);
 }
 
 TEST(ComboRules, WhatTheTextsStandFor) {

@@ -235,7 +235,8 @@ class FrmCreateDailyKeyTest : public QObject {
                             const char* shown) {
             QTest::addRow("%s %s '%s'", window, combo, typed) << window << combo << typed << shown;
         };
-        row("create", "Plugboard", "0", "10");
+        row("create", "Plugboard", "0", "10");  // once the editing ends
+        row("create", "Plugboard", "05", "05");
         row("create", "Plugboard", "-1", "10");
         row("create", "Plugboard", "14", "10");
         row("create", "Plugboard", "x", "10");
@@ -245,13 +246,16 @@ class FrmCreateDailyKeyTest : public QObject {
         row("create", "Notch", "3", "1");
         row("create", "Notch", "x", "1");
         row("create", "Notch", "2", "2");
+        row("create", "Notch", "02", "02");
         row("import", "Day", "32", "1");
         row("import", "Day", "0", "1");
         row("import", "Day", "31", "31");
+        row("import", "Day", "05", "05");
         row("import", "Day", "1a", "1a");
         row("import", "RotorPos", "5", "1");
         row("import", "RotorPos", "-", "1");
         row("import", "RotorPos", "4", "4");
+        row("import", "RotorPos", "0", "1");  // one character: no second digit can follow
     }
     void numberCombosResetWhatIsTyped() {
         QFETCH(QString, window);
@@ -269,7 +273,18 @@ class FrmCreateDailyKeyTest : public QObject {
         }
         QComboBox* box = Find<QComboBox>(*host, combo);
         testing::TypeIntoCombo(*box, typed);
+        testing::FinishTyping(*box);
         QCOMPARE(box->currentText(), shown);
+    }
+
+    void aCableCountTypedWithItsLeadingZeroIsThatCount() {
+        KeygenFixture f;
+        frmCreateDailyKey& window = OpenCreateKey(f);
+        testing::TypeIntoCombo(*Find<QComboBox>(window, "Plugboard"), "05");
+        ClickOk(window);
+        int cables = 0;
+        for (const PlugPair& pair : f.State.Machine.PlugPairs) cables += pair.InUse() ? 1 : 0;
+        QCOMPARE(cables, 5);
     }
 
     void cableCountsPickedFromTheListAreKept() {

@@ -255,6 +255,19 @@ class FrmImportKeyTest : public QObject {
         QCOMPARE(f.State.Machine.ReflectorChoice, std::int16_t{2});
     }
 
+    void aDayTypedWithItsLeadingZeroIsThatDay() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString table = dir.filePath("cles.txt");
+        WriteFile(table, TableWith(testing_support::kDayFive));
+        KeygenFixture f(dir.path());
+        frmImportKey& window = OpenImport(f, "05", "2", false, table);
+        ClickOk(window);
+        QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{});
+        QCOMPARE(KeySummary(f.State.Machine),
+                 std::string("B | II IV V | BUL | AV BS CG DL FU HZ IN KM OW RX | HJK"));
+    }
+
     void aFormatErrorResetsToTheDefaultKey() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

@@ -87,5 +87,15 @@ TEST(DialRules, ComboReset) {
     }
 }
 
+TEST(DialRules, ALoneZeroAwaitsItsSecondDigit) {
+    for (const auto rule : {&RingComboNeedsReset, &PositionComboNeedsReset}) {
+        EXPECT_TRUE(AwaitsSecondDigit("0", rule));
+        EXPECT_FALSE(rule("05"));
+        for (const char* judged : {"", "00", "5", "0a", "-", "05"}) {
+            EXPECT_FALSE(AwaitsSecondDigit(judged, rule)) << judged;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vexmal

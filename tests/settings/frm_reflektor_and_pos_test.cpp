@@ -161,20 +161,29 @@ class FrmRotorPosTest : public QObject {
 
     void comboResets_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("0") << "0";
-        QTest::newRow("27") << "27";
-        QTest::newRow("100") << "100";
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("0") << "0" << "01" << "A";  // once the editing ends
+        QTest::newRow("27") << "27" << "01" << "A";
+        QTest::newRow("100") << "100" << "01" << "A";
+        QTest::newRow("05") << "05" << "05" << "E";
     }
     void comboResets() {
         QFETCH(QString, typed);
+        QFETCH(QString, combo);
+        QFETCH(QString, letter);
         testing::WindowFixture f;
         f.State.Machine.Position(RotorSlot::Right) = 11;
         frmRotorPos window(f.Context);
         testing::ShowAndWait(window);
         Find<QTimer>(window, "Timer1")->stop();
         testing::TypeIntoCombo(*Number(window, 0), typed);
-        QCOMPARE(Number(window, 0)->currentText(), QString("01"));
-        QCOMPARE(Letter(window, 0)->text(), QString("A"));
+        window.Timer1Tick();
+        if (typed == "0") QCOMPARE(Letter(window, 0)->text(), QString("L"));  // waits for a digit
+        testing::FinishTyping(*Number(window, 0));
+        window.Timer1Tick();
+        QCOMPARE(Number(window, 0)->currentText(), combo);
+        QCOMPARE(Letter(window, 0)->text(), letter);
     }
 
     void okSetsThePositionsFromTheLetterBoxes() {

@@ -155,12 +155,17 @@ class FrmSelectRotorsTest : public QObject {
 
     void comboRule_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("27") << "27";
-        QTest::newRow("0") << "0";
-        QTest::newRow("123") << "123";
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("27") << "27" << "01" << "A";
+        QTest::newRow("0") << "0" << "01" << "A";  // once the editing ends
+        QTest::newRow("123") << "123" << "01" << "A";
+        QTest::newRow("05") << "05" << "05" << "E";
     }
     void comboRule() {
         QFETCH(QString, typed);
+        QFETCH(QString, combo);
+        QFETCH(QString, letter);
         testing::WindowFixture f;
         frmSelectRotors window(f.Context);
         testing::ShowAndWait(window);
@@ -168,9 +173,25 @@ class FrmSelectRotorsTest : public QObject {
         window.SetRing(RotorSlot::Left, 10);
         QCOMPARE(RingCombo(window, 2)->currentText(), QString("11"));
         testing::TypeIntoCombo(*RingCombo(window, 2), typed);
-        QCOMPARE(RingCombo(window, 2)->currentText(), QString("01"));
-        QCOMPARE(Ring(window, 2)->text(), QString("A"));
-        QCOMPARE(int{f.State.Machine.RingSetting[2]}, 0);
+        window.Timer1Tick();
+        testing::FinishTyping(*RingCombo(window, 2));
+        window.Timer1Tick();
+        QCOMPARE(RingCombo(window, 2)->currentText(), combo);
+        QCOMPARE(Ring(window, 2)->text(), letter);
+        QCOMPARE(int{f.State.Machine.RingSetting[2]}, letter.at(0).unicode() - 'A');
+    }
+
+    void aLoneZeroWaitsForItsSecondDigit() {
+        testing::WindowFixture f;
+        frmSelectRotors window(f.Context);
+        testing::ShowAndWait(window);
+        StopTimer(window);
+        window.SetRing(RotorSlot::Left, 10);
+        testing::TypeIntoCombo(*RingCombo(window, 2), "0");
+        window.Timer1Tick();
+        QCOMPARE(RingCombo(window, 2)->currentText(), QString("0"));
+        QCOMPARE(Ring(window, 2)->text(), QString("K"));
+        QCOMPARE(int{f.State.Machine.RingSetting[2]}, 10);
     }
 
     void comboNumbersReachTheLetterBoxOnTheNextTick() {

@@ -58,6 +58,14 @@ inline void TypeOverSelection(QLineEdit& box, const QString& keys) {
     TypeKeys(box, keys);
 }
 
+// Ends the editing of a combo box the way leaving it does.
+inline void FinishTyping(QComboBox& combo) {
+    combo.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(combo.window()));
+    combo.setFocus();
+    combo.clearFocus();
+}
+
 // Types behind the text that is there.
 inline void TypeBehind(QLineEdit& box, const QString& keys) {
     box.setFocus();
