@@ -80,6 +80,8 @@ void frmCreateDailyKey::BuildControls() {
     pass_ = keygen::Place(new QLineEdit(frame), "Pass", 660, 1200, 3750, 360);
     pass_->setEchoMode(QLineEdit::Password);
     pass_->setValidator(new Windows1252Validator(pass_));
+    // A typed password is meant to be used: typing chooses "Avec mot de passe".
+    connect(pass_, &QLineEdit::textEdited, password_, [this] { password_->setChecked(true); });
 
     rotorPos_ = keygen::Place(new QCheckBox(QStringLiteral("Générer position des rotors"), frame),
                               "RotorPos", 300, 1740, 4200, 330);

@@ -14,6 +14,7 @@
 #include "settings/letter_dials.h"
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
+#include "ui/clickable_label.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
@@ -102,10 +103,12 @@ void frmImportKey::BuildControls() {
     rotorPos_->setGeometry(ui::PxRect(3300, 1380, 1140, 360));
 
     import_ = keygen::Place(new QCheckBox(this), "Import", 600, 1980, 300, 330);
-    auto* importLabel =
-        keygen::Place(new QLabel(QStringLiteral("Importer rotors et réflecteurs personnels"), this),
-                      "Label4", 930, 1980, 4200, 330);
+    auto* importLabel = keygen::Place(
+        new ui::ClickableLabel(QStringLiteral("Importer rotors et réflecteurs personnels"), this),
+        "Label4", 930, 1980, 4200, 330);
     importLabel->setBuddy(import_);
+    // The caption stands for its box: a click on it ticks or unticks the box.
+    connect(importLabel, &ui::ClickableLabel::clicked, import_, &QCheckBox::click);
 
     auto* ok = keygen::MakeBoldButton(this, "Command1", "OK");
     ok->setGeometry(ui::PxRect(990, 2760, 1560, 450));

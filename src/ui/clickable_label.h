@@ -4,7 +4,8 @@
 
 namespace vexmal::ui {
 
-// A picture that reports clicks, for the lid locks and the parts of the open machine.
+// A picture or text that reports clicks: the lid locks, the parts of the open machine, the
+// caption beside a check box.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:

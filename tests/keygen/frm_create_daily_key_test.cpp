@@ -287,6 +287,51 @@ class FrmCreateDailyKeyTest : public QObject {
         QCOMPARE(cables, 5);
     }
 
+    void typingAPasswordChoosesThePasswordKey() {
+        KeygenFixture typed;
+        frmCreateDailyKey& window = OpenCreateKey(typed);
+        QLineEdit* pass = Find<QLineEdit>(window, "Pass");
+        pass->setFocus();
+        testing::TypeKeys(*pass, "notre phrase");  // "Aléatoire" still selected
+        QVERIFY(Find<QRadioButton>(window, "Password")->isChecked());
+        ClickOk(window);
+        KeygenFixture chosen;
+        CreateFromPassword(chosen, "notre phrase");
+        QCOMPARE(KeySummary(typed.State.Machine), KeySummary(chosen.State.Machine));
+    }
+
+    // A click on the caption beside a box ticks it, as a click on the box does.
+    void aClickOnACheckBoxCaptionTicksIt_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("import personal files") << "import" << "Label4" << "Import";
+        QTest::newRow("rotor positions") << "create" << "RotorPos" << "RotorPos";
+        QTest::newRow("components") << "create" << "CreateR" << "CreateR";
+    }
+    void aClickOnACheckBoxCaptionTicksIt() {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(QString, box);
+        KeygenFixture f;
+        QWidget* host = nullptr;
+        if (window == "create") {
+            f.Windows.ShowCreateKey();
+            host = f.Windows.CreateKeyWindow();
+        } else {
+            f.Windows.ShowImportKey();
+            host = f.Windows.ImportKeyWindow();
+        }
+        auto* captionWidget = Find<QWidget>(*host, caption);
+        QCheckBox* checkBox = Find<QCheckBox>(*host, box);
+        const bool before = checkBox->isChecked();
+        const QPoint onText(captionWidget->width() / 6, captionWidget->height() / 2);
+        QTest::mouseClick(captionWidget, Qt::LeftButton, {}, onText);
+        QCOMPARE(checkBox->isChecked(), !before);
+        QTest::mouseClick(captionWidget, Qt::LeftButton, {}, onText);
+        QCOMPARE(checkBox->isChecked(), before);
+    }
+
     void cableCountsPickedFromTheListAreKept() {
         KeygenFixture f;
         RecordCable(f.State.Machine, LetterToIndex("A"), LetterToIndex("B"));
