@@ -63,6 +63,45 @@ void InstallKey(const CrackKey& key, MachineState& machine) {
     }
 }
 
+std::optional<PerSlot<std::int16_t>> RotorOrderFromText(const std::string& text) {
+    std::vector<std::string> names(1);
+    for (char c : text) {
+        if (c == ' ') {
+            if (!names.back().empty()) names.emplace_back();
+        } else {
+            names.back() += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+    }
+    if (names.back().empty()) names.pop_back();
+    if (names.size() != 3) return std::nullopt;
+    PerSlot<std::int16_t> rotors{};
+    for (std::size_t n = 0; n < 3; ++n) {
+        int number = 0;
+        for (int candidate = 1; candidate <= 5; ++candidate) {
+            if (RotorName(candidate) == names[n]) number = candidate;
+        }
+        if (number == 0) return std::nullopt;
+        rotors[ControlIndex(kLeftToRight[n])] = static_cast<std::int16_t>(number);
+    }
+    return rotors;
+}
+
+std::optional<PerSlot<LetterIndex>> ThreeLettersFromText(const std::string& text) {
+    std::string letters;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!IsCapitalLetter(c)) return std::nullopt;
+        letters += c;
+    }
+    if (letters.size() != 3) return std::nullopt;
+    PerSlot<LetterIndex> bySlot{};
+    for (std::size_t n = 0; n < 3; ++n) {
+        bySlot[ControlIndex(kLeftToRight[n])] = static_cast<LetterIndex>(letters[n] - 'A');
+    }
+    return bySlot;
+}
+
 std::vector<std::uint8_t> LettersOf(const std::string& text) {
     std::vector<std::uint8_t> letters;
     letters.reserve(text.size());

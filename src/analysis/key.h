@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::string KeyLine(const CrackKey& key);
 
 // Puts the key into a machine: rotors with their rings, reflector, cables, positions.
 void InstallKey(const CrackKey& key, MachineState& machine);
+
+// "II IV V": three rotor names I..V, left to right; nothing for any other text.
+std::optional<PerSlot<std::int16_t>> RotorOrderFromText(const std::string& text);
+// "BUL" or "B U L": three letters, left to right; nothing for any other text.
+std::optional<PerSlot<LetterIndex>> ThreeLettersFromText(const std::string& text);
 
 // The letters 0..25 of a text: capitals and small letters count, everything else is skipped.
 std::vector<std::uint8_t> LettersOf(const std::string& text);

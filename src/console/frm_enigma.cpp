@@ -1,5 +1,7 @@
 #include "console/frm_enigma.h"
 
+#include "analysis/frm_cryptanalyse.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -235,6 +237,8 @@ void frmEnigma::BuildMenu() {
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuCreateKey", "Créer clé", {}, &frmEnigma::mnuCreateKey, false},
         {"", "", "mnuImportKey", "Importer table de clés", {}, &frmEnigma::mnuImportKey, false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuCryptanalyse", "Cryptanalyse", {}, &frmEnigma::mnuCryptanalyse, false},
         {"mnuHelp", "&?", "mnuHelpHelp", "Aide", QKeySequence("F1"), &frmEnigma::mnuHelpHelp, false},
         {"", "", "mnuÜber", "A propos", QKeySequence("Ctrl+F1"), &frmEnigma::mnuUeber, false},
     }};
@@ -616,6 +620,19 @@ void frmEnigma::mnuImportKey() {
     keyGeneration_->ShowImportKey();
     components_->UnloadDialogForms();
 }
+void frmEnigma::mnuCryptanalyse() {
+    if (cryptanalyse_.isNull()) {
+        const auto install = [this](const analysis::CrackKey& key) {
+            MachineState found = state_.Machine;
+            found.PositionsChanged = nullptr;
+            analysis::InstallKey(key, found);
+            keyFiles_->InstallKey(found);
+        };
+        cryptanalyse_ = new frmCryptanalyse(context_, install, this);
+    }
+    ui::ShowModeless(*cryptanalyse_);
+}
+
 void frmEnigma::mnuHelpHelp() {
     const QString path = FindHelpFile(QCoreApplication::applicationDirPath(), InstalledDataFolder());
     if (path.isEmpty()) {

@@ -117,6 +117,7 @@ private:
     void mnuDefineReflektor();
     void mnuCreateKey();
     void mnuImportKey();
+    void mnuCryptanalyse();
     void mnuHelpHelp();
     void mnuUeber();
     void mnurequ();
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<KeyGenerationWindows> keyGeneration_;
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
+    QPointer<QDialog> cryptanalyse_;
     bool playbackCursorShown_ = false;
     // The last key release not flagged as auto-repeat. It is held back for a moment: a press of
     // the same key with the same timestamp shows that it was auto-repeat after all.

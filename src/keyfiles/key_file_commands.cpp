@@ -53,8 +53,16 @@ void KeyFileCommands::ViewKey() {
 
 void KeyFileCommands::LoadKeyFile(const std::string& path) {
     if (path.empty()) return;
+    ShowLoadResult(LoadKeyFromFile(path, context_.State.Machine));
+}
+
+void KeyFileCommands::InstallKey(const MachineState& key) {
+    ShowLoadResult(
+        LoadKeyBytes(KeyFileFormat::Complete, CompleteKeyBytes(key), context_.State.Machine));
+}
+
+void KeyFileCommands::ShowLoadResult(const KeyLoadResult& result) {
     ui::Prompter& prompt = context_.Prompt;
-    const KeyLoadResult result = LoadKeyFromFile(path, context_.State.Machine);
     switch (result.Status) {
         case KeyLoadStatus::Loaded:
             ShowLoadedKey();

@@ -16,6 +16,8 @@ inline constexpr const char* kNotSavedKeyNameMessage =
     "Aucune clé enregistrée : le nom du fichier doit se terminer par .vmk, .eni, .ini ou .tir.";
 
 class SettingsWindows;
+struct KeyLoadResult;
+struct MachineState;
 
 // What the key commands need of windows that other parts of the program own. An empty
 // function is skipped.
@@ -48,6 +50,9 @@ class KeyFileCommands {
     // and reflector dialogs show the new key; after a failed one, KeyFileErrorExit. An empty
     // path does nothing.
     void LoadKeyFile(const std::string& path);
+    // Puts the key another machine holds into the program's machine the way a loaded key
+    // file does: through the complete-key reader, then the dialogs and rotor windows.
+    void InstallKey(const MachineState& key);
     // Writes the machine by the file's ending, asking before it replaces a file and showing
     // refusals and write failures; then closes the file and editor windows. Never changes
     // the machine.
@@ -59,6 +64,7 @@ class KeyFileCommands {
     void KeyFileErrorExit(bool showFormatMessage = true);
 
   private:
+    void ShowLoadResult(const KeyLoadResult& result);
     void ShowLoadedKey();
     static void Run(const std::function<void()>& callback);
 
