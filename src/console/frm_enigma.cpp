@@ -203,7 +203,7 @@ frmEnigma::~frmEnigma() {
 }
 
 void frmEnigma::BuildMenu() {
-    const std::array<MenuEntry, 35> entries{{
+    const std::array<MenuEntry, 37> entries{{
         {"mnuDatei", "&Fichier", "mnuLoadPian", "Ouvrir texte clair", {}, &frmEnigma::mnuLoadPian, false},
         {"", "", "mnuLoadRotor", "Charger rotor", {}, &frmEnigma::mnuLoadRotor, false},
         {"", "", "mnuLoadReflektor", "Charger réflecteur", {}, &frmEnigma::mnuLoadReflektor, false},
