@@ -13,6 +13,7 @@
 #include "cli/key_file_arguments.h"
 #include "cli/key_options.h"
 #include "cli/key_report.h"
+#include "cli/model_options.h"
 #include "cli/month_sheet.h"
 #include "cli/password.h"
 #include "cli/random_pool.h"
@@ -20,6 +21,7 @@
 #include "components/file_io.h"
 #include "core/codepage.h"
 #include "keyfiles/key_files.h"
+#include "keyfiles/model_key_file.h"
 #include "keygen/key_creation.h"
 #include "keygen/key_table.h"
 
@@ -58,22 +60,30 @@ constexpr std::string_view kEncipherHelp =
     "\n"
     "Une entrée vide, ou sans lettre, ne donne aucune sortie.\n"
     "\n"
-    "  --key FICHIER        clé .vmk, .eni ou .ini (sinon la clé de démarrage :\n"
+    "  --key FICHIER        clé .vmk, .eni, .ini ou .vmm (sinon la clé de démarrage :\n"
     "                       rotors I II III, bagues et positions A, réflecteur B) ;\n"
     "                       --key - lit la clé sur l'entrée standard, le texte venant\n"
     "                       alors des fichiers\n"
-    "  --format vmk|eni|ini format de la clé lue sur l'entrée standard (vmk)\n"
-    "  --rotors \"II IV V\"   ordre des rotors I à V, chacun une fois\n"
-    "  --rings BUL          bagues : \"B U L\" ou \"02 21 12\" (01 = A)\n"
-    "  --reflector B|C      réflecteur\n"
+    "  --format vmk|eni|ini|vmm\n"
+    "                       format de la clé lue sur l'entrée standard (vmk)\n"
+    "  --model I|M3|M4      modèle de machine (I : l'Enigma I de la fenêtre)\n"
+    "  --rotors \"II IV V\"   ordre des rotors, chacun une fois : I à V (Enigma I), I à\n"
+    "                       VIII (M3) ; M4 : la roue fine d'abord, \"Beta II IV I\"\n"
+    "  --rings BUL          bagues : \"B U L\" ou \"02 21 12\" (01 = A) ; quatre sur la M4\n"
+    "  --reflector R        réflecteur : A, B, C ou D (Enigma I), B ou C (M3), B-thin ou\n"
+    "                       C-thin (M4)\n"
+    "  --ukwd \"AC DK ...\"   câblage du réflecteur D : 12 paires des lettres autres que\n"
+    "                       B et O (reliées d'origine)\n"
     "  --plugs \"AV BS CG\"   câbles du tableau de connexions (remplacent ceux de la clé),\n"
     "                       chaque lettre une fois\n"
-    "  --positions BLA      positions de départ\n"
+    "  --positions BLA      positions de départ ; quatre lettres sur la M4\n"
     "  --space-as-x         l'espace se joue comme la lettre X\n"
     "  --groups N           lettres par groupe (5 ; 0 : pas de groupes)\n"
     "  --width N            caractères par ligne au plus (60 ; 0 : une seule ligne)\n"
-    "  --end-positions      écrit les trois lettres des fenêtres à la fin, sur la sortie\n"
-    "                       d'erreur\n";
+    "  --end-positions      écrit les lettres des fenêtres à la fin, sur la sortie\n"
+    "                       d'erreur\n"
+    "\n"
+    "Les modèles, les réflecteurs A et D et le fichier .vmm : page « Modèles » de l'aide.\n";
 
 constexpr std::string_view kCreateKeyHelp =
     "Utilisation : vexmal-cli createkey [options]\n"
@@ -113,22 +123,30 @@ constexpr std::string_view kImportHelp =
     "  --force              remplace un fichier existant\n";
 
 constexpr std::string_view kShowKeyHelp =
-    "Utilisation : vexmal-cli showkey FICHIER [--format vmk|eni|ini]\n"
+    "Utilisation : vexmal-cli showkey FICHIER [--format vmk|eni|ini|vmm] [options de clé]\n"
+    "       vexmal-cli showkey --model I|M3|M4 [options de clé]\n"
     "\n"
-    "Affiche la clé d'un fichier .vmk, .eni ou .ini, une ligne par champ. FICHIER - lit la\n"
-    "clé sur l'entrée standard, au format vmk sauf si --format en donne un autre.\n";
+    "Affiche la clé d'un fichier .vmk, .eni, .ini ou .vmm, une ligne par champ. FICHIER -\n"
+    "lit la clé sur l'entrée standard, au format vmk sauf si --format en donne un autre.\n"
+    "Les options de clé d'« encipher » (--model, --rotors, --rings, --reflector, --ukwd,\n"
+    "--plugs, --positions) changent la clé montrée ; --model seul part de la clé de\n"
+    "démarrage du modèle.\n";
 
 constexpr std::string_view kConvertHelp =
-    "Utilisation : vexmal-cli convert ENTRÉE -o SORTIE [--force]\n"
+    "Utilisation : vexmal-cli convert ENTRÉE -o SORTIE [--force] [options de clé]\n"
+    "       vexmal-cli convert --model I|M3|M4 [options de clé] -o SORTIE [--force]\n"
     "\n"
-    "Lit une clé .vmk, .eni ou .ini et l'écrit au format des trois derniers caractères de\n"
-    "SORTIE (vmk, eni, ini, tir). - désigne l'entrée standard pour ENTRÉE, la sortie\n"
-    "standard pour SORTIE, au format vmk sauf si une option en donne un autre.\n"
+    "Lit une clé .vmk, .eni, .ini ou .vmm et l'écrit au format des trois derniers\n"
+    "caractères de SORTIE (vmk, eni, ini, tir, vmm). - désigne l'entrée standard pour\n"
+    "ENTRÉE, la sortie standard pour SORTIE, au format vmk sauf si une option en donne un\n"
+    "autre. Les options de clé d'« encipher » changent la clé écrite ; --model seul part\n"
+    "de la clé de démarrage du modèle. Une clé de M3 ou de M4, ou avec le réflecteur A ou\n"
+    "D, ne s'écrit qu'en .vmm.\n"
     "\n"
-    "  --input-format vmk|eni|ini\n"
+    "  --input-format vmk|eni|ini|vmm\n"
     "                       format de la clé lue sur l'entrée standard (ENTRÉE -)\n"
     "  --format FORMAT      format de la clé écrite sur la sortie standard (-o -) : vmk,\n"
-    "                       eni, ini ou tir\n"
+    "                       eni, ini, tir ou vmm\n"
     "  --force              remplace un fichier existant\n";
 
 constexpr std::string_view kKeySheetHelp =
@@ -198,20 +216,15 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
     if (const auto width = arguments.Value("--width")) {
         options.Layout.Width = ParseBoundedNumber("--width", *width, 0, 1'000'000);
     }
-    const KeyOverrides overrides = ParseKeyOverrides(arguments);
-
     std::vector<std::string> names = arguments.Positional;
     if (names.empty()) names.push_back("-");
     const std::optional<std::string> key = arguments.Value("--key");
-    const KeyFileFormat keyFormat = StreamFormatOption(
-        arguments, "--format", key ? std::vector{*key} : std::vector<std::string>{});
     if (key == "-" && std::find(names.begin(), names.end(), "-") != names.end()) {
         FailUsage("--key - lit la clé sur l'entrée standard : le texte doit venir de fichiers");
     }
 
-    MachineState machine = StartupMachine();
-    if (key) LoadKeyInto(machine, *key, keyFormat, "--key", streams.In);
-    ApplyKeyOverrides(machine, overrides);
+    CommandKey commandKey = ResolveCommandKey(arguments, key, "--key", "--format", streams.In);
+    MachineState& machine = commandKey.Machine;
 
     // Every file is opened before the first letter is written.
     std::vector<std::FILE*> inputs;
@@ -238,13 +251,7 @@ int Encipher(const ParsedArguments& arguments, const Streams& streams) {
         if (failed < 0) FailInput({kOutputWriteFailed});
         FailInput({names[failed] + " : " + FileReadMessage(FileReadStatus::ReadFailed, 0)});
     }
-    if (arguments.Has("--end-positions")) {
-        std::string windows;
-        for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
-            windows += IndexToChar(machine.Position(slot));
-        }
-        Write(streams.Err, windows + "\n");
-    }
+    if (arguments.Has("--end-positions")) Write(streams.Err, WindowLetters(commandKey) + "\n");
     return kExitDone;
 }
 
@@ -336,24 +343,52 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
     return kExitDone;
 }
 
+// The key file showkey and convert read: their one argument, which --model alone may stand for
+// (the model's start key with the options on top).
+std::optional<std::string> KeyArgument(const ParsedArguments& arguments, const std::string& what) {
+    if (arguments.Positional.empty() && arguments.Has("--model")) return std::nullopt;
+    ExpectPositional(arguments, 1, "il faut un argument hors options : " + what +
+                                       " (ou --model et les options de clé)");
+    return arguments.Positional.front();
+}
+
 int ShowKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 1, "il faut un argument hors options : le fichier de clé");
-    const KeyFileFormat format = StreamFormatOption(arguments, "--format", arguments.Positional);
-    MachineState machine = StartupMachine();
-    LoadKeyInto(machine, arguments.Positional.front(), format, "showkey", streams.In);
-    Write(streams.Out, KeyReportText(machine));
+    const std::optional<std::string> input = KeyArgument(arguments, "le fichier de clé");
+    const CommandKey key = ResolveCommandKey(arguments, input, "showkey", "--format", streams.In);
+    Write(streams.Out, key.Model ? ModelKeyReportText(*key.Model) : KeyReportText(key.Machine));
     return kExitDone;
 }
 
 int ConvertCommand(const ParsedArguments& arguments, const Streams& streams) {
-    ExpectPositional(arguments, 1, "il faut un argument hors options : la clé à lire");
+    const std::optional<std::string> input = KeyArgument(arguments, "la clé à lire");
     const std::string output = RequiredValue(arguments, "-o");
-    const KeyFileFormat inputFormat =
-        StreamFormatOption(arguments, "--input-format", arguments.Positional);
-    const KeyFileFormat outputFormat = StreamFormatOption(arguments, "--format", {output});
-    MachineState machine = StartupMachine();
-    LoadKeyInto(machine, arguments.Positional.front(), inputFormat, "convert", streams.In);
-    SaveKeyTo(machine, output, outputFormat, arguments.Has("--force"), streams);
+    const bool modelOutput = output == "-" ? FormatIsModelKey(arguments, "--format")
+                                           : IsModelKeyFileName(output);
+    if (modelOutput && output != "-" && arguments.Has("--format")) {
+        FailUsage("--format ne vaut que pour - (entrée ou sortie standard)");
+    }
+    const KeyFileFormat outputFormat =
+        modelOutput ? KeyFileFormat::None : StreamFormatOption(arguments, "--format", {output});
+    const CommandKey key =
+        ResolveCommandKey(arguments, input, "convert", "--input-format", streams.In);
+    if (modelOutput) {
+        const std::optional<ModelKey> modelKey =
+            key.Model ? key.Model : ModelKeyFromMachine(key.Machine);
+        if (!modelKey) {
+            FailUsage("une clé à composants personnels ne s'écrit pas en ." +
+                      std::string(kModelKeyEnding) + " : vmk, eni, ini ou tir");
+        }
+        SaveModelKeyTo(*modelKey, output, arguments.Has("--force"), streams);
+        return kExitDone;
+    }
+    if (key.Model && (key.Model->Model != MachineModel::EnigmaI ||
+                      (key.Model->Reflector != ModelReflector::B &&
+                       key.Model->Reflector != ModelReflector::C))) {
+        FailUsage("une clé " + OfModel(key.Model->Model) + " avec le réflecteur " +
+                  std::string(ReflectorName(key.Model->Reflector)) + " ne s'écrit qu'en ." +
+                  std::string(kModelKeyEnding));
+    }
+    SaveKeyTo(key.Machine, output, outputFormat, arguments.Has("--force"), streams);
     return kExitDone;
 }
 
@@ -394,15 +429,22 @@ struct Command {
     std::function<int(const ParsedArguments&, const Streams&)> Run;
 };
 
+std::vector<OptionSpec> WithKeyOptions(std::vector<OptionSpec> options) {
+    for (std::string_view name : kModelOptionNames) options.push_back({name});
+    return options;
+}
+
 const std::map<std::string_view, Command>& Commands() {
     static const std::map<std::string_view, Command> commands{
         {"encipher",
          {kEncipherHelp,
           {{"--key"},
            {"--format"},
+           {"--model"},
            {"--rotors"},
            {"--rings"},
            {"--reflector"},
+           {"--ukwd"},
            {"--plugs"},
            {"--positions"},
            {"--space-as-x", false},
@@ -426,10 +468,10 @@ const std::map<std::string_view, Command>& Commands() {
          {kImportHelp,
           {{"--day"}, {"--group"}, {"--personal"}, {"-o"}, {"--format"}, {"--force", false}},
           ImportCommand}},
-        {"showkey", {kShowKeyHelp, {{"--format"}}, ShowKeyCommand}},
+        {"showkey", {kShowKeyHelp, WithKeyOptions({{"--format"}}), ShowKeyCommand}},
         {"convert",
          {kConvertHelp,
-          {{"-o"}, {"--input-format"}, {"--format"}, {"--force", false}},
+          WithKeyOptions({{"-o"}, {"--input-format"}, {"--format"}, {"--force", false}}),
           ConvertCommand}},
         {"keysheet",
          {kKeySheetHelp,

@@ -11,29 +11,6 @@ namespace {
 constexpr std::array<RotorSlot, 3> kLeftToRight{RotorSlot::Left, RotorSlot::Middle,
                                                 RotorSlot::Right};
 
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
-}
-
 std::string Quoted(std::string_view text) {
     return "« " + std::string(text) + " »";
 }
@@ -100,7 +77,7 @@ std::int16_t ParseReflector(std::string_view text) {
     const std::string upper = UpperAscii(text);
     if (upper == "B") return 0;
     if (upper == "C") return 1;
-    FailUsage("--reflector attend B ou C : " + Quoted(text));
+    FailUsage("--reflector attend A, B, C ou D : " + Quoted(text));
 }
 
 std::vector<Cable> ParsePlugs(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexmal {
 
@@ -24,6 +25,31 @@ inline std::string IndexToLetter(LetterIndex index) {
 inline char IndexToChar(LetterIndex index) { return static_cast<char>('A' + index); }
 
 inline bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// a..z as A..Z; every other byte as it is.
+inline std::string UpperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+// The words of a text parted by blanks and tabs.
+inline std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
 
 inline std::int16_t DecrementWrap(std::int16_t value, std::int16_t modulus) {
     const int lowered = value - 1;

@@ -43,14 +43,6 @@ constexpr std::array<ReflectorData, 6> kReflectors{{
     {ModelReflector::D, "D", nullptr},
 }};
 
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
 const RotorData* RotorDataOf(int rotorNumber) {
     for (const RotorData& data : kHistoricalRotors) {
         if (data.Number == rotorNumber) return &data;
@@ -74,7 +66,9 @@ bool Contains(const std::vector<std::int16_t>& numbers, int number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-std::string AllowedRotorsText(MachineModel model) {
+}  // namespace
+
+std::string ModelKeyRotorsAllowed(MachineModel model) {
     switch (model) {
         case MachineModel::EnigmaI:
             return "l'Enigma I prend trois rotors parmi I, II, III, IV et V";
@@ -87,7 +81,7 @@ std::string AllowedRotorsText(MachineModel model) {
     return {};
 }
 
-std::string AllowedReflectorsText(MachineModel model) {
+std::string ModelKeyReflectorsAllowed(MachineModel model) {
     switch (model) {
         case MachineModel::EnigmaI: return "l'Enigma I prend le réflecteur A, B, C ou D";
         case MachineModel::M3: return "la M3 prend le réflecteur B ou C";
@@ -107,6 +101,8 @@ bool ReflectorFitsModel(ModelReflector reflector, MachineModel model) {
     }
     return false;
 }
+
+namespace {
 
 bool IsLetter(int value) { return value >= 0 && value < kLetters; }
 
@@ -254,20 +250,20 @@ std::optional<std::string> ModelKeyProblem(const ModelKey& key) {
     const int highestRotor = key.Model == MachineModel::EnigmaI ? 5 : kRotorVIII;
     std::vector<std::int16_t> used;
     if (key.Model == MachineModel::M4) {
-        if (!IsThinWheel(key.FourthWheel)) return AllowedRotorsText(key.Model);
+        if (!IsThinWheel(key.FourthWheel)) return ModelKeyRotorsAllowed(key.Model);
         used.push_back(key.FourthWheel);
     } else if (key.FourthWheel != 0) {
-        return AllowedRotorsText(key.Model);
+        return ModelKeyRotorsAllowed(key.Model);
     }
     for (std::int16_t rotor : key.Rotors) {
-        if (rotor < 1 || rotor > highestRotor) return AllowedRotorsText(key.Model);
+        if (rotor < 1 || rotor > highestRotor) return ModelKeyRotorsAllowed(key.Model);
         if (Contains(used, rotor)) {
             return "le rotor " + std::string(HistoricalRotorName(rotor)) +
                    " ne peut servir qu'une fois";
         }
         used.push_back(rotor);
     }
-    if (!ReflectorFitsModel(key.Reflector, key.Model)) return AllowedReflectorsText(key.Model);
+    if (!ReflectorFitsModel(key.Reflector, key.Model)) return ModelKeyReflectorsAllowed(key.Model);
     if ((key.Reflector == ModelReflector::D) != key.ReflectorD.has_value()) {
         return std::string(key.Reflector == ModelReflector::D
                                ? "le réflecteur D attend son câblage (12 paires)"
@@ -364,6 +360,9 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
         RemoveFourthWheel(machine);
         machine.ReflectorTable = reflector;
     }
+    if (key.Reflector == ModelReflector::B || key.Reflector == ModelReflector::C) {
+        machine.ReflectorChoice = key.Reflector == ModelReflector::B ? 0 : 1;
+    }
     ClearPlugboard(machine);
     for (std::size_t n = 0; n < key.Plugs.size() && n < machine.PlugPairs.size(); ++n) {
         const auto [a, b] = key.Plugs[n];
@@ -374,10 +373,30 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
     }
 }
 
-bool UsesCustomComponents(const MachineState& machine) {
-    return machine.ReflectorChoice == 2 ||
-           std::any_of(machine.SlotRotor.begin(), machine.SlotRotor.end(),
-                       [](std::int16_t rotor) { return rotor >= kFirstCustomRotor; });
+std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine) {
+    if (machine.ReflectorChoice != 0 && machine.ReflectorChoice != 1) return std::nullopt;
+    ModelKey key = DefaultModelKey(MachineModel::EnigmaI);
+    key.Reflector = machine.ReflectorChoice == 0 ? ModelReflector::B : ModelReflector::C;
+    // Personal files may have replaced a catalogue rotor or reflector under its own name.
+    if (machine.ReflectorTable != HistoricalReflector(key.Reflector)) return std::nullopt;
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        const int n = ControlIndex(slot);
+        const int rotor = machine.SlotRotor[n];
+        if (rotor < 1 || rotor > 5) return std::nullopt;
+        const std::optional<RotorWiring> historical = HistoricalRotor(rotor);
+        const RotorWiring& catalogued = machine.Catalogue.BuiltinRotors[rotor];
+        if (catalogued.Forward != historical->Forward || catalogued.Notch1 != historical->Notch1 ||
+            catalogued.Notch2 != historical->Notch2) {
+            return std::nullopt;
+        }
+        key.Rotors[n] = machine.SlotRotor[n];
+        key.Rings[n] = machine.RingSetting[n];
+        key.Positions[n] = machine.Position(slot);
+    }
+    for (const PlugPair& pair : machine.PlugPairs) {
+        if (pair.InUse()) key.Plugs.emplace_back(pair.LetterA, pair.LetterB);
+    }
+    return key;
 }
 
 }  // namespace vexmal

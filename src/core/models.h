@@ -108,14 +108,21 @@ ModelKey DefaultModelKey(MachineModel model);
 // pairing, letters in 0..25 and the plugs (13 at most, no letter twice).
 std::optional<std::string> ModelKeyProblem(const ModelKey& key);
 
+// The French texts of ModelKeyProblem for a model's rotors and reflectors: what the model allows.
+std::string ModelKeyRotorsAllowed(MachineModel model);
+std::string ModelKeyReflectorsAllowed(MachineModel model);
+bool ReflectorFitsModel(ModelReflector reflector, MachineModel model);
+
 // Installs a sound key (ModelKeyProblem gives nothing) into a started machine: rotors with
 // rings, the fourth wheel or none, the reflector table, the plugboard (PlugPairs hold the
 // letters, no cable drawing) and the positions. SlotRotor gets the rotor numbers;
-// ReflectorChoice is left alone, as it names only the window's reflectors.
+// ReflectorChoice becomes 0 or 1 for B or C and is left alone for the others, which the
+// window's choices do not name.
 void ApplyModelKey(MachineState& machine, const ModelKey& key);
 
-// The parts a ModelKey has no room for: a custom rotor in a slot or a custom reflector.
-bool UsesCustomComponents(const MachineState& machine);
+// The Enigma I key of a machine with rotors I-V and reflector B or C as its ReflectorChoice
+// says (the window's key, as a key file loads it); nothing for custom rotors or reflector.
+std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine);
 
 // Puts a rotor 1..8 or a custom rotor into a slot, ring folded in, position kept. False (and
 // nothing changed) for any other number.

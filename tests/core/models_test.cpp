@@ -28,20 +28,6 @@ struct SheetKey {
     const char* Positions;
 };
 
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : std::string(text) + ' ') {
-        if (c != ' ') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
 ModelKey KeyFromSheet(const SheetKey& sheet) {
     ModelKey key = DefaultModelKey(sheet.Model);
     std::vector<std::string> rotors = Words(sheet.Rotors);
