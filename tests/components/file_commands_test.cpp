@@ -140,6 +140,20 @@ TEST_F(FileCommands, WritingAsksBeforeReplacingAnExistingFile) {
     EXPECT_EQ(ReadFileBytes(path, kTextFileSizeLimit).Bytes, "new\r\n");
 }
 
+// A link that names no file yet is a taken name like any other; "Oui" writes the file it
+// names and keeps the link.
+TEST_F(FileCommands, DanglingLinkIsAskedAboutAndWrittenThrough) {
+    const auto link = folder_.Path() / "link.cyp";
+    std::filesystem::create_symlink("target.cyp", link);
+    prompt_.Answers = {Answer::No, Answer::Yes};
+    EXPECT_EQ(WriteChosenFile(prompt_, link.string(), "new\r\n"), WriteOutcome::Declined);
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "target.cyp"));
+    EXPECT_EQ(WriteChosenFile(prompt_, link.string(), "new\r\n"), WriteOutcome::Written);
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>(2, "Fichier existe Ecraser quand même ?"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(folder_.Path() / "target.cyp", kTextFileSizeLimit).Bytes, "new\r\n");
+}
+
 TEST_F(FileCommands, WritingWithoutPathOrBytesOrFolder) {
     EXPECT_EQ(WriteChosenFile(prompt_, "", "x"), WriteOutcome::Cancelled);
     const auto fresh = folder_.Path() / "fresh.txt";

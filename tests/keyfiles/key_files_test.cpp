@@ -94,6 +94,21 @@ TEST_F(KeyFileOnDisk, OverwriteNeedsAYes) {
     EXPECT_EQ(questions_, (std::vector<std::string>{PathOf("day.vmk"), PathOf("day.vmk")}));
 }
 
+// A key kept behind a link: the question is asked for a link that names nothing yet, and the
+// save goes to the file the link names, with the permissions that file had.
+TEST_F(KeyFileOnDisk, SavingOverALinkWritesTheFileItNames) {
+    const MachineState machine = StartedMachine();
+    fs::create_symlink("week.vmk", PathOf("today.vmk"));
+    EXPECT_EQ(Save("today.vmk", machine, /*answer=*/true).Outcome, KeySaveOutcome::Written);
+    EXPECT_EQ(questions_, std::vector<std::string>{PathOf("today.vmk")});
+    fs::permissions(PathOf("week.vmk"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Save("today.vmk", machine, /*answer=*/true).Outcome, KeySaveOutcome::Written);
+    EXPECT_TRUE(fs::is_symlink(PathOf("today.vmk")));
+    EXPECT_EQ(Contents("week.vmk"), Fixture("startup.vmk"));
+    EXPECT_EQ(fs::status(PathOf("week.vmk")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(KeyFileOnDisk, IniIsWrittenAsTheFixedNameBesideTheChosenFile) {
     folder_.Write("keys.ini", "mine");
     MachineState machine = StartedMachine();
