@@ -63,6 +63,10 @@ std::string_view ComponentFileMessage(ComponentFileStatus status) {
             return "Fichier incorrect\rLe fichier est incomplet.";
         case ComponentFileStatus::NotALetter:
             return "Fichier incorrect\rSeules les lettres A à Z sont permises.";
+        case ComponentFileStatus::NotInverse:
+            return kRotorNotInverseMessage;
+        case ComponentFileStatus::NotOwnInverse:
+            return kReflectorNotOwnInverseMessage;
     }
     return "";
 }
@@ -86,6 +90,10 @@ RotorFileResult ParseRotorLines(std::string_view forwardLine, std::string_view i
         result.Status = ComponentFileStatus::NotALetter;
         return result;
     }
+    if (!IsInversePair(wiring.Forward, wiring.Inverse)) {
+        result.Status = ComponentFileStatus::NotInverse;
+        return result;
+    }
     wiring.Notch1 = std::move(*notch1);
     wiring.Notch2 = std::move(*notch2);
     result.Status = ComponentFileStatus::Ok;
@@ -105,6 +113,7 @@ ReflectorFileResult ParseReflectorFile(std::string_view bytes) {
     if (lines[0].size() > kWiringLineLength) return {ComponentFileStatus::LineTooLong, {}};
     ReflectorFileResult result;
     if (!ParseWiringLine(lines[0], result.Table)) return {ComponentFileStatus::NotALetter, {}};
+    if (!IsOwnInverse(result.Table)) return {ComponentFileStatus::NotOwnInverse, {}};
     result.Status = ComponentFileStatus::Ok;
     return result;
 }
@@ -112,7 +121,8 @@ ReflectorFileResult ParseReflectorFile(std::string_view bytes) {
 std::optional<std::array<std::string, 3>> RotorRecordLines(const RotorWiring& rotor) {
     std::optional<std::string> forward = LettersOf(rotor.Forward);
     std::optional<std::string> inverse = LettersOf(rotor.Inverse);
-    if (!forward || !inverse || !IsNotchText(rotor.Notch1) || !IsNotchText(rotor.Notch2)) {
+    if (!forward || !inverse || !IsNotchText(rotor.Notch1) || !IsNotchText(rotor.Notch2) ||
+        !IsInversePair(rotor.Forward, rotor.Inverse)) {
         return std::nullopt;
     }
     return std::array<std::string, 3>{std::move(*forward), std::move(*inverse),
@@ -132,7 +142,7 @@ std::optional<std::string> RotorFileBytes(const RotorWiring& rotor) {
 
 std::optional<std::string> ReflectorFileBytes(const Displacements& table) {
     std::optional<std::string> letters = LettersOf(table);
-    if (!letters) return std::nullopt;
+    if (!letters || !IsOwnInverse(table)) return std::nullopt;
     return *letters + std::string(kLineEnd);
 }
 

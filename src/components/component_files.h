@@ -19,7 +19,18 @@ enum class ComponentFileStatus {
     LineTooLong,  // a line longer than 26 (wirings) or 3 (notches)
     MissingLine,  // the bytes end before the lines the format needs
     NotALetter,   // a wiring or notch place holds something other than a letter A..Z
+    NotInverse,   // a rotor's second line is not the inverse of its first (after filling)
+    NotOwnInverse,  // a reflector whose letters do not lead back to each other
 };
+
+// A component that would make the machine unable to decipher, refused with "Fichier incorrect"
+// and why; also for the custom blocks of key files.
+inline constexpr const char* kRotorNotInverseMessage =
+    "Fichier incorrect\rLes deux lignes du rotor ne sont pas un câblage et son inverse : la "
+    "machine ne pourrait pas déchiffrer.";
+inline constexpr const char* kReflectorNotOwnInverseMessage =
+    "Fichier incorrect\rLe réflecteur n'est pas son propre inverse : la machine ne pourrait pas "
+    "déchiffrer.";
 
 // The French text the windows show for a failed read (UTF-8); "" for Ok.
 std::string_view ComponentFileMessage(ComponentFileStatus status);
@@ -44,14 +55,17 @@ struct ReflectorFileResult {
 };
 
 // The three lines of a rotor record, also embedded in key files. Places missing from a short
-// wiring line give 0; missing notch places give ""; notch letters are upper-cased.
+// wiring line give 0; missing notch places give ""; notch letters are upper-cased. The two
+// wiring lines, once filled, must be a permutation and its inverse, and a reflector its own
+// inverse.
 RotorFileResult ParseRotorLines(std::string_view forwardLine, std::string_view inverseLine,
                                 std::string_view notchLine);
 RotorFileResult ParseRotorFile(std::string_view bytes);
 ReflectorFileResult ParseReflectorFile(std::string_view bytes);
 
-// The lines without their ends; nullopt when a displacement lies outside 0..25 or a notch is
-// not "" or one letter A..Z, since such a record could not be read back.
+// The lines without their ends; nullopt when a displacement lies outside 0..25, a notch is
+// not "" or one letter A..Z, or the tables are not inverse (a reflector not its own inverse),
+// since such a record could not be read back.
 std::optional<std::array<std::string, 3>> RotorRecordLines(const RotorWiring& rotor);
 std::optional<std::string> RotorFileBytes(const RotorWiring& rotor);
 std::optional<std::string> ReflectorFileBytes(const Displacements& table);

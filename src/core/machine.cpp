@@ -76,6 +76,19 @@ Displacements InverseDisplacements(const Displacements& forward) {
     return inverse;
 }
 
+bool IsInversePair(const Displacements& forward, const Displacements& inverse) {
+    const auto contact = [](int value) { return (value % kLetters + kLetters) % kLetters; };
+    for (int i = 0; i < kLetters; ++i) {
+        const int j = contact(i + forward[i]);
+        if (contact(j + inverse[j]) != i) return false;
+    }
+    return true;
+}
+
+bool IsOwnInverse(const Displacements& reflector) {
+    return IsInversePair(reflector, reflector);
+}
+
 void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterIndex ring) {
     for (int i = 0; i < kLetters; ++i) {
         const int k = ((i + ring) % kLetters + kLetters) % kLetters;

@@ -118,6 +118,11 @@ Displacements DisplacementsFromWiring(std::string_view outputs);
 std::string WiringFromDisplacements(const Displacements& table);
 Displacements InverseDisplacements(const Displacements& forward);
 
+// What a machine needs to decipher what it enciphers: a rotor's Forward table a permutation
+// and Inverse its inverse; a reflector its own inverse (each letter's partner leads back).
+bool IsInversePair(const Displacements& forward, const Displacements& inverse);
+bool IsOwnInverse(const Displacements& reflector);
+
 // Copies the wiring and notches of source into destination with the ring folded into its
 // tables; destination keeps its position.
 void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterIndex ring);

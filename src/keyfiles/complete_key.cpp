@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "components/component_files.h"
 #include "keyfiles/key_files.h"
 #include "keyfiles/key_reading.h"
 #include "keyfiles/key_text.h"
@@ -67,7 +68,7 @@ bool ReadSlotFields(std::string_view settings, MachineState& machine) {
     return true;
 }
 
-enum class BlockRead { Done, MissingLine, Incorrect };
+enum class BlockRead { Done, MissingLine, Incorrect, NotInverse };
 
 // Three lines of custom rotor k; only a flagged block reaches the catalogue, and only whole.
 BlockRead ReadCustomRotorBlock(LineCursor& lines, bool flagged, int k, MachineState& machine) {
@@ -79,6 +80,7 @@ BlockRead ReadCustomRotorBlock(LineCursor& lines, bool flagged, int k, MachineSt
     const std::optional<Displacements> forwardTable = DisplacementLine(*forward);
     const std::optional<Displacements> inverseTable = DisplacementLine(*inverse);
     if (!forwardTable || !inverseTable || notches->size() > 3) return BlockRead::Incorrect;
+    if (!IsInversePair(*forwardTable, *inverseTable)) return BlockRead::NotInverse;
     RotorWiring& rotor = machine.Catalogue.CustomRotor(k);
     rotor.Forward = *forwardTable;
     rotor.Inverse = *inverseTable;
@@ -93,6 +95,13 @@ BlockRead ReadCustomRotorBlock(LineCursor& lines, bool flagged, int k, MachineSt
 KeyLoadResult Failed(KeyLoadStatus status, MachineState& machine) {
     KeyFileErrorExit(machine);
     return {status};
+}
+
+// A custom block that reads but would leave the machine unable to decipher.
+KeyLoadResult FailedBlock(std::string_view message, MachineState& machine) {
+    KeyLoadResult result = Failed(KeyLoadStatus::IncorrectCustomBlock, machine);
+    result.CustomBlockMessage = message;
+    return result;
 }
 
 }  // namespace
@@ -168,6 +177,8 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
                 return Failed(FormatError, machine);
             case BlockRead::Incorrect:
                 return Failed(IncorrectCustomBlock, machine);
+            case BlockRead::NotInverse:
+                return FailedBlock(kRotorNotInverseMessage, machine);
         }
     }
     // The custom rotors named by the settings line now come from their new tables.
@@ -178,6 +189,7 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
         if (!reflector) return Failed(FormatError, machine);
         const std::optional<Displacements> table = DisplacementLine(*reflector);
         if (!table) return Failed(IncorrectCustomBlock, machine);
+        if (!IsOwnInverse(*table)) return FailedBlock(kReflectorNotOwnInverseMessage, machine);
         machine.Catalogue.CustomReflector = *table;
         machine.Catalogue.CustomReflectorLoaded = 1;
         // The settings line cannot tell C from the custom reflector; the flag decides. A key

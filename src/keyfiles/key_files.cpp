@@ -70,7 +70,7 @@ std::vector<std::string> KeyLoadResult::Messages() const {
         case KeyLoadStatus::FormatError:
             return {kKeyFormatErrorMessage};
         case KeyLoadStatus::IncorrectCustomBlock:
-            return {kIncorrectCustomBlockMessage, kKeyFormatErrorMessage};
+            return {std::string(CustomBlockMessage), kKeyFormatErrorMessage};
         case KeyLoadStatus::NavalM3:
             return {kNavalM3Message};
         case KeyLoadStatus::NavalM4:

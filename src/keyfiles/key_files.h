@@ -57,6 +57,9 @@ enum class KeyLoadStatus {
 struct KeyLoadResult {
     KeyLoadStatus Status = KeyLoadStatus::Ignored;
     FileReadStatus ReadStatus = FileReadStatus::Ok;  // why, when Status is CannotRead
+    // With IncorrectCustomBlock: "Fichier incorrect", and why when the block could be read but
+    // would make the machine unable to decipher.
+    std::string_view CustomBlockMessage = kIncorrectCustomBlockMessage;
 
     // The error exit ran: the machine holds the default key (rotors I II III, rings and
     // positions A, reflector B, no cables) and no custom component is flagged as loaded. The

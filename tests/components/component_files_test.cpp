@@ -110,18 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xC9" + kForwardI.substr(1) + "\r\n" + kInverseI + "\r\nQ,Q",
                   ComponentFileStatus::NotALetter, "", ""},
         RotorCase{"DigitNotch", kWiringLines + "Q,5", ComponentFileStatus::NotALetter, "", ""},
+        // Lines that read but would leave the machine unable to decipher what it enciphers.
+        RotorCase{"InverseOfAnotherRotor",
+                  kForwardI + "\r\n" + std::string(kLetters, 'A') + "\r\nQ,Q",
+                  ComponentFileStatus::NotInverse, "", ""},
+        RotorCase{"ForwardNotAPermutation",
+                  std::string(kLetters, 'B') + "\r\n" + std::string(kLetters, 'B') + "\r\nQ,Q",
+                  ComponentFileStatus::NotInverse, "", ""},
+        // Judged once filled: the six places that the short lines leave 0 collide with them.
+        RotorCase{"ShortLinesThatCollideWhenFilled",
+                  std::string(20, 'D') + "\r\n" + std::string(20, 'X') + "\r\nQ,Q",
+                  ComponentFileStatus::NotInverse, "", ""},
         RotorCase{"AccentedNotch", kWiringLines + "\xE9", ComponentFileStatus::NotALetter, "", ""}),
     [](const ::testing::TestParamInfo<RotorCase>& info) { return info.param.Name; });
 
 TEST(RotorFile, ShortLinesGiveZeroForMissingPlaces) {
-    const RotorFileResult result = ParseRotorFile(kForwardI.substr(0, 20) + "\r\nB\r\nQ,Q\r\n");
+    // A and B swapped both ways; the places the lines leave out wire each letter to itself.
+    const RotorFileResult result = ParseRotorFile("BZ\r\nBZ\r\nQ,Q\r\n");
     ASSERT_TRUE(result.Ok());
-    const Displacements forward{4, 9,  10, 2, 7, 1, 23, 9, 13, 16, 3, 8, 2,
-                                9, 10, 18, 7, 3, 0, 22, 0, 0,  0,  0, 0, 0};
-    Displacements inverse{};
-    inverse[0] = 1;
+    Displacements forward{};
+    forward[0] = 1;
+    forward[1] = 25;
     EXPECT_EQ(result.Wiring.Forward, forward);
-    EXPECT_EQ(result.Wiring.Inverse, inverse);
+    EXPECT_EQ(result.Wiring.Inverse, forward);
 }
 
 TEST(RotorFile, RefusedFilesLeaveTheCatalogueUntouched) {
@@ -167,7 +178,9 @@ TEST(RotorFile, WriterRefusesWhatCouldNotBeReadBack) {
     longNotch.Notch2 = "QR";
     RotorWiring lowerNotch = rotor;
     lowerNotch.Notch1 = "q";
-    for (const RotorWiring& bad : {outOfRange, negative, longNotch, lowerNotch}) {
+    RotorWiring notInverse = rotor;
+    std::swap(notInverse.Inverse[0], notInverse.Inverse[1]);
+    for (const RotorWiring& bad : {outOfRange, negative, longNotch, lowerNotch, notInverse}) {
         EXPECT_FALSE(RotorFileBytes(bad).has_value());
     }
 }
@@ -193,6 +206,9 @@ TEST(ReflectorFile, FaultsAreTypedAndLeaveTheCatalogueUntouched) {
         {"", ComponentFileStatus::MissingLine},
         {line.substr(0, 10) + "x\r\n", ComponentFileStatus::NotALetter},
         {" " + line.substr(1), ComponentFileStatus::NotALetter},
+        // Every letter to the next: enciphers, but nothing can decipher it.
+        {std::string(kLetters, 'B') + "\r\n", ComponentFileStatus::NotOwnInverse},
+        {"YQS\r\n", ComponentFileStatus::NotOwnInverse},
     };
     ComponentCatalogue catalogue = StartCatalogue();
     const ComponentCatalogue before = catalogue;
@@ -203,12 +219,12 @@ TEST(ReflectorFile, FaultsAreTypedAndLeaveTheCatalogueUntouched) {
 }
 
 TEST(ReflectorFile, ShortLineAndOtherLineEndsLoad) {
-    const ReflectorFileResult shortLine = ParseReflectorFile("YQS\n");
+    // A and B paired; the places the line leaves out reflect each letter to itself.
+    const ReflectorFileResult shortLine = ParseReflectorFile("BZ\n");
     ASSERT_TRUE(shortLine.Ok());
     Displacements expected{};
-    expected[0] = 24;
-    expected[1] = 16;
-    expected[2] = 18;
+    expected[0] = 1;
+    expected[1] = 25;
     EXPECT_EQ(shortLine.Table, expected);
     const ReflectorFileResult crOnly =
         ParseReflectorFile(std::string(kReflectorBFile.substr(0, 26)) + "\rJUNK");
@@ -221,6 +237,8 @@ TEST(ReflectorFile, WriterRefusesUnpairedEntries) {
     table[7] = -1;
     EXPECT_FALSE(ReflectorFileBytes(table).has_value());
     table[7] = 26;
+    EXPECT_FALSE(ReflectorFileBytes(table).has_value());
+    table.fill(1);  // every letter to the next
     EXPECT_FALSE(ReflectorFileBytes(table).has_value());
 }
 

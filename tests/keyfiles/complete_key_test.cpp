@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "key_fixtures.h"
+#include "components/component_files.h"
 #include "keyfiles/key_files.h"
 #include "keyfiles/key_reading.h"
 
@@ -238,16 +239,27 @@ TEST(CompleteKeyReader, FlaggedReflectorIsPutInUseUnlessTheSettingsSayB) {
 
 TEST(CompleteKeyReader, ShortWiringLinesLeaveZeros) {
     MachineState machine = StartedMachine();
+    // Ten pairs of letters swapped, the last six letters wired to themselves; the inverse line
+    // of the same swaps is cut after its first pair.
+    std::string swaps;
+    for (int pair = 0; pair < 10; ++pair) swaps += "BZ";
     ASSERT_EQ(LoadCompleteKey(CompleteKey(kStartSettings, "01000000",
-                                          {std::string(20, 'D'), "", "Q", kZeros, kZeros, ",",
-                                           kZeros, kZeros, ",", kZeros}),
+                                          {swaps, "BZ", "Q", kZeros, kZeros, ",", kZeros, kZeros,
+                                           ",", kZeros}),
+                              machine)
+                  .Status,
+              KeyLoadStatus::IncorrectCustomBlock);
+    machine = StartedMachine();
+    ASSERT_EQ(LoadCompleteKey(CompleteKey(kStartSettings, "01000000",
+                                          {swaps, swaps, "Q", kZeros, kZeros, ",", kZeros, kZeros,
+                                           ",", kZeros}),
                               machine)
                   .Status,
               KeyLoadStatus::Loaded);
     const RotorWiring& rotor = machine.Catalogue.CustomRotors[1];
-    EXPECT_EQ(rotor.Forward[19], 3);
+    EXPECT_EQ(rotor.Forward[19], 25);
     EXPECT_EQ(rotor.Forward[20], 0);
-    EXPECT_EQ(rotor.Inverse, Displacements{});
+    EXPECT_EQ(rotor.Inverse, rotor.Forward);
     EXPECT_EQ(rotor.Notch1, "Q");
     EXPECT_EQ(rotor.Notch2, "");
 }
@@ -257,8 +269,11 @@ TEST(CompleteKeyReader, IncorrectCustomBlockShowsBothMessages) {
         const char* name;
         std::string flags;
         std::vector<std::string> blocks;
+        std::string message = "Fichier incorrect";
     };
-    const std::vector<std::string> goodRotor{kIdentity, kIdentity, "E,E"};
+    // Every contact one step on, and back.
+    const std::vector<std::string> goodRotor{std::string(kLetters, 'B'),
+                                             std::string(kLetters, 'Z'), "E,E"};
     const auto blocksWith = [&](std::vector<std::string> rotor3, std::string reflector) {
         std::vector<std::string> blocks = goodRotor;
         blocks.insert(blocks.end(), {kZeros, kZeros, ","});
@@ -272,6 +287,12 @@ TEST(CompleteKeyReader, IncorrectCustomBlockShowsBothMessages) {
         {"notch line of 4", "01000100", blocksWith({kIdentity, kIdentity, "E,E,"}, kZeros)},
         {"reflector of 27", "01000001", blocksWith({kZeros, kZeros, ","}, kIdentity + "A")},
         {"reflector with a digit", "01000001", blocksWith({kZeros, kZeros, ","}, "ABC1")},
+        // Blocks that read but would leave the machine unable to decipher.
+        {"rotor lines not inverse", "01000100", blocksWith({kIdentity, kIdentity, "E,E"}, kZeros),
+         kRotorNotInverseMessage},
+        {"reflector not its own inverse", "01000001",
+         blocksWith({kZeros, kZeros, ","}, std::string(kLetters, 'B')),
+         kReflectorNotOwnInverseMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,10 +302,10 @@ TEST(CompleteKeyReader, IncorrectCustomBlockShowsBothMessages) {
             LoadCompleteKey(CompleteKey(kStartSettings, c.flags, c.blocks), machine);
         EXPECT_EQ(result.Status, KeyLoadStatus::IncorrectCustomBlock);
         EXPECT_EQ(result.Messages(),
-                  (std::vector<std::string>{"Fichier incorrect", "Erreur de format de fichier"}));
+                  (std::vector<std::string>{c.message, "Erreur de format de fichier"}));
         ExpectDefaultKey(machine);
         // Rotor 1 was read before the failure and stays; the bad table never gets in.
-        EXPECT_EQ(machine.Catalogue.CustomRotors[1].Forward[25], 25);
+        EXPECT_EQ(machine.Catalogue.CustomRotors[1].Forward[25], 1);
         EXPECT_EQ(machine.Catalogue.CustomRotors[1].Notch1, "E");
         EXPECT_EQ(machine.Catalogue.CustomRotors[3].Forward, Displacements{});
         EXPECT_EQ(machine.Catalogue.CustomReflector, reflectorBefore);
@@ -306,11 +327,12 @@ TEST(CompleteKeyReader, EveryTruncationEndsLoadedOrInTheDefaultKey) {
         SCOPED_TRACE(length);
         MachineState machine = StartedMachine();
         const KeyLoadResult result = LoadCompleteKey(full.substr(0, length), machine);
-        if (length <= lastLineStart) {
+        if (length < lastLineStart + kLetters) {
+            // A cut inside the last line leaves a shorter reflector line: its missing places
+            // reflect letters to themselves whose partners do not lead back.
             EXPECT_TRUE(result.ErrorExit());
             ExpectDefaultKey(machine);
         } else {
-            // A cut inside the last line leaves a shorter reflector line, which is allowed.
             EXPECT_EQ(result.Status, KeyLoadStatus::Loaded);
         }
     }

@@ -127,7 +127,7 @@ class RandomKeys {
                 LoadCustomRotor(machine, k, CustomRotorFrom(Permutation(), Letter(), Letter()));
                 rotors.push_back(10 + k);
             }
-            if (Chance()) LoadCustomReflector(machine, Permutation());
+            if (Chance()) LoadCustomReflector(machine, Pairing());
         }
         std::shuffle(rotors.begin(), rotors.end(), random_);
         const std::string rings{Letter()[0], Letter()[0], Letter()[0]};
@@ -155,6 +155,16 @@ class RandomKeys {
     std::string Permutation() {
         std::string wiring = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         std::shuffle(wiring.begin(), wiring.end(), random_);
+        return wiring;
+    }
+    // A reflector wiring: thirteen pairs of letters, each the other's partner.
+    std::string Pairing() {
+        const std::string order = Permutation();
+        std::string wiring(kLetters, ' ');
+        for (std::size_t i = 0; i < order.size(); i += 2) {
+            wiring[order[i] - 'A'] = order[i + 1];
+            wiring[order[i + 1] - 'A'] = order[i];
+        }
         return wiring;
     }
 

@@ -92,6 +92,23 @@ TEST(ShippedExamples, AreWhatTheGeneratorMakes) {
     }
 }
 
+// The component files shipped are ones the program reads.
+TEST(ShippedExamples, PersonalFilesAreReadable) {
+    int components = 0;
+    for (const example_files::ExampleFile& file : example_files::ExampleFiles()) {
+        const std::string name = file.RelativePath;
+        if (name.ends_with(".ROT")) {
+            EXPECT_TRUE(ParseRotorFile(file.Bytes).Ok()) << name;
+        } else if (name.ends_with(".REF")) {
+            EXPECT_TRUE(ParseReflectorFile(file.Bytes).Ok()) << name;
+        } else {
+            continue;
+        }
+        ++components;
+    }
+    EXPECT_EQ(components, 7);
+}
+
 TEST(ShippedExamples, ImportADayWithThePersonalComponents) {
     const fs::path table = kExamples / example_files::kKeyTableName;
     const fs::path folder = kExamples / example_files::kPersonalFolder;
