@@ -83,7 +83,7 @@ constexpr std::string_view kEncipherHelp =
     "  --end-positions      écrit les lettres des fenêtres à la fin, sur la sortie\n"
     "                       d'erreur\n"
     "\n"
-    "Les modèles, les réflecteurs A et D et le fichier .vmm : page « Modèles » de l'aide.\n";
+    "Modèles, réflecteurs A et D, fichier .vmm : page « Les modèles de machine » de l'aide.\n";
 
 constexpr std::string_view kCreateKeyHelp =
     "Utilisation : vexmal-cli createkey [options]\n"
