@@ -33,6 +33,9 @@ frmNewReflektor::frmNewReflektor(ComponentWindows& owner, ui::AppContext context
     for (QLineEdit* box : boxes_) {
         box->setReadOnly(true);
         box->installEventFilter(this);
+        // Read-only boxes get no caret: the box that takes the next letter is highlighted.
+        box->setStyleSheet(QStringLiteral(
+            "QLineEdit:focus { background: palette(highlight); color: palette(highlighted-text); }"));
     }
 
     buttons_ = components::MakeEditorButtons(*this, "Random", 450, 2880, 2670);

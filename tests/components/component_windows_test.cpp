@@ -566,6 +566,24 @@ class ComponentWindowsTest : public QObject {
         QVERIFY(PartnerOf(editor.Pairs(), 2) == std::nullopt);
     }
 
+    // The boxes are read-only, so Qt draws no caret in them: the box that takes the next
+    // letter shows itself, empty or filled.
+    void theReflectorEditorShowsWhichBoxHasTheFocus() {
+        Fixture f;
+        frmNewReflektor& editor = f.ReflectorEditor();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        TypeInto(Box(editor, 0), 'c');  // fills A and C, the focus goes to B
+        for (const int box : {1, 2}) {
+            Box(editor, box)->setFocus();
+            const QImage focused = Box(editor, box)->grab().toImage();
+            Box(editor, 3)->setFocus();
+            QVERIFY(focused != Box(editor, box)->grab().toImage());
+        }
+        Box(editor, 2)->setFocus();
+        SaveShot(editor, "frmNewReflektor_focus.png");
+    }
+
     void theReflectorEditorSavesReflectorB() {
         Fixture f;
         frmNewReflektor& editor = f.ReflectorEditor();
