@@ -12,6 +12,9 @@ bool InstallFrenchTranslation(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     const bool loaded = translator->load(QLocale(QLocale::French, QLocale::France), "qtbase", "_",
                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // French texts of the system's data too, whatever the system's language: the kinds of
+    // file in the file dialogs.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     if (!loaded || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
