@@ -203,7 +203,7 @@ frmEnigma::~frmEnigma() {
 }
 
 void frmEnigma::BuildMenu() {
-    const std::array<MenuEntry, 37> entries{{
+    const auto entries = std::to_array<MenuEntry>({
         {"mnuDatei", "&Fichier", "mnuLoadPian", "Ouvrir texte clair", {}, &frmEnigma::mnuLoadPian, false},
         {"", "", "mnuLoadRotor", "Charger rotor", {}, &frmEnigma::mnuLoadRotor, false},
         {"", "", "mnuLoadReflektor", "Charger réflecteur", {}, &frmEnigma::mnuLoadReflektor, false},
@@ -239,9 +239,10 @@ void frmEnigma::BuildMenu() {
         {"", "", "mnuImportKey", "Importer table de clés", {}, &frmEnigma::mnuImportKey, false},
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuCryptanalyse", "Cryptanalyse", {}, &frmEnigma::mnuCryptanalyse, false},
+        {"", "", "mnuParcours", "Parcours du courant", {}, &frmEnigma::mnuParcours, false},
         {"mnuHelp", "&?", "mnuHelpHelp", "Aide", QKeySequence("F1"), &frmEnigma::mnuHelpHelp, false},
         {"", "", "mnuÜber", "A propos", QKeySequence("Ctrl+F1"), &frmEnigma::mnuUeber, false},
-    }};
+    });
     QMenu* menu = nullptr;
     for (const MenuEntry& entry : entries) {
         if (entry.menu[0] != '\0') {
@@ -290,6 +291,7 @@ void frmEnigma::ShowRotorPositions() {
     }
     machineView_->ShowRotorLetters(letters);
     machineView_->ShowCables(state_.Machine.Plugboard);
+    if (parcours_) parcours_->Refresh();
 }
 
 void frmEnigma::PressKey(const std::string& letter) {
@@ -302,6 +304,7 @@ void frmEnigma::ReleaseKeys() {
     const bool keyWasDown = machineView_->AnyKeyShown();
     machineView_->ReleaseKeys();
     if (keyWasDown) keySound_->Play(ui::KeySound::Click::Release);
+    if (parcours_) parcours_->KeyReleased();
 }
 void frmEnigma::LightLamp(const std::string& letter) { machineView_->LightLamp(letter); }
 void frmEnigma::ClearLamps() { machineView_->ClearLamps(); }
@@ -476,6 +479,11 @@ void frmEnigma::PlaybackTick() {
     } else {
         panes_->RefreshPane(PaneSide::Plain);
         panes_->RefreshPane(PaneSide::Cypher);
+        // A fast playback draws the path of its last letter only, with no key held.
+        if (parcours_) {
+            parcours_->Refresh();
+            parcours_->KeyReleased();
+        }
     }
     SyncPlaybackCursor();
     UpdatePlaybackInterval();
@@ -615,6 +623,11 @@ void frmEnigma::PasteAndEncipher() {
 void frmEnigma::mnuDefineRotor() { components_->DefineRotor(); }
 void frmEnigma::mnuDefineReflektor() { components_->DefineReflector(); }
 void frmEnigma::mnuCreateKey() { keyGeneration_->ShowCreateKey(); }
+
+void frmEnigma::mnuParcours() {
+    if (parcours_ == nullptr) parcours_ = new frmParcours(context_, this);
+    ui::ShowModeless(*parcours_);
+}
 
 void frmEnigma::mnuImportKey() {
     keyGeneration_->ShowImportKey();

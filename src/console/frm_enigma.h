@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/aux_windows.h"
+#include "console/frm_parcours.h"
 #include "console/machine_view.h"
 #include "components/component_windows.h"
 #include "keyfiles/key_file_commands.h"
@@ -118,6 +119,7 @@ private:
     void mnuCreateKey();
     void mnuImportKey();
     void mnuCryptanalyse();
+    void mnuParcours();
     void mnuHelpHelp();
     void mnuUeber();
     void mnurequ();
@@ -139,6 +141,7 @@ private:
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
     QPointer<QDialog> cryptanalyse_;
+    QPointer<frmParcours> parcours_;
     bool playbackCursorShown_ = false;
     // The last key release not flagged as auto-repeat. It is held back for a moment: a press of
     // the same key with the same timestamp shows that it was auto-repeat after all.

@@ -79,7 +79,7 @@ bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budg
         // playback ends on is the one the signal-path window shows.
         if (count > 0) {
             EncipherBatch(machine, plain.data(), cipher.data(), count - 1);
-            console.LastKeyPath = TraceKeyPress(machine, plain[count - 1]);
+            console.KeepKeyPath(TraceKeyPress(machine, plain[count - 1]));
             EncipherBatch(machine, &plain[count - 1], &cipher[count - 1], 1);
         }
         for (std::size_t n = 0; n < count; ++n) {

@@ -39,8 +39,7 @@ void Backspace(ProgramState& state, KeyPressOutcome& outcome) {
 
 void EncipherCurrentLetter(ProgramState& state) {
     ConsoleState& console = state.Console;
-    console.LastKeyPath =
-        TraceKeyPress(state.Machine, LetterToIndex(console.CurrentPlainLetter));
+    console.KeepKeyPath(TraceKeyPress(state.Machine, LetterToIndex(console.CurrentPlainLetter)));
     console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
     AppendToPanes(console);
 }

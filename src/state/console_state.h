@@ -40,8 +40,15 @@ struct ConsoleState {
     std::int16_t MachineOpen = 0;
     std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left
     // The path of the last letter enciphered (typed, clicked or played), for the window that
-    // draws it.
+    // draws it, and how many paths have been kept, so that it can tell a key press from a turn
+    // of the rotors by hand.
     SignalPath LastKeyPath;
+    std::uint32_t KeyPathCount = 0;
+
+    void KeepKeyPath(const SignalPath& path) {
+        LastKeyPath = path;
+        ++KeyPathCount;
+    }
     std::string InitialDirectory;
     std::string HelpFilePath;
     std::array<std::uint8_t, 256> EntropyPool{};
