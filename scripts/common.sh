@@ -8,7 +8,7 @@ VEXMAL_PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-translations-l10n
   qt6-qpa-plugins libgl1-mesa-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3-enigma
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
   clang libclang-rt-14-dev

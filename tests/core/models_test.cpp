@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <random>
 #include <vector>
 
 #include "core/batch.h"
+#include "core/model_key_text.h"
 #include "core/stepping.h"
 #include "support/machine_fixtures.h"
 #include "support/model_fixtures.h"
@@ -108,6 +111,47 @@ TEST(MachineModels, DecipherGenuineMessages) {
         for (std::uint8_t letter : out) plain += IndexToChar(letter);
         EXPECT_EQ(plain, message.Plain) << message.Key.Rotors;
     }
+}
+
+// Random keys of every model, with half of them started one letter before the notches, as an
+// independent implementation (Debian's python3-enigma, run at build time) enciphers them.
+TEST(MachineModels, AgreeWithAnIndependentImplementationOnRandomKeys) {
+#ifndef VEXMAL_ORACLE_KEYS
+    GTEST_SKIP() << "python3-enigma was not found when the build was configured";
+#else
+    std::ifstream cases(VEXMAL_ORACLE_KEYS);
+    ASSERT_TRUE(cases) << VEXMAL_ORACLE_KEYS;
+    int count = 0;
+    for (std::string line; std::getline(cases, line); ++count) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
+            fields.push_back(line.substr(start, bar - start));
+        }
+        fields.push_back(line.substr(start));
+        ASSERT_EQ(fields.size(), 8u) << line;
+        ModelKey key = DefaultModelKey(*ModelFromName(fields[0]));
+        using Setter = std::optional<std::string> (*)(ModelKey&, std::string_view);
+        const std::pair<Setter, std::string> parts[]{
+            {SetRotorsFromText, fields[1]}, {SetReflectorFromText, fields[2]},
+            {SetRingsFromText, fields[3]},  {SetPlugsFromText, fields[4]},
+            {SetPositionsFromText, fields[5]}};
+        for (const auto& [set, text] : parts) {
+            ASSERT_EQ(set(key, text), std::nullopt) << line;
+        }
+        const std::string& plain = fields[6];
+        const std::string& cipher = fields[7];
+        MachineState one = MachineFor(key), batch = MachineFor(key);
+        ASSERT_EQ(EncipherText(one, plain), cipher) << line;
+        std::vector<std::uint8_t> in(plain.size()), out(plain.size());
+        for (std::size_t n = 0; n < plain.size(); ++n) in[n] = plain[n] - 'A';
+        EncipherBatch(batch, in.data(), out.data(), in.size());
+        std::string batchCipher;
+        for (std::uint8_t letter : out) batchCipher += IndexToChar(letter);
+        ASSERT_EQ(batchCipher, cipher) << line;
+    }
+    EXPECT_EQ(count, 300);
+#endif
 }
 
 // The thin wheel at A with ring A beside its thin reflector is the thick reflector: Beta with
