@@ -11,6 +11,7 @@
 #include "components/file_io.h"
 #include "keygen/combo_rules.h"
 #include "keygen/keygen_controls.h"
+#include "keygen/personal_folders.h"
 #include "settings/letter_dials.h"
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
@@ -36,40 +37,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
         std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
-std::vector<std::filesystem::path> NeededPersonalFiles(const KeyTableEntry& entry,
-                                                       const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    for (RotorSlot slot : kCustomRotorSlots) {
-        files.push_back(PersonalRotorPath(folder, entry.SlotRotor[ControlIndex(slot)]));
-    }
-    files.push_back(PersonalReflectorPath(folder, entry.ReflectorChoice));
-    return files;
-}
-
-bool IsFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
-
-std::filesystem::path ChoosePersonalFolder(std::optional<std::string_view> dayLine, int group,
-                                           const std::vector<std::filesystem::path>& candidates) {
-    if (candidates.empty()) return {};
-    if (!dayLine) return candidates.front();
-    const KeyTableLineResult parsed = ParseKeyTableLine(*dayLine, group);
-    if (!parsed.Ok()) return candidates.front();
-
-    std::optional<std::filesystem::path> holdingSome;
-    for (const std::filesystem::path& folder : candidates) {
-        int present = 0;
-        const std::vector<std::filesystem::path> files = NeededPersonalFiles(parsed.Entry, folder);
-        for (const std::filesystem::path& file : files) present += IsFile(file) ? 1 : 0;
-        if (present == static_cast<int>(files.size())) return folder;
-        if (present > 0 && !holdingSome) holdingSome = folder;
-    }
-    return holdingSome.value_or(candidates.front());
-}
 
 frmImportKey::frmImportKey(ui::AppContext& context, SettingsWindows& settings,
                            KeyImportCallbacks callbacks, QString installedDataFolder,
@@ -119,10 +87,10 @@ void frmImportKey::BuildControls() {
     connect(cancel, &QPushButton::clicked, this, &frmImportKey::reject);
 }
 
-QStringList frmImportKey::PersonalFolders() const {
-    QStringList folders{QCoreApplication::applicationDirPath()};
-    if (!installedDataFolder_.isEmpty()) folders << installedDataFolder_;
-    return folders;
+std::vector<std::filesystem::path> frmImportKey::PersonalFolders() const {
+    return PersonalFolderCandidates(UserDataFolder(ProcessEnvironment),
+                                    PathFromUtf8(QCoreApplication::applicationDirPath().toStdString()),
+                                    PathFromUtf8(installedDataFolder_.toStdString()));
 }
 
 void frmImportKey::Command1Click() {
@@ -157,12 +125,8 @@ void frmImportKey::Command1Click() {
     importRequest.Group = GroupFromText(settings::ToBytes(rotorPos_->currentText()));
     importRequest.ImportPersonal = import_->isChecked();
     if (importRequest.ImportPersonal) {
-        std::vector<std::filesystem::path> candidates;
-        for (const QString& folder : PersonalFolders()) {
-            candidates.push_back(PathFromUtf8(folder.toStdString()));
-        }
         importRequest.PersonalFolder =
-            ChoosePersonalFolder(table.Line, importRequest.Group, candidates);
+            ChoosePersonalFolder(table.Line, importRequest.Group, PersonalFolders());
     }
 
     const KeyImportResult result =

@@ -34,13 +34,13 @@ struct KeyImportCallbacks {
 class frmImportKey : public QDialog {
     Q_OBJECT
   public:
-    // The personal rotor and reflector files are looked for in the program's folder, then in
-    // installedDataFolder (may be empty).
+    // The personal rotor and reflector files are looked for in the user's data folder, then in
+    // the program's folder, then in installedDataFolder (may be empty).
     frmImportKey(ui::AppContext& context, SettingsWindows& settings, KeyImportCallbacks callbacks,
                  QString installedDataFolder = {}, QWidget* parent = nullptr);
 
     // The folders searched for the personal files, in order.
-    QStringList PersonalFolders() const;
+    std::vector<std::filesystem::path> PersonalFolders() const;
 
     // The error exit's part in the windows, after the model has reset the machine: the space/X
     // options off, the rotor and reflector dialogs at the default key, then the messages not
@@ -65,12 +65,5 @@ class frmImportKey : public QDialog {
     QComboBox* rotorPos_ = nullptr;
     QCheckBox* import_ = nullptr;
 };
-
-// The folder to read the personal files from: the first candidate that holds every file the
-// day's line needs; failing that, the first that holds any of them, so that the missing file
-// is named where the user put the others; failing that, the first candidate. A line that does
-// not parse (or no line) needs no file and gives the first candidate.
-std::filesystem::path ChoosePersonalFolder(std::optional<std::string_view> dayLine, int group,
-                                           const std::vector<std::filesystem::path>& candidates);
 
 }  // namespace vexmal

@@ -14,6 +14,7 @@
 #include "components/component_files.h"
 #include "components/file_io.h"
 #include "keygen/keygen_window_fixture.h"
+#include "keygen/personal_folders.h"
 
 namespace vexmal {
 
@@ -235,6 +236,46 @@ class FrmImportKeyTest : public QObject {
         // The wirings stay; only their flags went.
         QVERIFY(f.State.Machine.Catalogue.CustomRotors == before.CustomRotors);
         QVERIFY(f.State.Machine.Catalogue.CustomReflector == before.CustomReflector);
+    }
+
+    // An installed program's folders belong to root: the user's own data folder comes first,
+    // and wins over the installed folder when both hold the files.
+    void personalFilesComeFromTheUsersDataFolderFirst() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString table = dir.filePath("cles.txt");
+        WriteFile(table, TableWith(testing_support::kDayFive));
+        const QString installed = dir.filePath("installed");
+        const QString user = dir.filePath("data/vexmal");
+        QVERIFY(QDir().mkpath(installed));
+        QVERIFY(QDir().mkpath(user));
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        const bool hadPrevious = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+        {
+            KeygenFixture f(installed);
+            const ComponentCatalogue& catalogue = f.State.Machine.Catalogue;
+            WriteDayFivePersonalFiles(user, catalogue);
+            // The installed folder holds other rotors under the same names.
+            for (int rotor : {2, 4, 5}) {
+                WriteFile(QDir(installed).filePath(QStringLiteral("ROTOR%1.ROT").arg(rotor)),
+                          *RotorFileBytes(catalogue.BuiltinRotors[1]));
+            }
+            WriteFile(QDir(installed).filePath("REFB.REF"),
+                      *ReflectorFileBytes(catalogue.BuiltinReflectors[kReflectorTableB]));
+            frmImportKey& window = OpenImport(f, "5", "2", true, table);
+            QCOMPARE(window.PersonalFolders().front(),
+                     std::filesystem::path(user.toStdString()));
+            ClickOk(window);
+            QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{});
+            QCOMPARE(catalogue.CustomRotors[1].Forward, catalogue.BuiltinRotors[2].Forward);
+            QCOMPARE(catalogue.CustomRotors[3].Forward, catalogue.BuiltinRotors[5].Forward);
+        }
+        if (hadPrevious) {
+            qputenv("XDG_DATA_HOME", previous);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
     }
 
     void personalFilesOfTheDayFiveLine() {
