@@ -14,6 +14,48 @@ bool CribFits(const std::vector<std::uint8_t>& cipher, const std::vector<std::ui
     return true;
 }
 
+namespace {
+
+// The crib positions of the shortest loop from the letter back to itself, in order; empty
+// when the letter lies on no loop.
+std::vector<std::uint8_t> ShortestLoop(const std::array<std::vector<Menu::Link>, kLetters>& links,
+                                       int letter) {
+    std::vector<std::uint8_t> best;
+    for (const Menu::Link& first : links[letter]) {
+        // Breadth first from the far end of the first link, never back over it.
+        std::array<int, kLetters> cameBy;
+        std::array<int, kLetters> cameFrom;
+        cameBy.fill(-1);
+        std::vector<int> queue{first.Other};
+        cameBy[first.Other] = first.Position;
+        cameFrom[first.Other] = letter;
+        bool found = false;
+        for (std::size_t head = 0; head < queue.size() && !found; ++head) {
+            const int a = queue[head];
+            for (const Menu::Link& link : links[a]) {
+                if (link.Position == first.Position) continue;
+                if (link.Other == letter) {
+                    std::vector<std::uint8_t> loop{link.Position};
+                    for (int at = a; at != letter; at = cameFrom[at]) {
+                        loop.push_back(static_cast<std::uint8_t>(cameBy[at]));
+                    }
+                    std::reverse(loop.begin(), loop.end());
+                    if (best.empty() || loop.size() < best.size()) best = loop;
+                    found = true;
+                    break;
+                }
+                if (cameBy[link.Other] >= 0) continue;
+                cameBy[link.Other] = link.Position;
+                cameFrom[link.Other] = a;
+                queue.push_back(link.Other);
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 Menu BuildMenu(const std::vector<std::uint8_t>& cipher, const std::vector<std::uint8_t>& crib,
                int offset) {
     Menu menu;
@@ -56,6 +98,18 @@ Menu BuildMenu(const std::vector<std::uint8_t>& cipher, const std::vector<std::u
             if (root(a) == r && (best < 0 || links[a].size() > links[best].size())) best = a;
         }
         menu.TestLetters.push_back(static_cast<std::uint8_t>(best));
+    }
+    // In the first part, the letter on the shortest loop tests first: the loop rejects most of
+    // its 26 hypotheses before any is followed through the menu.
+    if (!roots.empty()) {
+        for (int a = 0; a < kLetters; ++a) {
+            if (root(a) != roots.front()) continue;
+            std::vector<std::uint8_t> loop = ShortestLoop(links, a);
+            if (!loop.empty() && (menu.TestLoop.empty() || loop.size() < menu.TestLoop.size())) {
+                menu.TestLoop = std::move(loop);
+                menu.TestLetters.front() = static_cast<std::uint8_t>(a);
+            }
+        }
     }
     return menu;
 }

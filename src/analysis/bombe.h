@@ -27,6 +27,9 @@ struct Menu {
     // One letter per connected part of the menu, the most linked part first.
     std::vector<std::uint8_t> TestLetters;
     int Loops = 0;  // links beyond a spanning tree: each closes a loop
+    // The crib positions of the shortest loop through the first test letter, starting from
+    // it: a hypothesis x holds only if the scramblers along the loop bring x back to x.
+    std::vector<std::uint8_t> TestLoop;
 };
 
 Menu BuildMenu(const std::vector<std::uint8_t>& cipher, const std::vector<std::uint8_t>& crib,
@@ -79,6 +82,9 @@ void RunBombe(const Menu& menu, const PartialPlugs& known, const Paths& paths, O
     if (menu.TestLetters.empty()) return;
     const int test = menu.TestLetters.front();
     for (int x = 0; x < kLetters; ++x) {
+        int around = x;
+        for (std::uint8_t position : menu.TestLoop) around = paths(position, around);
+        if (around != x) continue;
         PartialPlugs plugs = known;
         if (!detail::Propagate(menu, paths, plugs, test, x)) continue;
         bool consistent = true;

@@ -257,25 +257,18 @@ class Codebreaker::UnitRun {
         return &cores_[index];
     }
 
-    // Steps the machine from its start to the end of the crib, keeping the offsets at each crib
-    // letter; the presses at which the right rotor carried are listed in carries.
-    void Simulate(const CrackKey& key, int offset, int length, Span& span,
-                  std::vector<int>* carries) {
+    // Steps the machine from its start to the end of the crib, keeping the scrambler at each
+    // crib letter.
+    void Simulate(const CrackKey& key, int offset, int length, Span& span) {
         Stand stand;
         for (int n = 0; n < 3; ++n) stand.Positions[n] = key.Positions[n];
         const RotorPaths& right = wheels_.Rotor(RotorSlot::Right);
-        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
         span.In.resize(length);
         span.Core.resize(length);
         span.Out.resize(length);
-        for (int k = 0; k < offset + length; ++k) {
-            if (carries && right.AtNotch(stand.Positions[kRight]) &&
-                !middle.AtNotch(stand.Positions[kMiddle])) {
-                carries->push_back(k);
-            }
+        wheels_.Advance(stand, offset);
+        for (int j = 0; j < length; ++j) {
             wheels_.Step(stand);
-            if (k < offset) continue;
-            const int j = k - offset;
             span.Core[j] = Core(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
                                 Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
             const int r = Wrap(stand.Positions[kRight] - key.Rings[kRight]);
@@ -332,7 +325,7 @@ class Codebreaker::UnitRun {
                 if (Stopped()) return;
                 CrackKey key = WithChoices(middle, right);
                 if (!middleTimingFree) {
-                    Simulate(key, offset, length, span, nullptr);
+                    Simulate(key, offset, length, span);
                     TestSpan(key, span, menu, known);
                     continue;
                 }
@@ -345,8 +338,13 @@ class Codebreaker::UnitRun {
                     key.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(start - middleOffset));
                 };
                 atStart(notch - kLetters / 2);
+                // Far from its notch the middle rotor moves only on the right rotor's carries.
                 carries.clear();
-                Simulate(key, offset, length, span, &carries);
+                const RotorPaths& rightRotor = wheels_.Rotor(RotorSlot::Right);
+                for (int k = 0; k < offset + length; ++k) {
+                    if (rightRotor.AtNotch((key.Positions[kRight] + k) % kLetters)) carries.push_back(k);
+                }
+                Simulate(key, offset, length, span);
                 TestSpan(key, span, menu, known);
                 std::vector<int> starts;
                 if (offset == 0) starts.push_back(notch);
@@ -358,7 +356,7 @@ class Codebreaker::UnitRun {
                 }
                 for (int start : starts) {
                     atStart(start);
-                    Simulate(key, offset, length, span, nullptr);
+                    Simulate(key, offset, length, span);
                     TestSpan(key, span, menu, known);
                 }
             }

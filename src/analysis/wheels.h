@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -53,6 +54,25 @@ class WheelSet {
             middle = next(middle);
         }
         right = next(right);
+    }
+
+    // `presses` key presses at once: the right rotor jumps from one turnover to the next.
+    void Advance(Stand& stand, int presses) const {
+        const RotorPaths& right = Rotor(RotorSlot::Right);
+        const RotorPaths& middle = Rotor(RotorSlot::Middle);
+        int& r = stand.Positions[ControlIndex(RotorSlot::Right)];
+        while (presses > 0) {
+            if (middle.AtNotch(stand.Positions[ControlIndex(RotorSlot::Middle)]) || right.AtNotch(r)) {
+                Step(stand);
+                --presses;
+                continue;
+            }
+            const int untilNotch = std::min((right.Notch1 - r + kLetters) % kLetters,
+                                            (right.Notch2 - r + kLetters) % kLetters);
+            const int jump = std::min(presses, untilNotch);
+            r = (r + jump) % kLetters;
+            presses -= jump;
+        }
     }
 
     // The whole path (without plugboard) at each of `count` key presses from the start
