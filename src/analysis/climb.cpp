@@ -192,6 +192,7 @@ long PlugClimber::ClimbWith(Plugboard& plugs, const LetterSet& locked,
                 int taken = -1;
                 for (int m = 0; m < count; ++m) {
                     const long score = tryBoard(moves[m]);
+                    ++trials_;
                     if (score > best) {
                         best = score;
                         taken = m;

@@ -41,6 +41,9 @@ class PlugClimber {
 
     ~PlugClimber();
 
+    // Boards scored by the climbs so far: the codebreaker's unit of work.
+    std::uint64_t Trials() const { return trials_; }
+
   private:
     class CoincidenceDelta;
     template <typename Reset, typename Try>
@@ -54,6 +57,7 @@ class PlugClimber {
     const std::uint8_t* paths_ = nullptr;
     std::vector<std::uint8_t> plain_;
     std::unique_ptr<CoincidenceDelta> delta_;
+    std::uint64_t trials_ = 0;
 };
 
 }  // namespace vexmal::analysis

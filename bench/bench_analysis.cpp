@@ -1,0 +1,146 @@
+// The codebreaker's inner loops, per core, beside the batch enciphering path, and the speed-up
+// of whole searches from one thread to every core.
+//
+//   vexmal_analysis_bench [threads]     (every core by default)
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/climb.h"
+#include "analysis/codebreaker.h"
+#include "analysis/wheels.h"
+#include "core/batch.h"
+
+namespace {
+
+using namespace vexmal;
+using namespace vexmal::analysis;
+using Clock = std::chrono::steady_clock;
+
+// German in the style of the radio traffic, written for the benchmarks.
+constexpr const char* kPlain =
+    "ANXDASXOBERKOMMANDOXDERXHEERESGRUPPEXSUEDXFEINDLICHEXPANZERVERBAENDEXSTEHENXOESTLICHX"
+    "DESXFLUSSESXBEREITXZUMXANGRIFFXERBITTEXSOFORTIGEXVERSTAERKUNGXDURCHXDIEXDRITTEXDIVISION"
+    "XUNDXNEUEXBEFEHLEXFUERXDENXRUECKZUGXDERXTRUPPENXNACHXWESTENXENDEXDERXMELDUNGXXX";
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+MachineState KeyedMachine(CrackKey& key) {
+    MachineState machine;
+    InitMachineTables(machine);
+    key.Rotors = {5, 4, 2};
+    key.Rings = {11, 20, 1};
+    key.Positions = {0, 11, 1};
+    key.Plugs = IdentityPlugboard();
+    const std::string cables = "AVBSCGDLFUHZINKMOWRX";
+    for (std::size_t n = 0; n < cables.size(); n += 2) {
+        key.Plugs[cables[n] - 'A'] = static_cast<std::uint8_t>(cables[n + 1] - 'A');
+        key.Plugs[cables[n + 1] - 'A'] = static_cast<std::uint8_t>(cables[n] - 'A');
+    }
+    InstallKey(key, machine);
+    return machine;
+}
+
+double BatchLettersPerSecond(MachineState machine) {
+    std::vector<std::uint8_t> in(1 << 20), out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<std::uint8_t>((i * 7) % 26);
+    const auto start = Clock::now();
+    int rounds = 0;
+    while (Seconds(start) < 1.0) {
+        EncipherBatch(machine, in.data(), out.data(), in.size());
+        ++rounds;
+    }
+    return rounds * static_cast<double>(in.size()) / Seconds(start);
+}
+
+const char* ClimbName(Measure measure) {
+    return measure == Measure::Coincidence ? "climb, coincidences, light moves"
+                                           : "climb, trigrams, every move";
+}
+
+// Plugboards scored per second by the climbs of the first stage (coincidences, light moves)
+// and of the last (trigrams, every move), on one core, over many wheel settings.
+void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& cipher) {
+    const LanguageModel model = LoadLanguage(Language::German);
+    const WheelSet wheels(machine.Catalogue, {5, 4, 2}, machine.Catalogue.BuiltinReflectors[1]);
+    PlugClimber climber(cipher, model);
+    std::vector<std::uint8_t> paths(cipher.size() * kLetters);
+    std::array<std::uint8_t, kLetters> order;
+    for (int i = 0; i < kLetters; ++i) order[i] = static_cast<std::uint8_t>(i);
+    const LetterSet locked{};
+    for (const Measure measure : {Measure::Coincidence, Measure::Trigrams}) {
+        const std::uint64_t before = climber.Trials();
+        const auto start = Clock::now();
+        int settings = 0;
+        while (Seconds(start) < 2.0) {
+            const PerSlot<LetterIndex> positions{static_cast<LetterIndex>(settings % 26),
+                                                 static_cast<LetterIndex>(settings / 26 % 26), 3};
+            wheels.FillPaths({0, 0, 0}, positions, static_cast<int>(cipher.size()), paths.data());
+            climber.SetPaths(paths.data());
+            Plugboard plugs = IdentityPlugboard();
+            const bool first = measure == Measure::Coincidence;
+            climber.Climb(measure, plugs, locked, order, first ? 2 : 12, first ? Moves::Light : Moves::Full);
+            ++settings;
+        }
+        const double seconds = Seconds(start);
+        std::printf("  %-34s %12.0f boards/s  %9.0f settings/s\n",
+                    ClimbName(measure), (climber.Trials() - before) / seconds, settings / seconds);
+    }
+}
+
+// A whole search, to its end, with the given number of threads: wheel settings per second.
+double SearchRate(const MachineState& machine, const std::vector<std::uint8_t>& cipher,
+                  const SearchOptions& base, unsigned threads, double& seconds) {
+    SearchOptions options = base;
+    options.Threads = threads;
+    Codebreaker search(machine.Catalogue, cipher, options);
+    const auto start = Clock::now();
+    search.Start();
+    search.Wait();
+    seconds = Seconds(start);
+    return search.CurrentProgress().SettingsTried / seconds;
+}
+
+void Speedup(const char* name, const MachineState& machine, const std::vector<std::uint8_t>& cipher,
+             const SearchOptions& options, unsigned threads) {
+    double one = 0, all = 0;
+    const double single = SearchRate(machine, cipher, options, 1, one);
+    const double many = SearchRate(machine, cipher, options, threads, all);
+    std::printf("  %-34s %10.0f settings/s on 1 thread (%.1f s), %10.0f on %u (%.1f s): x%.2f, %.0f %% of linear\n",
+                name, single, one, many, threads, all, many / single, 100 * many / single / threads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned threads = argc > 1 ? static_cast<unsigned>(std::stoul(argv[1]))
+                                      : std::max(1u, std::thread::hardware_concurrency());
+    CrackKey key;
+    const MachineState machine = KeyedMachine(key);
+    MachineState enciphering = machine;
+    const std::vector<std::uint8_t> plain = LettersOf(kPlain);
+    std::vector<std::uint8_t> cipher(plain.size());
+    EncipherBatch(enciphering, plain.data(), cipher.data(), plain.size());
+
+    std::printf("Batch enciphering: %.0f letters/s on one core\n", BatchLettersPerSecond(machine));
+    std::printf("Codebreaker inner loops on one core, %zu-letter message:\n", cipher.size());
+    ClimbFigures(machine, cipher);
+
+    std::printf("Whole searches, 1 thread and %u:\n", threads);
+    SearchOptions crib;
+    crib.Known.Rotors = key.Rotors;
+    crib.Crib = std::vector<std::uint8_t>(plain.begin() + 40, plain.begin() + 60);
+    crib.CribOffset = 40;
+    Speedup("bombe, rotor order known", machine, cipher, crib, threads);
+    SearchOptions alone;
+    alone.Known.Rotors = key.Rotors;
+    alone.Known.Reflector = 0;
+    alone.Known.Rings = key.Rings;
+    Speedup("cipher text alone, rings known", machine, cipher, alone, threads);
+    return 0;
+}
