@@ -240,6 +240,65 @@ wait_for_window 'Sélectionner les paires de lettres' >/dev/null
 wait_for_exit 5
 echo "close-over-plugboard: the program ended with status 0"
 
+# ---- The panes and the drawn controls by mouse: select part of the output pane and copy it,
+# paste it into the plaintext pane to decipher it, turn two rotors with their thumbwheels.
+start_program clipboard --zoom 100
+start_main_window
+MENU_BAR=$(( $(xwininfo -id "$MAIN" | sed -n 's/^ *Height: *//p') - 434 ))
+# at ID X Y: pixel (X, Y) of the main window's client area below the menu bar.
+at() { echo "$2 $(( $3 + MENU_BAR ))"; }
+drag() {  # drag ID X1 Y1 X2 Y2: the left button held from one point to the other
+    xdotool mousemove --window "$1" --sync $(at "$1" "$2" "$3") mousedown 1
+    xdotool mousemove --window "$1" --sync $(at "$1" $(( ($2 + $4) / 2 )) $(( ($3 + $5) / 2 )))
+    xdotool mousemove --window "$1" --sync $(at "$1" "$4" "$5") mouseup 1
+}
+# pane_command ID X Y ITEM: the context menu of the pane at (X, Y), its ITEM-th command.
+shown_windows() { xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | wc -l; }
+pane_command() {
+    local before
+    before=$(shown_windows)
+    xdotool mousemove --window "$1" --sync $(at "$1" "$2" "$3") click 3
+    for _ in $(seq 100); do
+        [ "$(shown_windows)" -gt "$before" ] && break
+        sleep 0.05
+    done
+    [ "$(shown_windows)" -gt "$before" ] || fail "no context menu within 5 s"
+    for _ in $(seq "$4"); do xdotool key Down; done
+    xdotool key Return
+}
+focus "$MAIN"
+xdotool type --delay 30 "helloworld"
+mapfile -t TYPED < <("$EXPECTED" B 1,2,3 AAA AAA - helloworld)
+[ "${TYPED[0]:0:5}" = "${START[0]}" ] || fail "the model does not begin helloworld with ${START[0]}"
+# The output pane's first group, dragged over from its first letter to the space after it.
+drag "$MAIN" 402 233 439 233
+pane_command "$MAIN" 470 300 1   # "Copier"
+focus "$MAIN"
+xdotool key ctrl+a               # positions A A A
+click "$MAIN" 440 $(( 172 + MENU_BAR ))  # "Effacer" of the plaintext pane
+click "$MAIN" 440 $(( 372 + MENU_BAR ))  # "Effacer" of the output pane
+pane_command "$MAIN" 470 100 3   # "Coller et chiffrer"
+sleep 1  # the pasted text plays on the playback timer
+menu Down Down Down Down         # "Enregistrer texte chiffré"
+save_through_dialog 'Save Cyphertext' colle
+expect_file "$FOLDER/colle.cyp" "HELLO$CRLF"
+
+focus "$MAIN"
+xdotool key ctrl+a
+click "$MAIN" 440 $(( 372 + MENU_BAR ))
+drag "$MAIN" 213 130 213 103     # the right rotor's wheel up by three letters: D
+xdotool mousemove --window "$MAIN" --sync $(at "$MAIN" 174 114) click 5 click 5  # middle back two: Y
+focus "$MAIN"
+xdotool type --delay 30 "$FIRST_TEXT"
+mapfile -t TURNED < <("$EXPECTED" B 1,2,3 AAA AYD - "$FIRST_TEXT")
+menu Down Down Down Down
+save_through_dialog 'Save Cyphertext' molettes
+expect_file "$FOLDER/molettes.cyp" "${TURNED[0]}$CRLF"
+focus "$MAIN"
+xdotool key ctrl+x
+wait_for_exit 10
+echo "clipboard: a group selected and copied from the output pane deciphers when pasted; the thumbwheels turn their rotors"
+
 # ---- The zoom factor: picked from the screen (1280 x 1024 here: 150 %) or given by hand. The
 # main window grows by the factor, and a picture of it at each size is left in the artifacts.
 window_width() { xwininfo -id "$1" | sed -n 's/^ *Width: *//p'; }
@@ -250,8 +309,9 @@ for zoom in auto 100 200; do
     width=$(window_width "$MAIN")
     [ $((width - expected)) -ge -1 ] && [ $((width - expected)) -le 1 ] ||
         fail "the main window is $width pixels wide at zoom $zoom, not $expected"
-    import -window "$MAIN" "$ARTIFACTS/main-window-zoom-$zoom.png" 2>/dev/null || true
     focus "$MAIN"
+    xdotool type --delay 20 "$SECOND_TEXT"
+    import -window "$MAIN" "$ARTIFACTS/main-window-zoom-$zoom.png" 2>/dev/null || true
     xdotool key ctrl+x
     wait_for_exit 10
 done
