@@ -1,6 +1,7 @@
 // The main window's paths, offscreen: time per typed letter through the key press and release
 // handlers, the same with every paint and with the signal-path window open, the idle processor
-// time with that window closed and open, and a 1,000,000-letter fast playback from start to end.
+// time with that window closed and open, a 1,000,000-letter fast playback from start to end, and
+// typing on after it into panes that hold its whole text, with and without X as space.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QAction>
@@ -142,5 +143,14 @@ int main(int argc, char* argv[]) {
     std::printf("fast playback: %d letters in %.1f ms (panes hold %zu and %zu characters)\n",
                 kPlayed, playedMs, state.Console.PlainDisplay.size(),
                 state.Console.CipherDisplay.size());
+
+    constexpr int kTypedAfter = 1'000;
+    const double afterMs = TypeLetters(window, kTypedAfter);
+    std::printf("typing after it: %d letters in %.1f ms, %.4f ms a letter\n", kTypedAfter, afterMs,
+                afterMs / kTypedAfter);
+    state.Console.XasSpaceChecked = true;
+    const double wordsMs = TypeLetters(window, kTypedAfter);
+    std::printf("typing after it with X as space: %d letters in %.1f ms, %.4f ms a letter\n",
+                kTypedAfter, wordsMs, wordsMs / kTypedAfter);
     return 0;
 }

@@ -56,32 +56,35 @@ PaneView ShownText(const ConsoleState& console, PaneSide side) {
                                    : PaneView{console.CipherDisplay, false};
 }
 
-std::vector<std::size_t> PaneLineStarts(const std::string& display, bool breakAtWords) {
-    std::vector<std::size_t> starts;
+PaneLines::PaneLines(const std::string& text, bool breakAtWords)
+    : text_(text), breakAtWords_(breakAtWords) {
+    if (!breakAtWords_) return;
     constexpr std::size_t kLength = kPaneLineLength;
     std::size_t start = 0;
-    while (start < display.size()) {
-        starts.push_back(start);
+    while (start < text_.size()) {
+        starts_.push_back(start);
         std::size_t next = start + kLength;
-        if (breakAtWords && next < display.size()) {
+        if (next < text_.size()) {
             // The last space within the line, or just after it, ends the line.
-            const std::size_t space = display.rfind(' ', next);
+            const std::size_t space = text_.rfind(' ', next);
             if (space != std::string::npos && space > start) next = space + 1;
         }
         start = next;
     }
-    return starts;
 }
 
-std::string PaneLine(const std::string& display, const std::vector<std::size_t>& starts,
-                     std::size_t line, bool breakAtWords) {
-    if (line >= starts.size()) return {};
-    const std::size_t end = line + 1 < starts.size() ? starts[line + 1] : display.size();
-    std::string text = display.substr(starts[line], end - starts[line]);
-    if (breakAtWords && line + 1 < starts.size() && !text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
+std::size_t PaneLines::Count() const {
+    if (breakAtWords_) return starts_.size();
+    return (text_.size() + kPaneLineLength - 1) / kPaneLineLength;
+}
+
+std::string PaneLines::Line(std::size_t line) const {
+    if (line >= Count()) return {};
+    if (!breakAtWords_) return text_.substr(line * kPaneLineLength, kPaneLineLength);
+    const std::size_t end = line + 1 < starts_.size() ? starts_[line + 1] : text_.size();
+    std::string shown = text_.substr(starts_[line], end - starts_[line]);
+    if (line + 1 < starts_.size() && !shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown;
 }
 
 void AppendToSide(PaneText side, const std::string& letter, bool xAsSpace) {

@@ -51,13 +51,24 @@ struct PaneView {
 };
 PaneView ShownText(const ConsoleState& console, PaneSide side);
 
-// How a pane breaks a text into the lines it shows: where each line begins. Lines hold
-// 24 characters; with breakAtWords (a space/X option on) a line ends after its last space
-// instead, so that words stay whole, and only a run of 24 characters without a space is cut.
-std::vector<std::size_t> PaneLineStarts(const std::string& display, bool breakAtWords);
-// The text of line `line` as the pane shows it: the space a line was broken at is not shown.
-std::string PaneLine(const std::string& display, const std::vector<std::size_t>& starts,
-                     std::size_t line, bool breakAtWords);
+// How a pane breaks a text into the lines it shows. Lines hold 24 characters; with breakAtWords
+// (a space/X option on) a line ends after its last space instead, so that words stay whole, and
+// only a run of 24 characters without a space is cut. Lines of 24 are counted, not scanned: a
+// pane's long text costs nothing per letter typed.
+class PaneLines {
+public:
+    PaneLines(const std::string& text, bool breakAtWords);
+    PaneLines(std::string&& text, bool breakAtWords) = delete;  // it keeps a reference
+
+    std::size_t Count() const;
+    // The line as the pane shows it: the space a line was broken at is not shown.
+    std::string Line(std::size_t line) const;
+
+private:
+    const std::string& text_;
+    bool breakAtWords_;
+    std::vector<std::size_t> starts_;  // where each line begins, when broken between words
+};
 
 // Removes the last letter (or a trailing grouping space and the letter before it) from one side.
 // Returns false when the side was empty. The raw text loses the same letter, so that a saved raw

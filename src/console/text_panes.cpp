@@ -47,14 +47,12 @@ int IndexOf(PaneSide side) {
 }
 
 // Lines [first, first + count) of what a side shows, one to a line.
-QString JoinLines(const PaneView& view, const std::vector<std::size_t>& starts, std::size_t first,
-                  std::size_t count) {
-    QStringList lines;
-    for (std::size_t line = first; line < starts.size() && line - first < count; ++line) {
-        lines << QString::fromStdString(
-            Cp1252ToUtf8(PaneLine(view.Text, starts, line, view.BreakAtWords)));
+QString JoinLines(const PaneLines& lines, std::size_t first, std::size_t count) {
+    QStringList shown;
+    for (std::size_t line = first; line < lines.Count() && line - first < count; ++line) {
+        shown << QString::fromStdString(Cp1252ToUtf8(lines.Line(line)));
     }
-    return lines.join('\n');
+    return shown.join('\n');
 }
 
 }  // namespace
@@ -124,10 +122,10 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
 void TextPanes::RefreshPane(PaneSide side) {
     const int k = IndexOf(side);
     const PaneView view = ShownText(console_, side);
-    const std::vector<std::size_t> starts = PaneLineStarts(view.Text, view.BreakAtWords);
-    const int lastFirst = std::max(0, static_cast<int>(starts.size()) - kPaneLines);
+    const PaneLines lines(view.Text, view.BreakAtWords);
+    const int lastFirst = std::max(0, static_cast<int>(lines.Count()) - kPaneLines);
     firstLine_[k] = followEnd_[k] ? lastFirst : std::min(firstLine_[k], lastFirst);
-    pane_[k]->setText(JoinLines(view, starts, static_cast<std::size_t>(firstLine_[k]), kPaneLines));
+    pane_[k]->setText(JoinLines(lines, static_cast<std::size_t>(firstLine_[k]), kPaneLines));
     PaneText text = Side(console_, side);
     text.Scroll = ScrollAfterRefresh(text.Display.size(), text.Scroll);
     syncing_ = true;
@@ -192,8 +190,8 @@ void TextPanes::BuildContextMenu(int k) {
 
 QString TextPanes::WholeText(int index) const {
     const PaneView view = ShownText(console_, SideOf(index));
-    const std::vector<std::size_t> starts = PaneLineStarts(view.Text, view.BreakAtWords);
-    return JoinLines(view, starts, 0, starts.size());
+    const PaneLines lines(view.Text, view.BreakAtWords);
+    return JoinLines(lines, 0, lines.Count());
 }
 
 void TextPanes::Copy(int index) {

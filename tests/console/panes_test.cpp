@@ -93,11 +93,11 @@ TEST(Panes, ScrollFollowsTheEndAndTheWindowShows216Characters) {
 
 // The lines a pane shows, joined with '|'.
 std::string ShownLines(const std::string& display, bool breakAtWords) {
-    const std::vector<std::size_t> starts = PaneLineStarts(display, breakAtWords);
+    const PaneLines lines(display, breakAtWords);
     std::string shown;
-    for (std::size_t line = 0; line < starts.size(); ++line) {
+    for (std::size_t line = 0; line < lines.Count(); ++line) {
         if (line > 0) shown += '|';
-        shown += PaneLine(display, starts, line, breakAtWords);
+        shown += lines.Line(line);
     }
     return shown;
 }
