@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "cli/cipher_text.h"
 #include "cli/crack.h"
+#include "cli/trace.h"
 #include "cli/key_file_arguments.h"
 #include "cli/key_options.h"
 #include "cli/key_report.h"
@@ -44,6 +45,7 @@ constexpr std::string_view kMainHelp =
     "  convert    convertit une clé d'un format dans un autre\n"
     "  keysheet   écrit la table de clés d'un mois\n"
     "  crack      cherche la clé d'un texte chiffré\n"
+    "  trace      montre le parcours du courant de chaque lettre d'un texte\n"
     "\n"
     "« vexmal-cli <commande> --help » ou « vexmal-cli help <commande> » décrit chaque\n"
     "commande ; « vexmal-cli --version » donne la version.\n"
@@ -483,6 +485,7 @@ const std::map<std::string_view, Command>& Commands() {
            {"--force", false}},
           KeySheetCommand}},
         {"crack", {kCrackHelp, CrackOptions(), CrackCommand}},
+        {"trace", {kTraceHelp, TraceOptions(), TraceCommand}},
     };
     return commands;
 }
