@@ -347,14 +347,18 @@ void frmEnigma::HandleKeyPress(QKeyEvent* event) {
                                     event->key() == lastRelease_.Key &&
                                     event->timestamp() == lastRelease_.Timestamp;
     if (repeatsLastRelease) {
-        // Auto-repeat that Qt did not flag. Held back, the release never happened and the press
-        // goes on as a flagged repeat would; already shown, nothing may encipher for it.
+        // Auto-repeat that Qt did not flag: held back, the release never happened; already
+        // shown, nothing may encipher for it.
         if (!releaseHeld_) return;
         releaseHeld_ = false;
         releaseTimer_->stop();
     } else {
         ApplyHeldRelease();
     }
+    // A repeat never types, even when the release of another key (Shift let go first) has
+    // ended the held key; only backspace goes on removing letters while it is held.
+    const bool repeat = event->isAutoRepeat() || repeatsLastRelease;
+    if (repeat && event->key() != Qt::Key_Backspace) return;
     if (HasCommandModifier(*event)) return;
     // Only keys that produce a character reach the press rules; Escape and backspace do.
     const std::string bytes = Utf8ToCp1252(event->text().toStdString());

@@ -158,6 +158,30 @@ private Q_SLOTS:
         QCOMPARE(f.Text("LabelPlaintext"), plain);
     }
 
+    // The release of another key (Shift let go first) ends the held key's lamp, but the letter
+    // still held down repeats, and a repeat never types.
+    void aLetterHeldAfterShiftIsLetGoTypesNoMore() {
+        Fixture f;
+        SendTimedKey(f.Bild(), QEvent::KeyPress, Qt::Key_Shift, "", 5000, Qt::ShiftModifier);
+        SendTimedKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "Q", 5010, Qt::ShiftModifier);
+        SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Shift, "", 5100);
+        for (int repeat = 0; repeat < 3; ++repeat) SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "q", true);
+        SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Q, "q", 5400);
+        QTRY_VERIFY(!AnyLampOrKeyShown(f.window));
+        QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
+    }
+
+    void aHeldBackspaceRemovesALetterAtEveryRepeat() {
+        Fixture f;
+        f.Type("abcdefg");
+        SendTimedKey(f.Bild(), QEvent::KeyPress, Qt::Key_Backspace, "\b", 5000);
+        SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Backspace, "\b", true);
+        SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Backspace, "\b", 5040);
+        SendTimedKey(f.Bild(), QEvent::KeyPress, Qt::Key_Backspace, "\b", 5040);  // not flagged
+        SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Backspace, "\b", 5300);
+        QCOMPARE(f.Text("LabelPlaintext"), QString("ABCD"));
+    }
+
     // Ctrl, Alt and Meta combinations are commands: they never type, step or turn a rotor.
     void modifiedKeysDoNotType_data() {
         QTest::addColumn<int>("key");
