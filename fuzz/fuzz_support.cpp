@@ -207,6 +207,8 @@ void RequireUsableKey(const MachineState& machine, std::string_view reader) {
                 "custom rotor displacement outside 0..25");
         require(catalogue.CustomRotorLoaded[k] == 0 || catalogue.CustomRotorLoaded[k] == 1,
                 "custom rotor flag other than 0 or 1");
+        require(IsInversePair(catalogue.CustomRotors[k].Forward, catalogue.CustomRotors[k].Inverse),
+                "custom rotor that could not decipher (tables not inverse)");
     }
     require(AllDisplacementsInRange(catalogue.BuiltinReflectors[1]) &&
                 AllDisplacementsInRange(catalogue.BuiltinReflectors[2]) &&
@@ -216,6 +218,8 @@ void RequireUsableKey(const MachineState& machine, std::string_view reader) {
             "custom reflector flag other than 0 or 1");
 
     require(AllDisplacementsInRange(machine.ReflectorTable), "reflector table outside 0..25");
+    require(IsOwnInverse(catalogue.CustomReflector) && IsOwnInverse(machine.ReflectorTable),
+            "reflector that could not decipher (not its own inverse)");
     switch (machine.ReflectorChoice) {
         case 0:
         case 1:
