@@ -182,7 +182,7 @@ class Codebreaker::UnitRun {
             if (!CribHolds(trial)) continue;
             const long score =
                 climb ? climber_.Climb(Measure::Coincidence, trial.Plugs, locked, ShuffledLetters(),
-                                       kRingScanPasses)
+                                       kRingScanPasses, Moves::Light)
                       : climber_.Score(Measure::Trigrams, trial.Plugs);
             if (score > bestScore) {
                 bestScore = score;
@@ -224,9 +224,15 @@ class Codebreaker::UnitRun {
                 if (Stopped()) return;
                 CrackKey key = WithChoices(middle, right);
                 Fill(key);
-                const long coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked,
-                                                        ShuffledLetters(), kFirstStagePasses,
-                                                        Moves::Light);
+                const std::array<std::uint8_t, kLetters> order = ShuffledLetters();
+                long coincidence =
+                    climber_.Climb(Measure::Coincidence, key.Plugs, locked, order, 1, Moves::Light);
+                // A setting well behind the kept ones after one pass is not worth a second.
+                const bool behind = kept.size() == kKeptPerUnit &&
+                                    coincidence * 10 < kept.back().Coincidence * 9;
+                if (behind) continue;
+                coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked, order,
+                                             kFirstStagePasses - 1, Moves::Light);
                 kept.push_back({coincidence, key});
                 std::sort(kept.begin(), kept.end(),
                           [](const Kept& a, const Kept& b) { return a.Coincidence > b.Coincidence; });
