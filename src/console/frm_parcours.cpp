@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -117,6 +118,11 @@ frmParcours::frmParcours(ui::AppContext context, QWidget* parent)
     auto* cmdFermer = new QPushButton(QStringLiteral("Fermer"), this);
     cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
     for (QPushButton* button : {cmdSuivant_, cmdImage_, cmdFermer}) button->setAutoDefault(false);
+    // No control keeps the keyboard: keys typed here go on to the machine (see keyPressEvent).
+    for (QWidget* control : std::initializer_list<QWidget*>{chkPasAPas_, cmdSuivant_,
+                                                            chkAutomatique_, cmdImage_, cmdFermer}) {
+        control->setFocusPolicy(Qt::NoFocus);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chkPasAPas_);
@@ -175,6 +181,24 @@ bool frmParcours::eventFilter(QObject* watched, QEvent* event) {
             Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmParcours::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || parentWidget() == nullptr) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Typing with this window in front works the machine, as if its window had the keyboard:
+    // a teacher can go on from one key to the next between clicks on "Suivant".
+    QCoreApplication::sendEvent(parentWidget(), event);
+}
+
+void frmParcours::keyReleaseEvent(QKeyEvent* event) {
+    if (parentWidget() == nullptr) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
+    QCoreApplication::sendEvent(parentWidget(), event);
 }
 
 void frmParcours::Refresh() {

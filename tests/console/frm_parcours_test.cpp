@@ -341,11 +341,17 @@ private Q_SLOTS:
         QCOMPARE(f.Sentence(), QString("La lampe B s'allume."));
         QCOMPARE(f.Scene().Lamp, std::optional<LetterIndex>(1));
         QVERIFY(!next->isEnabled());
+        // The next key typed with this window in front goes to the machine.
+        QTest::keyClick(f.parcours, Qt::Key_B);
+        QCOMPARE(f.state.Console.PlainRaw, std::string("AB"));
+        QCOMPARE(f.Scene().Key, std::optional<LetterIndex>(1));
+        QCOMPARE(f.Scene().Stages.size(), std::size_t{1});
+        QVERIFY(!f.parcours->Held());
 
         // The slow timer shows the stages by itself, and runs only while some are left.
         auto* timer = f.parcours->findChild<QTimer*>("tmrPasAPas");
         QTest::mouseClick(f.Control<QCheckBox>("chkAutomatique"), Qt::LeftButton);
-        QVERIFY(!timer->isActive());
+        QVERIFY(timer->isActive());  // B's path has stages left
         f.Press('A');
         QVERIFY(timer->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Stages.size(), std::size_t{2}, 3000);
