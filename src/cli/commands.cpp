@@ -104,11 +104,15 @@ constexpr std::string_view kCreateKeyHelp =
     "  --no-positions       garde les positions A A A au lieu de les tirer\n"
     "  --custom             crée trois rotors et un réflecteur personnels\n"
     "  --notches 1|2        encoches par rotor personnel (1), avec --custom\n"
+    "  --model I|M3|M4      modèle de la clé (I) ; une clé de M3 ou de M4 (réflecteur, rotors\n"
+    "                       du modèle chacun une fois, roue fine, bagues, câbles, positions)\n"
+    "                       s'écrit en .vmm, sans --custom\n"
     "  -o FICHIER           écrit la clé ; le format suit les trois derniers caractères\n"
     "                       du nom : vmk, eni, ini (écrit ENIGMA3S.INI), tir (écrit\n"
     "                       ENIGMAT.INI) ; -o - l'écrit sur la sortie standard ; sans -o,\n"
     "                       affiche la clé\n"
-    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir\n"
+    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir ; vmm pour\n"
+    "                       une clé de modèle\n"
     "  --force              remplace un fichier existant\n";
 
 constexpr std::string_view kImportHelp =
@@ -262,8 +266,11 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     RequireWith(arguments, "--notches", "--custom");
     RequireWith(arguments, "--force", "-o");
     const std::optional<std::string> output = arguments.Value("-o");
-    const KeyFileFormat outputFormat = StreamFormatOption(
-        arguments, "--format", output ? std::vector{*output} : std::vector<std::string>{});
+    const KeyFileFormat outputFormat =
+        FormatIsModelKey(arguments, "--format") && output == "-"
+            ? KeyFileFormat::None
+            : StreamFormatOption(arguments, "--format",
+                                 output ? std::vector{*output} : std::vector<std::string>{});
     KeyCreationOptions options;
     if (const auto password = PasswordFromOptions(arguments, streams.In)) {
         options.Source = KeySource::Password;
@@ -278,9 +285,32 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     options.DrawPositions = !arguments.Has("--no-positions");
     options.CreateComponents = arguments.Has("--custom");
 
-    MachineState machine = StartupMachine();
     KeystreamGenerator generator;
     const KeyBytes pool = options.Source == KeySource::Random ? SystemRandomPool() : KeyBytes{};
+    const std::optional<std::string> modelName = arguments.Value("--model");
+    const std::optional<MachineModel> model =
+        modelName ? ModelFromName(*modelName) : MachineModel::EnigmaI;
+    if (!model) FailUsage("--model attend I, M3 ou M4 : « " + *modelName + " »");
+    if (*model != MachineModel::EnigmaI) {
+        if (options.CreateComponents) FailUsage("--custom ne vaut que pour l'Enigma I");
+        const bool toModelFile = output && (*output == "-" ? !arguments.Has("--format") ||
+                                                                 FormatIsModelKey(arguments, "--format")
+                                                           : IsModelKeyFileName(*output));
+        if (output && !toModelFile) {
+            FailUsage("-o : une clé " + OfModel(*model) + " ne s'écrit qu'en .vmm");
+        }
+        generator.Schedule(CreationKeyBytes(options, pool));
+        const int cables =
+            options.CableCount < 0 ? generator.NextModulo(13) : options.CableCount;
+        const ModelKey key = DrawModelKey(generator, *model, cables, options.DrawPositions);
+        if (output) {
+            SaveModelKeyTo(key, *output, arguments.Has("--force"), streams);
+        } else {
+            Write(streams.Out, ModelKeyReportText(key));
+        }
+        return kExitDone;
+    }
+    MachineState machine = StartupMachine();
     CreateKey(machine, generator, pool, options);
     if (output) {
         SaveKeyTo(machine, *output, outputFormat, arguments.Has("--force"), streams);
@@ -462,6 +492,7 @@ const std::map<std::string_view, Command>& Commands() {
            {"--no-positions", false},
            {"--custom", false},
            {"--notches"},
+           {"--model"},
            {"-o"},
            {"--format"},
            {"--force", false}},

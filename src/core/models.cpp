@@ -373,6 +373,54 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
     }
 }
 
+ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cableCount,
+                      bool drawPositions) {
+    ModelKey key = DefaultModelKey(model);
+    const bool first = generator.NextModulo(2) == 0;
+    if (model == MachineModel::M4) {
+        key.Reflector = first ? ModelReflector::BThin : ModelReflector::CThin;
+        key.FourthWheel = generator.NextModulo(2) == 0 ? kRotorBeta : kRotorGamma;
+    } else {
+        key.Reflector = first ? ModelReflector::B : ModelReflector::C;
+    }
+    std::vector<std::int16_t> box;
+    for (std::int16_t rotor = 1; rotor <= (model == MachineModel::EnigmaI ? 5 : kRotorVIII);
+         ++rotor) {
+        box.push_back(rotor);
+    }
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        const int pick = generator.NextModulo(static_cast<int>(box.size()));
+        key.Rotors[ControlIndex(slot)] = box[pick];
+        box.erase(box.begin() + pick);
+    }
+    const auto letter = [&] { return static_cast<LetterIndex>(generator.NextModulo(kLetters)); };
+    if (model == MachineModel::M4) key.FourthRing = letter();
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        key.Rings[ControlIndex(slot)] = letter();
+    }
+    std::vector<LetterIndex> free;
+    for (int x = 0; x < kLetters; ++x) free.push_back(static_cast<LetterIndex>(x));
+    const auto takeFree = [&] {
+        const int pick = generator.NextModulo(static_cast<int>(free.size()));
+        const LetterIndex taken = free[pick];
+        free.erase(free.begin() + pick);
+        return taken;
+    };
+    for (int c = 0; c < std::clamp(cableCount, 0, kPlugPairCount); ++c) {
+        const LetterIndex a = takeFree();
+        const LetterIndex b = takeFree();
+        key.Plugs.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    std::sort(key.Plugs.begin(), key.Plugs.end());
+    if (drawPositions) {
+        if (model == MachineModel::M4) key.FourthPosition = letter();
+        for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+            key.Positions[ControlIndex(slot)] = letter();
+        }
+    }
+    return key;
+}
+
 std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine) {
     if (machine.ReflectorChoice != 0 && machine.ReflectorChoice != 1) return std::nullopt;
     ModelKey key = DefaultModelKey(MachineModel::EnigmaI);

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/keystream.h"
 #include "core/machine.h"
 
 namespace vexmal {
@@ -119,6 +120,13 @@ bool ReflectorFitsModel(ModelReflector reflector, MachineModel model);
 // ReflectorChoice becomes 0 or 1 for B or C and is left alone for the others, which the
 // window's choices do not name.
 void ApplyModelKey(MachineState& machine, const ModelKey& key);
+
+// A whole key of the model drawn from a keyed generator, in a fixed order (a password key
+// depends on it): reflector, the rotors left to right (the thin wheel first on the M4), each
+// once, their rings, `cableCount` cables (0..13) on distinct letters, and the positions when
+// asked (else A).
+ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cableCount,
+                      bool drawPositions);
 
 // The Enigma I key of a machine with rotors I-V and reflector B or C as its ReflectorChoice
 // says (the window's key, as a key file loads it); nothing for custom rotors or reflector.

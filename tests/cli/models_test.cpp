@@ -146,6 +146,20 @@ TEST(CliModels, EnigmaIByNameIsTheMachineOfToday) {
     EXPECT_EQ(m4.Out, m3.Out) << m4.Err;
 }
 
+TEST(CliModels, CreatedModelKeysFollowThePasswordAndReadBack) {
+    const testing::TempFolder folder;
+    const std::string key = (folder.Path() / "m4.vmm").string();
+    const std::vector<std::string> create{"createkey", "--model", "M4", "--password", "u-boot"};
+    ASSERT_EQ(RunCli(Joined(create, {"-o", key})).ExitCode, 0);
+    const cli_testing::CliRun shown = RunCli(create);
+    EXPECT_EQ(RunCli({"showkey", key}).Out, shown.Out);
+    EXPECT_EQ(shown.Out.rfind("Modèle : M4\nRotors : ", 0), 0u) << shown.Out;
+    EXPECT_NE(RunCli({"createkey", "--model", "M3", "--password", "u-boot"}).Out, shown.Out);
+    const cli_testing::CliRun cipher = RunCli({"encipher", "--key", key}, "HALLO");
+    const cli_testing::CliRun back = RunCli({"encipher", "--key", key}, cipher.Out);
+    EXPECT_EQ(back.Out, "HALLO\n") << cipher.Err;
+}
+
 TEST(CliModels, BadKeyFilesAreInputFailuresThatNameTheLine) {
     const testing::TempFolder folder;
     const std::string key = folder

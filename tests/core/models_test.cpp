@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include <random>
 #include <vector>
@@ -362,6 +363,33 @@ TEST(MachineModels, KeyProblemsSayWhatTheModelAllows) {
     }
     for (MachineModel model : {MachineModel::EnigmaI, MachineModel::M3, MachineModel::M4}) {
         EXPECT_EQ(ModelKeyProblem(DefaultModelKey(model)), std::nullopt);
+    }
+}
+
+TEST(MachineModels, DrawnKeysAreSoundAndCoverTheModel) {
+    for (MachineModel model : {MachineModel::EnigmaI, MachineModel::M3, MachineModel::M4}) {
+        std::set<int> rotorsSeen, wheelsSeen, reflectorsSeen;
+        for (int trial = 0; trial < 200; ++trial) {
+            KeystreamGenerator generator;
+            KeyBytes seed{};
+            seed[0] = static_cast<std::uint8_t>(trial);
+            seed[1] = static_cast<std::uint8_t>(trial >> 8);
+            generator.Schedule(seed);
+            const int cables = trial % 14;
+            const ModelKey key = DrawModelKey(generator, model, cables, trial % 2 == 0);
+            ASSERT_EQ(ModelKeyProblem(key), std::nullopt) << trial;
+            ASSERT_EQ(key.Model, model);
+            ASSERT_EQ(key.Plugs.size(), static_cast<std::size_t>(cables));
+            if (trial % 2 != 0) {
+                ASSERT_EQ(key.Positions, (PerSlot<LetterIndex>{0, 0, 0}));
+            }
+            rotorsSeen.insert(key.Rotors.begin(), key.Rotors.end());
+            wheelsSeen.insert(key.FourthWheel);
+            reflectorsSeen.insert(static_cast<int>(key.Reflector));
+        }
+        EXPECT_EQ(rotorsSeen.size(), model == MachineModel::EnigmaI ? 5u : 8u);
+        EXPECT_EQ(wheelsSeen.size(), model == MachineModel::M4 ? 2u : 1u);
+        EXPECT_EQ(reflectorsSeen.size(), 2u);
     }
 }
 
