@@ -21,6 +21,9 @@
 // into machine.ReflectorTable (see FourthWheel in core/machine.h). A signal-path display reads
 // the fourth wheel's own stages from machine.Fourth (PassFourthWheelForward/Back below).
 //
+// Keys as text (the command line, the .vmm key file): core/model_key_text.h. A key drawn from
+// the keystream generator: DrawModelKey. The window's key as a ModelKey: ModelKeyFromMachine.
+//
 // Rotor numbers: 1..5 = I..V (the catalogue's), 6..8 = VI..VIII, 11..13 = the custom rotors
 // (Enigma I through MachineState only, never in a ModelKey), kRotorBeta and kRotorGamma.
 
