@@ -65,9 +65,12 @@ PaneLines::PaneLines(const std::string& text, bool breakAtWords)
         starts_.push_back(start);
         std::size_t next = start + kLength;
         if (next < text_.size()) {
-            // The last space within the line, or just after it, ends the line.
-            const std::size_t space = text_.rfind(' ', next);
-            if (space != std::string::npos && space > start) next = space + 1;
+            // The last space within the line, or just after it, ends the line; the search
+            // stays within the line, so that a text without spaces costs no more than one
+            // with them.
+            std::size_t space = next;
+            while (space > start && text_[space] != ' ') --space;
+            if (space > start) next = space + 1;
         }
         start = next;
     }
