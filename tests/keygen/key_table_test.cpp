@@ -472,6 +472,9 @@ TEST_F(PersonalImport, RejectedFilesShowTwoMessages) {
         {"ROTOR2.ROT", std::string(26, 'A') + "\r\n" + std::string(26, 'A') + "\r\nA,BC\r\n"},
         {"REFB.REF", ""},
         {"ROTOR4.ROT", "a pipe"},
+        // Files that read but would leave the machine unable to decipher.
+        {"ROTOR4.ROT", std::string(26, 'B') + "\r\n" + std::string(26, 'B') + "\r\nA,B\r\n"},
+        {"REFB.REF", std::string(26, 'B') + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -493,6 +496,8 @@ TEST_F(PersonalImport, RejectedFilesShowTwoMessages) {
         EXPECT_EQ(messages[0].substr(0, messages[0].find('\r')), "Fichier incorrect");
         EXPECT_EQ(messages[1], "Erreur format de fichier");
         ExpectErrorExit(machine, before);
+        // The next case's files are written afresh, and a pipe would wait for a reader.
+        fs::remove(folder_.Path() / c.file);
     }
 }
 
