@@ -300,19 +300,34 @@ wait_for_exit 10
 echo "clipboard: a group selected and copied from the output pane deciphers when pasted; the thumbwheels turn their rotors"
 
 # ---- The zoom factor: picked from the screen (1280 x 1024 here: 150 %) or given by hand. The
-# main window grows by the factor, and a picture of it at each size is left in the artifacts.
+# windows grow by the factor, and a picture of the main window at each size is left in the
+# artifacts.
 window_width() { xwininfo -id "$1" | sed -n 's/^ *Width: *//p'; }
 for zoom in auto 100 200; do
     if [ "$zoom" = auto ]; then start_program zoom-auto; else start_program "zoom-$zoom" --zoom "$zoom"; fi
-    start_main_window
-    expected=$(( 589 * ${zoom/auto/150} / 100 ))
-    width=$(window_width "$MAIN")
-    [ $((width - expected)) -ge -1 ] && [ $((width - expected)) -le 1 ] ||
-        fail "the main window is $width pixels wide at zoom $zoom, not $expected"
+    # The splash (358 pixels wide at 100 %), the main window (589) and a dialog (the plugboard,
+    # 398) grow alike.
+    for window in splash main plugboard; do
+        case $window in
+            splash) id=$(wait_for_window ' Simulateur ENIGMA Vexmal') base=358 ;;
+            main) start_main_window; id=$MAIN base=589 ;;
+            plugboard)
+                focus "$MAIN"
+                xdotool key ctrl+p
+                id=$(wait_for_window 'Sélectionner les paires de lettres') base=398 ;;
+        esac
+        expected=$(( base * ${zoom/auto/150} / 100 ))
+        width=$(window_width "$id")
+        [ $((width - expected)) -ge -1 ] && [ $((width - expected)) -le 1 ] ||
+            fail "the $window window is $width pixels wide at zoom $zoom, not $expected"
+    done
+    focus "$id"
+    xdotool key Escape
+    wait_until_hidden "$id" "the plugboard"
     focus "$MAIN"
     xdotool type --delay 20 "$SECOND_TEXT"
     import -window "$MAIN" "$ARTIFACTS/main-window-zoom-$zoom.png" 2>/dev/null || true
     xdotool key ctrl+x
     wait_for_exit 10
 done
-echo "zoom: the main window is 150 % large when picked from the screen, and as large as asked"
+echo "zoom: the splash, the main window and the plugboard are 150 % large when picked from the screen, and as large as asked"
