@@ -467,15 +467,30 @@ void Codebreaker::Start() {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, mine_.size())));
     workersLeft_ = threads;
-    for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+    try {
+        for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+        // No thread could be made: the ones running stop, and the search is finished.
+        workersLeft_ -= threads - static_cast<unsigned>(workers_.size());
+        Stop();
+        Wait();
+        throw;
+    }
 }
 
 void Codebreaker::Work() {
-    while (!stop_.load()) {
-        const std::size_t next = nextUnit_.fetch_add(1);
-        if (next >= mine_.size()) break;
-        UnitRun run(*this, units_[mine_[next]]);
-        run.Run();
+    try {
+        while (!stop_.load()) {
+            const std::size_t next = nextUnit_.fetch_add(1);
+            if (next >= mine_.size()) break;
+            UnitRun run(*this, units_[mine_[next]]);
+            run.Run();
+        }
+    } catch (...) {
+        // An exception may not leave a thread: it is kept for the caller and ends the search.
+        const std::lock_guard lock(failureMutex_);
+        if (!failure_) failure_ = std::current_exception();
+        stop_ = true;
     }
     if (--workersLeft_ == 0) {
         seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -491,6 +506,23 @@ void Codebreaker::Wait() {
 }
 
 bool Codebreaker::Finished() const { return !workers_.empty() && workersLeft_.load() == 0; }
+
+std::exception_ptr Codebreaker::Failure() const {
+    const std::lock_guard lock(failureMutex_);
+    return failure_;
+}
+
+std::optional<std::string> Codebreaker::FailureMessage() const {
+    const std::exception_ptr failure = Failure();
+    if (!failure) return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& caught) {
+        return std::string(caught.what());
+    } catch (...) {
+        return std::string();
+    }
+}
 
 void Codebreaker::Offer(const Candidate& candidate) {
     const std::lock_guard lock(bestMutex_);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ class Codebreaker {
     void Stop();
     void Wait();
     bool Finished() const;
+    // What ended the search early when a worker failed (memory, the system): the first such
+    // failure stops every worker; null otherwise. Its text, for a message.
+    std::exception_ptr Failure() const;
+    std::optional<std::string> FailureMessage() const;
 
     Progress CurrentProgress() const;
     std::optional<Candidate> Best() const;
@@ -125,6 +130,8 @@ class Codebreaker {
     mutable std::mutex bestMutex_;
     std::optional<Candidate> best_;
     std::vector<std::thread> workers_;
+    mutable std::mutex failureMutex_;
+    std::exception_ptr failure_;
 };
 
 }  // namespace vexmal::analysis

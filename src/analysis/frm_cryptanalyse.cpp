@@ -13,6 +13,7 @@
 
 #include "components/file_io.h"
 #include "state/program_state.h"
+#include "ui/guarded_application.h"
 #include "ui/prompter.h"
 #include "ui/twips.h"
 #include "ui/window_util.h"
@@ -213,6 +214,14 @@ void frmCryptanalyse::ShowProgress() {
     }
     if (!progress.Running) {
         poll_->stop();
+        if (const std::optional<std::string> failure = search_->FailureMessage()) {
+            status_->setText(QStringLiteral("Recherche interrompue."));
+            timeLeft_->clear();
+            UpdateButtons();
+            context_.Prompt.ShowMessage(ui::UnexpectedFailureMessage(failure->c_str()),
+                                        ui::MessageIcon::Critical);
+            return;
+        }
         const bool plausible = best_ && search_->Plausible(*best_);
         status_->setText(plausible ? QStringLiteral("Clé trouvée.")
                          : best_   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
