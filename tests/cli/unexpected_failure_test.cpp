@@ -13,6 +13,7 @@
 namespace vexmal {
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
 struct LimitedRun {
     bool Signalled = false;
     int ExitCode = -1;
@@ -48,6 +49,7 @@ LimitedRun RunWithMemoryLimit(const std::vector<std::string>& arguments, long me
     run.Err = ReadFileBytes(err, kTextFileSizeLimit).Bytes;
     return run;
 }
+#endif
 
 // Out of memory or threads, on the main thread or a worker, the command line ends with its
 // message and exit code 1, never with an abort.
