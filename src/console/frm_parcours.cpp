@@ -203,10 +203,14 @@ void frmParcours::keyReleaseEvent(QKeyEvent* event) {
 
 void frmParcours::Refresh() {
     const ProgramState& state = context_.State;
+    if (PlaybackRunning(state.Console) && state.Console.PlaybackMode == "n") {
+        // A fast playback shows only its last letter, once it has ended; until then the
+        // drawing is left alone, so that the playback is not slowed by it.
+        if (path_) DropPath();
+        return;
+    }
     const DrawnMachine now = DrawnMachine::Of(state.Machine);
-    const bool fastPlayback =
-        PlaybackRunning(state.Console) && state.Console.PlaybackMode == "n";
-    if (!fastPlayback && state.Console.KeyPathCount != keyPathCount_) {
+    if (state.Console.KeyPathCount != keyPathCount_) {
         keyPathCount_ = state.Console.KeyPathCount;
         drawn_ = now;
         ShowPath(state.Console.LastKeyPath);

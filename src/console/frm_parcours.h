@@ -46,7 +46,7 @@ class frmParcours : public QDialog {
 
     // A new key press shows its path (held, until KeyReleased); any other change of the machine
     // turns the columns and takes the path away until the next key. During a fast playback the
-    // columns only turn.
+    // path goes and the drawing waits for its end.
     void Refresh();
     // The key came up: the path fades to its lighter colours and stays.
     void KeyReleased();
