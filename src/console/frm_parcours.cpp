@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -160,7 +161,13 @@ frmParcours::frmParcours(ui::AppContext context, QWidget* parent)
     // changed since.
     keyPathCount_ = context_.State.Console.KeyPathCount;
     drawn_ = DrawnMachine::Of(context_.State.Machine);
-    resize(kDefaultSize);
+    // Its own size where the screen has room for it (the program's zoom makes every pixel
+    // larger), else nine tenths of the screen.
+    QSize size = kDefaultSize;
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    }
+    resize(size);
     UpdateControls();
     qApp->installEventFilter(this);
 }

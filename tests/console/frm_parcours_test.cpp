@@ -15,6 +15,7 @@
 #include "console/frm_enigma.h"
 #include "console/frm_parcours.h"
 #include "console/playback.h"
+#include "core/models.h"
 #include "core/signal_path.h"
 #include "state/program_state.h"
 #include "support/machine_fixtures.h"
@@ -393,8 +394,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder.path() + "/parcours.jpg"));
     }
 
+    // The window's machine has three rotors; the drawing also takes the M4's fourth wheel, as
+    // a column of its own between the left rotor and the thin reflector.
+    void fourthWheelIsAColumnOfItsOwn() {
+        MachineState machine = testing_support::StartedMachine();
+        ModelKey key = DefaultModelKey(MachineModel::M4);
+        key.FourthPosition = 7;
+        ApplyModelKey(machine, key);
+        const SignalPath path = TraceKeyPress(machine, 0);
+        const SignalScene scene = BuildSignalScene(machine, &path, 14, QSizeF(1000, 600));
+        QCOMPARE(scene.Columns.size(), std::size_t{8});
+        QCOMPARE(scene.Columns[6].Title, QString("Roue fine"));
+        QCOMPARE(scene.Columns[6].Detail, QString("Beta, bague A"));
+        QCOMPARE(scene.Columns[6].Window, QChar('H'));
+        QCOMPARE(scene.Columns[7].Title, QString("Réflecteur fin"));
+        std::vector<int> columns;
+        for (const SceneStage& stage : scene.Stages) columns.push_back(stage.Column);
+        QCOMPARE(columns, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 1, 0}));
+    }
+
     void screenshots() {
         Fixture f;
+        f.parcours->resize(1000, 660);  // wider than the offscreen screen lets it open
         SetTeachingKey(f.state);
         f.Press('H');
         f.SaveShot(f.parcours->grab().toImage(), "frmParcours_held.png");
