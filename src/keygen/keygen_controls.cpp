@@ -14,24 +14,24 @@ namespace vexmal::keygen {
 QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                           const QString& defaultText, bool (*needsReset)(std::string_view)) {
     QComboBox* combo = settings::MakeEditableCombo(parent, objectName, items);
-    // A typed lone "0" waits for its second digit; it is judged when the editing ends. The list
-    // may offer "0" itself, so only a typed one is judged then. The judge is connected before
+    // A typed lone "0", or a box emptied by the user, waits for the next digit; it is judged
+    // when the editing ends. The list may offer "0" itself, so only a typed one is judged then. The judge is connected before
     // the combo box's own end of editing, which takes a text found in the list as a pick.
-    auto typedZeroWaits = std::make_shared<bool>(false);
+    auto typedTextWaits = std::make_shared<bool>(false);
     auto* edit = new QLineEdit(combo);
     // textEdited runs for the user's typing only, not for a pick from the list.
     QObject::connect(edit, &QLineEdit::textEdited, combo,
-                     [edit, defaultText, needsReset, typedZeroWaits](const QString& text) {
+                     [edit, defaultText, needsReset, typedTextWaits](const QString& text) {
                          const std::string typed = settings::ToBytes(text);
-                         *typedZeroWaits = AwaitsSecondDigit(typed, needsReset);
-                         if (!*typedZeroWaits && needsReset(typed)) edit->setText(defaultText);
+                         *typedTextWaits = AwaitsNextDigit(typed, needsReset);
+                         if (!*typedTextWaits && needsReset(typed)) edit->setText(defaultText);
                      });
     QObject::connect(combo, &QComboBox::activated, combo,
-                     [typedZeroWaits] { *typedZeroWaits = false; });
+                     [typedTextWaits] { *typedTextWaits = false; });
     QObject::connect(edit, &QLineEdit::editingFinished, combo,
-                     [edit, defaultText, needsReset, typedZeroWaits] {
-                         if (!*typedZeroWaits) return;
-                         *typedZeroWaits = false;
+                     [edit, defaultText, needsReset, typedTextWaits] {
+                         if (!*typedTextWaits) return;
+                         *typedTextWaits = false;
                          if (needsReset(settings::ToBytes(edit->text()))) edit->setText(defaultText);
                      });
     combo->setLineEdit(edit);

@@ -1,6 +1,7 @@
 #include "settings/dial_rules.h"
 
 #include <cmath>
+#include <string>
 
 namespace vexmal {
 
@@ -99,11 +100,10 @@ bool RingComboNeedsReset(std::string_view text) {
     return value == 0.0 || value < 0.0 || value > 26.0 || text.size() > 2;
 }
 
-bool AwaitsSecondDigit(std::string_view text, bool (*needsReset)(std::string_view)) {
-    if (text != "0") return false;
+bool AwaitsNextDigit(std::string_view text, bool (*needsReset)(std::string_view)) {
+    if (!text.empty() && text != "0") return false;
     for (char digit = '1'; digit <= '9'; ++digit) {
-        const char withDigit[] = {'0', digit};
-        if (!needsReset(std::string_view(withDigit, 2))) return true;
+        if (!needsReset(std::string(text) + digit)) return true;
     }
     return false;
 }

@@ -35,9 +35,10 @@ bool RingComboNeedsReset(std::string_view text);
 // Position dialog: value outside 1..26, or more than two characters.
 bool PositionComboNeedsReset(std::string_view text);
 
-// A lone "0" that a second digit can still make a number the rule accepts ("0" on the way to
-// "05"). A number box leaves it as typed and judges it only when the editing ends, so that a
-// typed leading zero never turns into another number.
-bool AwaitsSecondDigit(std::string_view text, bool (*needsReset)(std::string_view));
+// An emptied box, or a lone "0", that a typed digit can still make a number the rule accepts
+// ("0" on the way to "05", "" on the way to "5"). A number box leaves it as typed and judges it
+// only when the editing ends, so that neither a typed leading zero nor the digit typed after
+// erasing the box turns into another number.
+bool AwaitsNextDigit(std::string_view text, bool (*needsReset)(std::string_view));
 
 }  // namespace vexmal

@@ -80,7 +80,7 @@ LetterDials::LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QCo
                                                 [this, i] { OnLetterBoxChanged(i); }));
         connections_.push_back(QObject::connect(combos_[i]->lineEdit(), &QLineEdit::textEdited,
                                                 combos_[i], [this, i] { OnComboEdited(i); }));
-        // A lone "0" left waiting for its second digit is judged when the editing ends.
+        // A lone "0" or an emptied box, left waiting for a digit, is judged when the editing ends.
         connections_.push_back(QObject::connect(combos_[i]->lineEdit(),
                                                 &QLineEdit::editingFinished, combos_[i],
                                                 [this, i] { ResetWrongCombo(i); }));
@@ -107,7 +107,7 @@ void LetterDials::Tick() {
         // Only a box whose letter differs is written: setText also drops the selection and
         // moves the cursor, which would undo the user's selecting the letter to type over it.
         const std::string number = ToBytes(combos_[i]->currentText());
-        if (AwaitsSecondDigit(number, rules_.ComboNeedsReset)) continue;  // keeps its letter
+        if (AwaitsNextDigit(number, rules_.ComboNeedsReset)) continue;  // keeps its letter
         const QString letter = FromBytes(ComboToLetter(number));
         if (boxes_[i]->text() != letter) boxes_[i]->setText(letter);
     }
@@ -136,7 +136,7 @@ void LetterDials::OnLetterBoxChanged(int index) {
 }
 
 void LetterDials::OnComboEdited(int index) {
-    if (AwaitsSecondDigit(ToBytes(combos_[index]->currentText()), rules_.ComboNeedsReset)) return;
+    if (AwaitsNextDigit(ToBytes(combos_[index]->currentText()), rules_.ComboNeedsReset)) return;
     ResetWrongCombo(index);
 }
 

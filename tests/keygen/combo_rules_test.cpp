@@ -37,11 +37,15 @@ TEST(ComboRules, TypedTextsThatAreReset) {
 }
 
 TEST(ComboRules, ALoneZeroAwaitsItsSecondDigitWhereOneFits) {
-    EXPECT_TRUE(AwaitsSecondDigit("0", &CableCountNeedsReset));
-    EXPECT_TRUE(AwaitsSecondDigit("0", &NotchCountNeedsReset));
-    EXPECT_TRUE(AwaitsSecondDigit("0", &DayNeedsReset));
-    EXPECT_FALSE(AwaitsSecondDigit("0", &GroupNeedsReset));  // one character only
-    EXPECT_FALSE(AwaitsSecondDigit("00", &DayNeedsReset));
+    EXPECT_TRUE(AwaitsNextDigit("0", &CableCountNeedsReset));
+    EXPECT_TRUE(AwaitsNextDigit("0", &NotchCountNeedsReset));
+    EXPECT_TRUE(AwaitsNextDigit("0", &DayNeedsReset));
+    EXPECT_FALSE(AwaitsNextDigit("0", &GroupNeedsReset));  // one character only
+    EXPECT_FALSE(AwaitsNextDigit("00", &DayNeedsReset));
+    for (const auto rule : {&CableCountNeedsReset, &NotchCountNeedsReset, &DayNeedsReset,
+                            &GroupNeedsReset}) {
+        EXPECT_TRUE(AwaitsNextDigit("", rule));  // erased, the next digit is the number
+    }
     EXPECT_EQ(DayFromText("05"), 5);
     EXPECT_EQ(CableCountFromText("05"), 5);
 }

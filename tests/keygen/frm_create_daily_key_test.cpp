@@ -61,6 +61,31 @@ QString LabelText(const QWidget& window, const char* name) {
     return Find<QLabel>(window, name)->text();
 }
 
+// The table of a number combo box test: which window, which box, what is typed, what it shows.
+void NumberComboColumns() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+}
+void NumberComboRow(const char* window, const char* combo, const char* typed, const char* shown) {
+    QTest::addRow("%s %s '%s'", window, combo, typed) << window << combo << typed << shown;
+}
+
+// Opens "create" (key creation) or "import" (key-table import).
+QWidget& OpenKeygenWindow(KeygenFixture& f, const QString& window) {
+    if (window == "create") {
+        f.Windows.ShowCreateKey();
+        return *f.Windows.CreateKeyWindow();
+    }
+    f.Windows.ShowImportKey();
+    return *f.Windows.ImportKeyWindow();
+}
+
+QComboBox* OpenNumberCombo(KeygenFixture& f, const QString& window, const QString& combo) {
+    return Find<QComboBox>(OpenKeygenWindow(f, window), combo);
+}
+
 }  // namespace
 
 class FrmCreateDailyKeyTest : public QObject {
@@ -227,14 +252,8 @@ class FrmCreateDailyKeyTest : public QObject {
     }
 
     void numberCombosResetWhatIsTyped_data() {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("combo");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        const auto row = [](const char* window, const char* combo, const char* typed,
-                            const char* shown) {
-            QTest::addRow("%s %s '%s'", window, combo, typed) << window << combo << typed << shown;
-        };
+        NumberComboColumns();
+        const auto row = NumberComboRow;
         row("create", "Plugboard", "0", "10");  // once the editing ends
         row("create", "Plugboard", "05", "05");
         row("create", "Plugboard", "-1", "10");
@@ -263,16 +282,40 @@ class FrmCreateDailyKeyTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         KeygenFixture f;
-        QWidget* host = nullptr;
-        if (window == "create") {
-            f.Windows.ShowCreateKey();
-            host = f.Windows.CreateKeyWindow();
-        } else {
-            f.Windows.ShowImportKey();
-            host = f.Windows.ImportKeyWindow();
-        }
-        QComboBox* box = Find<QComboBox>(*host, combo);
+        QComboBox* box = OpenNumberCombo(f, window, combo);
         testing::TypeIntoCombo(*box, typed);
+        testing::FinishTyping(*box);
+        QCOMPARE(box->currentText(), shown);
+    }
+
+    // A user erases the box with backspace and types the number; an empty box left as it is
+    // takes the default again.
+    void aNumberTypedIntoAnErasedBoxIsThatNumber_data() {
+        NumberComboColumns();
+        const auto row = NumberComboRow;
+        row("create", "Plugboard", "7", "7");
+        row("create", "Plugboard", "05", "05");
+        row("create", "Plugboard", "", "10");
+        row("create", "Notch", "2", "2");
+        row("import", "Day", "5", "5");
+        row("import", "Day", "", "1");
+        row("import", "RotorPos", "3", "3");
+    }
+    void aNumberTypedIntoAnErasedBoxIsThatNumber() {
+        QFETCH(QString, window);
+        QFETCH(QString, combo);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        KeygenFixture f;
+        QComboBox* box = OpenNumberCombo(f, window, combo);
+        QLineEdit* edit = box->lineEdit();
+        edit->setFocus();
+        edit->end(false);
+        for (qsizetype n = edit->text().size(); n > 0; --n) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        testing::TypeKeys(*edit, typed);
+        QCOMPARE(box->currentText(), typed.isEmpty() ? QString() : shown);
         testing::FinishTyping(*box);
         QCOMPARE(box->currentText(), shown);
     }
@@ -314,14 +357,7 @@ class FrmCreateDailyKeyTest : public QObject {
         QFETCH(QString, caption);
         QFETCH(QString, box);
         KeygenFixture f;
-        QWidget* host = nullptr;
-        if (window == "create") {
-            f.Windows.ShowCreateKey();
-            host = f.Windows.CreateKeyWindow();
-        } else {
-            f.Windows.ShowImportKey();
-            host = f.Windows.ImportKeyWindow();
-        }
+        QWidget* host = &OpenKeygenWindow(f, window);
         auto* captionWidget = Find<QWidget>(*host, caption);
         QCheckBox* checkBox = Find<QCheckBox>(*host, box);
         const bool before = checkBox->isChecked();

@@ -87,12 +87,13 @@ TEST(DialRules, ComboReset) {
     }
 }
 
-TEST(DialRules, ALoneZeroAwaitsItsSecondDigit) {
+TEST(DialRules, ALoneZeroOrAnEmptiedBoxAwaitsTheNextDigit) {
     for (const auto rule : {&RingComboNeedsReset, &PositionComboNeedsReset}) {
-        EXPECT_TRUE(AwaitsSecondDigit("0", rule));
+        EXPECT_TRUE(AwaitsNextDigit("0", rule));
+        EXPECT_TRUE(AwaitsNextDigit("", rule));
         EXPECT_FALSE(rule("05"));
-        for (const char* judged : {"", "00", "5", "0a", "-", "05"}) {
-            EXPECT_FALSE(AwaitsSecondDigit(judged, rule)) << judged;
+        for (const char* judged : {"00", "5", "0a", "-", "05"}) {
+            EXPECT_FALSE(AwaitsNextDigit(judged, rule)) << judged;
         }
     }
 }

@@ -186,6 +186,25 @@ class FrmRotorPosTest : public QObject {
         QCOMPARE(Letter(window, 0)->text(), letter);
     }
 
+    void aNumberTypedIntoAnErasedComboIsThatNumber() {
+        testing::WindowFixture f;
+        frmRotorPos window(f.Context);
+        testing::ShowAndWait(window);
+        Find<QTimer>(window, "Timer1")->stop();
+        QLineEdit* edit = Number(window, 0)->lineEdit();
+        edit->setFocus();
+        edit->end(false);
+        for (qsizetype n = edit->text().size(); n > 0; --n) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        window.Timer1Tick();
+        QCOMPARE(Letter(window, 0)->text(), QString("A"));  // keeps its letter meanwhile
+        testing::TypeKeys(*edit, "5");
+        window.Timer1Tick();
+        QCOMPARE(Number(window, 0)->currentText(), QString("5"));
+        QCOMPARE(Letter(window, 0)->text(), QString("E"));
+    }
+
     void okSetsThePositionsFromTheLetterBoxes() {
         testing::WindowFixture f;
         QString shown;
