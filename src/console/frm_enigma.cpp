@@ -260,9 +260,17 @@ void frmEnigma::BuildMenu() {
         action->setCheckable(entry.checkable);
         const auto handler = entry.handler;
         connect(action, &QAction::triggered, this, [this, handler] {
+            const bool playing = PlaybackRunning(state_.Console);
             (this->*handler)();
+            if (playing && !PlaybackRunning(state_.Console)) {
+                // A file command ended the playback: its letter's key and lamp go out, and
+                // the next key typed is not taken for that letter still held.
+                state_.Console.CurrentPlainLetter.clear();
+                ReleaseKeys();
+                ClearLamps();
+            }
             FocusBild();
-            SyncPlaybackCursor();  // a file command may have ended a playback
+            SyncPlaybackCursor();
         });
         actions_[action->objectName()] = action;
     }

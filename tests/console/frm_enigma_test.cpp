@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
-    // Every way a playback ends gives the pointer back.
+    // Every way a playback ends gives the pointer back and puts out the last key and lamp.
     void aPlaybackEndedByAFileCommandGivesThePointerBack_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("button");  // in the "Simulation lente ?" window, if any
@@ -358,6 +358,12 @@ private Q_SLOTS:
         f.window.MenuAction(item)->trigger();
         QVERIFY(f.state.Console.FileOperation != "Plaintext_Laden_OK");
         QVERIFY(QApplication::overrideCursor() == nullptr);
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {  // key and lamp go out as at the end
+            QVERIFY(!f.window.Machine().KeyShown(letter));
+            QVERIFY(!f.window.Machine().LampShown(letter));
+        }
+        QTest::keyClick(f.Bild(), Qt::Key_Q);  // the next key types at once
+        QCOMPARE(f.Text("LabelPlaintext"), QString("AQ"));
         f.window.PlaybackTick();
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
