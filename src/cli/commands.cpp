@@ -270,7 +270,8 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
         FormatIsModelKey(arguments, "--format") && output == "-"
             ? KeyFileFormat::None
             : StreamFormatOption(arguments, "--format",
-                                 output ? std::vector{*output} : std::vector<std::string>{});
+                                 output ? std::vector{*output} : std::vector<std::string>{},
+                                 true);
     KeyCreationOptions options;
     if (const auto password = PasswordFromOptions(arguments, streams.In)) {
         options.Source = KeySource::Password;
@@ -362,7 +363,7 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
         request.PersonalFolder = *folder;
     }
     const std::string output = RequiredValue(arguments, "-o");
-    const KeyFileFormat outputFormat = StreamFormatOption(arguments, "--format", {output});
+    const KeyFileFormat outputFormat = StreamFormatOption(arguments, "--format", {output}, false);
 
     const std::string& table = arguments.Positional.front();
     MachineState machine = StartupMachine();
@@ -400,7 +401,8 @@ int ConvertCommand(const ParsedArguments& arguments, const Streams& streams) {
         FailUsage("--format ne vaut que pour - (entrée ou sortie standard)");
     }
     const KeyFileFormat outputFormat =
-        modelOutput ? KeyFileFormat::None : StreamFormatOption(arguments, "--format", {output});
+        modelOutput ? KeyFileFormat::None
+                    : StreamFormatOption(arguments, "--format", {output}, true);
     const CommandKey key =
         ResolveCommandKey(arguments, input, "convert", "--input-format", streams.In);
     if (modelOutput) {

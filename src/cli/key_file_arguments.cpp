@@ -28,7 +28,7 @@ std::string_view FormatEnding(KeyFileFormat format) {
 }  // namespace
 
 KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
-                                 const std::vector<std::string>& names) {
+                                 const std::vector<std::string>& names, bool modelKeysToo) {
     const std::optional<std::string> value = arguments.Value(option);
     if (!value) return KeyFileFormat::Complete;
     if (std::find(names.begin(), names.end(), "-") == names.end()) {
@@ -38,7 +38,10 @@ KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_v
          {KeyFileFormat::Complete, KeyFileFormat::Eni, KeyFileFormat::Ini, KeyFileFormat::Tir}) {
         if (*value == FormatEnding(format)) return format;
     }
-    FailUsage(std::string(option) + " attend vmk, eni, ini ou tir : « " + *value + " »");
+    FailUsage(std::string(option) +
+              (modelKeysToo ? " attend vmk, eni, ini, tir ou vmm : « "
+                            : " attend vmk, eni, ini ou tir : « ") +
+              *value + " »");
 }
 
 std::string ReadStandardInput(std::FILE* input, std::size_t limit) {
@@ -52,7 +55,7 @@ void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat s
     const bool standard = name == "-";
     const KeyFileFormat format = standard ? streamFormat : KeyFileFormatOf(name);
     if (!Readable(format)) {
-        FailUsage(std::string(what) + " lit une clé .vmk, .eni ou .ini : " + name);
+        FailUsage(std::string(what) + " lit une clé .vmk, .eni, .ini ou .vmm : " + name);
     }
     const KeyLoadResult result =
         standard ? LoadKeyBytes(format, ReadStandardInput(input, kKeyFileSizeLimit), machine)

@@ -20,9 +20,10 @@ namespace vexmal::cli {
 inline constexpr const char* kStandardInputName = "entrée standard";
 
 // The format of the "-" among `names` that `option` describes. The option without any "-"
-// among the names, or with another value, is a usage failure.
+// among the names, or with another value, is a usage failure, whose message also names vmm
+// where the command reads or writes the model key files too (their value is taken before).
 KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
-                                 const std::vector<std::string>& names);
+                                 const std::vector<std::string>& names, bool modelKeysToo);
 
 // All of standard input; more than `limit` bytes is an input failure.
 std::string ReadStandardInput(std::FILE* input, std::size_t limit);

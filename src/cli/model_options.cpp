@@ -118,7 +118,8 @@ CommandKey ResolveCommandKey(const ParsedArguments& arguments,
     }
     // The window's formats: checked here, read below.
     const KeyFileFormat streamFormat =
-        modelFormat ? KeyFileFormat::None : StreamFormatOption(arguments, formatOption, keyNames);
+        modelFormat ? KeyFileFormat::None
+                    : StreamFormatOption(arguments, formatOption, keyNames, true);
     const std::optional<MachineModel> model = ModelOption(arguments);
     const bool modelFile =
         keyName && (*keyName == "-" ? modelFormat : IsModelKeyFileName(*keyName));
