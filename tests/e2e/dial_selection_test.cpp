@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include "settings/settings_windows.h"
@@ -44,12 +46,17 @@ class DialSelectionTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* letter = dialog.findChild<QLineEdit*>(box);
         QVERIFY(letter != nullptr);
+        auto* carry = dialog.findChild<QTimer*>("Timer1");
+        QVERIFY(carry != nullptr && carry->isActive());
+        QSignalSpy ticks(carry, &QTimer::timeout);
         letter->setFocus();
         letter->selectAll();
-        QTest::qWait(100);  // several ticks of the carry timer
+        // Counted rather than timed: a busy machine may let few ticks through in a while.
+        QTRY_VERIFY(ticks.count() >= 3);
         QCOMPARE(letter->selectedText(), QString("A"));
         QTest::keyClick(letter, Qt::Key_Q);
-        QTest::qWait(50);
+        ticks.clear();
+        QTRY_VERIFY(ticks.count() >= 2);
         QCOMPARE(letter->text(), QString("Q"));
         QCOMPARE(dialog.findChild<QComboBox*>(combo)->currentText(), QString("17"));
     }

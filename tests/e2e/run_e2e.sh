@@ -10,7 +10,7 @@
 #
 # There is no window manager: windows stand where the program centres them, and the input
 # focus is given to a window explicitly before typing into it.
-set -euo pipefail
+set -eEuo pipefail
 
 VEXMAL=$1
 EXPECTED=$2
@@ -33,6 +33,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
+    [ -e "$SCRATCH/failed" ] && exit 1  # already told, from a command substitution
+    touch "$SCRATCH/failed"
     echo "FAIL ($RUN_NAME): $*" >&2
     import -window root "$ARTIFACTS/$RUN_NAME-failure.png" 2>/dev/null || true
     echo "screenshot and program output: $ARTIFACTS/$RUN_NAME-failure.png, $ARTIFACTS/$RUN_NAME.log" >&2
@@ -41,6 +43,9 @@ fail() {
     fi
     exit 1
 }
+
+# A tool that fails, such as xdotool on a window that has gone, is reported like a check.
+trap 'status=$?; fail "line $LINENO: \"$BASH_COMMAND\" ended with status $status"' ERR
 
 # start_program NAME [ARGUMENTS...]: a fresh home and working folder; the file dialogs start in
 # the latter. The clicks below are pixels at 100 %, so runs that click say so.
@@ -56,28 +61,58 @@ start_program() {
 
 program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
 
-# wait_for_window TITLE: prints the id of the shown window with exactly that title.
-wait_for_window() {
-    local title=$1 id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        program_running || fail "the program ended while waiting for \"$title\""
+# Every wait is for a state the display or the disk shows, never for a fixed time. The limit is
+# generous: a sanitizer build on two busy cores may take many seconds to show a window.
+WAIT_SECONDS=60
+
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds and prints what it printed; fails
+# naming WHAT once the limit has passed or the program has ended.
+wait_for() {
+    local what=$1 deadline=$((SECONDS + WAIT_SECONDS)) output
+    shift
+    until output=$("$@"); do
+        program_running || fail "the program ended while waiting for $what"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $WAIT_SECONDS s"
         sleep 0.05
     done
-    fail "no window \"$title\" within 10 s"
+    [ -z "$output" ] || echo "$output"
 }
 
-# wait_until_hidden ID NAME
-wait_until_hidden() {
-    for _ in $(seq 200); do
-        xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
-        sleep 0.05
+# shown_window TITLE: prints the id of a shown window with exactly that title.
+shown_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && echo "$id"
+}
+
+wait_for_window() { wait_for "window \"$1\"" shown_window "$1"; }
+
+hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# wait_until_hidden ID NAME: also true once the program has destroyed the window.
+wait_until_hidden() { wait_for "closing of $2" hidden "$1"; }
+
+# popup_menu: prints the id of a menu the program shows, if any. Menus and hints are the
+# program's windows that bypass the window manager; hints have a type of their own.
+popup_menu() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        echo "$id"
+        return 0
     done
-    fail "\"$2\" is still shown after 10 s"
+    return 1
+}
+no_popup_menu() { ! popup_menu >/dev/null; }
+
+# choose_from_menu KEYS...: once a menu is shown, walks it with KEYS and Return, then waits
+# until it has gone. An open menu holds the pointer and the keyboard: a click sent before the
+# program has closed it lands on the menu and is lost.
+choose_from_menu() {
+    wait_for "menu" popup_menu >/dev/null
+    xdotool key --delay 60 "$@" Return
+    wait_for "closing of the menu" no_popup_menu
 }
 
 focus() { xdotool windowfocus --sync "$1"; }
@@ -95,11 +130,8 @@ replace_letter() {
 # expect_file PATH EXPECTED-BYTES: waits for the file to be written, then compares bytes.
 expect_file() {
     local path=$1 expected=$2
-    for _ in $(seq 200); do
-        [ -f "$path" ] && break
-        sleep 0.05
-    done
-    [ -f "$path" ] || fail "no file $path within 10 s"
+    # The program writes a file beside its target and renames it: once there it is whole.
+    wait_for "file $path" test -f "$path"
     if ! cmp -s "$path" <(printf '%s' "$expected"); then
         echo "expected bytes:" >&2
         printf '%s' "$expected" | od -c >&2
@@ -109,14 +141,13 @@ expect_file() {
     fi
 }
 
-# wait_for_exit SECONDS: the program must end by itself with status 0.
+# wait_for_exit: the program must end by itself with status 0.
 wait_for_exit() {
-    local status=0
-    for _ in $(seq $(($1 * 20))); do
-        program_running || break
+    local status=0 deadline=$((SECONDS + WAIT_SECONDS))
+    while program_running; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the program still runs $WAIT_SECONDS s after quitting"
         sleep 0.05
     done
-    program_running && fail "the program still runs $1 s after quitting"
     wait "$PROGRAM_PID" || status=$?
     PROGRAM_PID=""
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
@@ -135,7 +166,7 @@ start_main_window() {
 menu() {
     focus "$MAIN"
     xdotool key alt+f
-    xdotool key --delay 60 "$@" Return
+    choose_from_menu "$@"
 }
 
 # save_through_dialog TITLE NAME: the save dialog starts in the working folder.
@@ -227,7 +258,7 @@ expect_file "$FOLDER/cle.vmk" \
 
 focus "$MAIN"
 xdotool key ctrl+x
-wait_for_exit 10
+wait_for_exit
 echo "session: the cipher texts and the key file are as the model gives them"
 
 # ---- The window manager closes the main window while the modal plugboard is open.
@@ -237,7 +268,7 @@ focus "$MAIN"
 xdotool key ctrl+p
 wait_for_window 'Sélectionner les paires de lettres' >/dev/null
 "$CLOSE_WINDOW" "$MAIN" || fail "the close request could not be sent"
-wait_for_exit 5
+wait_for_exit
 echo "close-over-plugboard: the program ended with status 0"
 
 # ---- The panes and the drawn controls by mouse: select part of the output pane and copy it,
@@ -253,18 +284,11 @@ drag() {  # drag ID X1 Y1 X2 Y2: the left button held from one point to the othe
     xdotool mousemove --window "$1" --sync $(at "$1" "$4" "$5") mouseup 1
 }
 # pane_command ID X Y ITEM: the context menu of the pane at (X, Y), its ITEM-th command.
-shown_windows() { xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | wc -l; }
 pane_command() {
-    local before
-    before=$(shown_windows)
+    local downs=()
+    for _ in $(seq "$4"); do downs+=(Down); done
     xdotool mousemove --window "$1" --sync $(at "$1" "$2" "$3") click 3
-    for _ in $(seq 100); do
-        [ "$(shown_windows)" -gt "$before" ] && break
-        sleep 0.05
-    done
-    [ "$(shown_windows)" -gt "$before" ] || fail "no context menu within 5 s"
-    for _ in $(seq "$4"); do xdotool key Down; done
-    xdotool key Return
+    choose_from_menu "${downs[@]}"
 }
 focus "$MAIN"
 xdotool type --delay 30 "helloworld"
@@ -277,8 +301,9 @@ focus "$MAIN"
 xdotool key ctrl+a               # positions A A A
 click "$MAIN" 440 $(( 172 + MENU_BAR ))  # "Effacer" of the plaintext pane
 click "$MAIN" 440 $(( 372 + MENU_BAR ))  # "Effacer" of the output pane
+# The pasted letters play on a timer due a millisecond later: it has fired by the time the
+# save dialog, opened after it, takes the name typed into it.
 pane_command "$MAIN" 470 100 3   # "Coller et chiffrer"
-sleep 1  # the pasted text plays on the playback timer
 menu Down Down Down Down         # "Enregistrer texte chiffré"
 save_through_dialog 'Save Cyphertext' colle
 expect_file "$FOLDER/colle.cyp" "HELLO$CRLF"
@@ -296,7 +321,7 @@ save_through_dialog 'Save Cyphertext' molettes
 expect_file "$FOLDER/molettes.cyp" "${TURNED[0]}$CRLF"
 focus "$MAIN"
 xdotool key ctrl+x
-wait_for_exit 10
+wait_for_exit
 echo "clipboard: a group selected and copied from the output pane deciphers when pasted; the thumbwheels turn their rotors"
 
 # ---- The zoom factor: picked from the screen (1280 x 1024 here: 150 %) or given by hand. The
@@ -328,6 +353,6 @@ for zoom in auto 100 200; do
     xdotool type --delay 20 "$SECOND_TEXT"
     import -window "$MAIN" "$ARTIFACTS/main-window-zoom-$zoom.png" 2>/dev/null || true
     xdotool key ctrl+x
-    wait_for_exit 10
+    wait_for_exit
 done
 echo "zoom: the splash, the main window and the plugboard are 150 % large when picked from the screen, and as large as asked"
