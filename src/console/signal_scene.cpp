@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "core/models.h"
 
@@ -230,11 +231,10 @@ QFont SceneFont(double pixelSize, bool bold) {
 // One letter centred on a point, from the prepared texts.
 void DrawLetter(QPainter& painter, LetterTexts& texts, QPointF centre, QChar letter,
                 double pixelSize, bool bold, const QColor& colour) {
-    const QStaticText& text = texts.Letter(letter, pixelSize, bold);
-    painter.setFont(SceneFont(pixelSize, bold));
+    const LetterTexts::Prepared& prepared = texts.Letter(letter, pixelSize, bold);
+    painter.setFont(prepared.Font);
     painter.setPen(colour);
-    const QSizeF size = text.size();
-    painter.drawStaticText(centre - QPointF(size.width() / 2, size.height() / 2), text);
+    painter.drawStaticText(centre + prepared.Offset, prepared.Text);
 }
 
 // A text no wider than `width`: the font shrinks for long titles at small sizes.
@@ -242,8 +242,9 @@ void DrawFitted(QPainter& painter, const QRectF& box, const QString& text, doubl
                 bool bold, const QColor& colour) {
     QFont font = SceneFont(pixelSize, bold);
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
-    if (natural > box.width() && natural > 0) {
-        font = SceneFont(std::max(6.0, pixelSize * box.width() / natural), bold);
+    const double room = box.width() * 0.92;  // whole pixel sizes and bold ink need a little more
+    if (natural > room && natural > 0) {
+        font = SceneFont(std::max(6.0, std::floor(pixelSize * room / natural)), bold);
     }
     painter.setFont(font);
     painter.setPen(colour);
@@ -258,8 +259,8 @@ double TitleSize(const SceneColumn& column) {
 void PaintTitles(QPainter& painter, const SignalScene& scene, const SceneColumn& column) {
     const double height = HeaderHeight(column);
     // Titles may reach into the gaps beside the column, never past the picture's edges.
-    const double reach = std::min({scene.Gap * 0.8, column.Body.left(),
-                                   scene.Size.width() - column.Body.right()});
+    const double reach = std::min({scene.Gap * 0.8, column.Body.left() - 2,
+                                   scene.Size.width() - column.Body.right() - 2});
     const QRectF titleBox(column.Body.left() - reach, kMargin, column.Body.width() + 2 * reach,
                           height * 0.34);
     DrawFitted(painter, titleBox, column.Title, TitleSize(column), true, kInk);
@@ -522,16 +523,19 @@ SignalScene BuildSignalScene(const MachineState& machine, const SignalPath* path
     return scene;
 }
 
-const QStaticText& LetterTexts::Letter(QChar letter, double pixelSize, bool bold) {
-    const int size = std::max(1, static_cast<int>(pixelSize + 0.5));
-    const int key = (letter.unicode() * 64 + std::min(size, 63)) * 2 + (bold ? 1 : 0);
+const LetterTexts::Prepared& LetterTexts::Letter(QChar letter, double pixelSize, bool bold) {
+    const int size = std::clamp(static_cast<int>(pixelSize + 0.5), 1, 63);
+    const int key = (letter.unicode() * 64 + size) * 2 + (bold ? 1 : 0);
     const auto found = texts_.find(key);
     if (found != texts_.end()) return found->second;
-    QStaticText& text = texts_[key];
-    text.setText(QString(letter));
-    text.setTextFormat(Qt::PlainText);
-    text.prepare(QTransform(), SceneFont(size, bold));
-    return text;
+    Prepared& prepared = texts_[key];
+    prepared.Font = SceneFont(size, bold);
+    prepared.Text.setText(QString(letter));
+    prepared.Text.setTextFormat(Qt::PlainText);
+    prepared.Text.prepare(QTransform(), prepared.Font);
+    const QSizeF extent = prepared.Text.size();
+    prepared.Offset = QPointF(-extent.width() / 2, -extent.height() / 2);
+    return prepared;
 }
 
 QString BackgroundKey(const SignalScene& scene) {

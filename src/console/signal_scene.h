@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -85,10 +86,15 @@ SignalScene BuildSignalScene(const MachineState& machine, const SignalPath* path
 // every paint.
 class LetterTexts {
   public:
-    const QStaticText& Letter(QChar letter, double pixelSize, bool bold);
+    struct Prepared {
+        QStaticText Text;
+        QFont Font;
+        QPointF Offset;  // from the letter's centre to where it is drawn
+    };
+    const Prepared& Letter(QChar letter, double pixelSize, bool bold);
 
   private:
-    std::unordered_map<int, QStaticText> texts_;
+    std::unordered_map<int, Prepared> texts_;
 };
 
 // fade 0 draws the path in its own colours, 1 in their lighter shades (after the key comes up).
