@@ -265,6 +265,11 @@ TEST(MachineModels, HistoricalTablesAreSound) {
     key.Reflector = ModelReflector::A;
     MachineState withA = MachineFor(key), withB = StartedMachine();
     EXPECT_NE(EncipherText(withA, "AAAAA"), EncipherText(withB, "AAAAA"));
+    // The text that the historical table of reflector A gives, worked by a separate program.
+    MachineState keyedA =
+        MachineFor(KeyFromSheet({MachineModel::EnigmaI, "IV II V", "A", "QRS", "", "KDO"}));
+    EXPECT_EQ(EncipherText(keyedA, "HELLOWORLDHELLOWORLDHELLOWORLD"),
+              "NUOVTTLHQWPCESAQZSQBPKFPVOXWXX");
 }
 
 TEST(MachineModels, ReflectorDIsTheCustomReflectorOfItsPairing) {
