@@ -132,15 +132,15 @@ int main(int argc, char** argv) {
     ClimbFigures(machine, cipher);
 
     std::printf("Whole searches, 1 thread and %u:\n", threads);
+    // Searches of a few hundred units, so that the last units' tail weighs little.
     SearchOptions crib;
-    crib.Known.Rotors = key.Rotors;
+    crib.RotorChoices = {2, 4, 5};
     crib.Crib = std::vector<std::uint8_t>(plain.begin() + 40, plain.begin() + 60);
     crib.CribOffset = 40;
-    Speedup("bombe, rotor order known", machine, cipher, crib, threads);
+    Speedup("bombe, 6 rotor orders", machine, cipher, crib, threads);
     SearchOptions alone;
     alone.Known.Rotors = key.Rotors;
-    alone.Known.Reflector = 0;
     alone.Known.Rings = key.Rings;
-    Speedup("cipher text alone, rings known", machine, cipher, alone, threads);
+    Speedup("cipher text alone, order and rings known", machine, cipher, alone, threads);
     return 0;
 }

@@ -171,7 +171,7 @@ class Codebreaker::UnitRun {
 
     // Moves a slot's ring and position together through all 26 turnover points and keeps the
     // one the measure likes best.
-    void ScanTurnover(int slot, CrackKey& key, const LetterSet& locked, bool climb) {
+    long ScanTurnover(int slot, CrackKey& key, const LetterSet& locked, bool climb) {
         CrackKey best = key;
         long bestScore = -1;
         for (int d = 0; d < kLetters; ++d) {
@@ -190,6 +190,7 @@ class Codebreaker::UnitRun {
             }
         }
         key = best;
+        return bestScore;
     }
 
     // From a wheel setting with a first plugboard to a whole key: the right ring (when it is
@@ -200,7 +201,16 @@ class Codebreaker::UnitRun {
         climber_.Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         if (RingFree(kMiddle)) {
-            ScanTurnover(kMiddle, key, locked, false);
+            const long stayed = ScanTurnover(kMiddle, key, locked, false);
+            // The same wiring from the first letter on may also come from a left rotor one back
+            // that a double step moves early in the text.
+            if (RingFree(kLeft)) {
+                CrackKey earlier = key;
+                for (const int slot : {kLeft, kMiddle}) {
+                    earlier.Positions[slot] = static_cast<LetterIndex>(Wrap(key.Positions[slot] - 1));
+                }
+                if (ScanTurnover(kMiddle, earlier, locked, false) > stayed) key = earlier;
+            }
             Fill(key);
             climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         }
