@@ -1,6 +1,7 @@
 // Help and bad usage of vexmal-cli through the real binary.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "cli/cli_run.h"
 
@@ -180,6 +181,32 @@ TEST(CliUsage, OutputThatCannotBeWrittenIsBadInput) {
         EXPECT_EQ(run.ExitCode, 1) << arguments.front();
         EXPECT_EQ(run.Err, "vexmal-cli: Erreur d'écriture de la sortie\n") << arguments.front();
     }
+}
+
+// Standard output redirected to a file beyond the process's file-size limit: the write fails
+// and is reported, instead of the system ending the program with a signal.
+TEST(CliUsage, OutputBeyondTheFileSizeLimitIsBadInput) {
+    const testing::TempFolder folder;
+    const std::string in = folder.Write("in.txt", std::string(5000, 'A')).string();
+    const std::string out = (folder.Path() / "out.txt").string();
+    const std::string err = (folder.Path() / "err.txt").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+        ::_exit(cli_testing::SpawnCli({"encipher"}, actions));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "153 is the end by the file-size signal";
+    EXPECT_EQ(ReadFileBytes(err, kTextFileSizeLimit).Bytes,
+              "vexmal-cli: Erreur d'écriture de la sortie\n");
 }
 
 }  // namespace
