@@ -190,21 +190,20 @@ TEST(CliUsage, OutputBeyondTheFileSizeLimitIsBadInput) {
     const std::string in = folder.Write("in.txt", std::string(5000, 'A')).string();
     const std::string out = (folder.Path() / "out.txt").string();
     const std::string err = (folder.Path() / "err.txt").string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit limit{1000, 1000};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
-        ::_exit(cli_testing::SpawnCli({"encipher"}, actions));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "153 is the end by the file-size signal";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+    // The child inherits the lowered limit; this process writes nothing until it is back.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit lowered{1000, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    const int exitCode = cli_testing::SpawnCli({"encipher"}, actions);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(exitCode, 1) << "153 is the end by the file-size signal";
     EXPECT_EQ(ReadFileBytes(err, kTextFileSizeLimit).Bytes,
               "vexmal-cli: Erreur d'écriture de la sortie\n");
 }
