@@ -11,7 +11,9 @@ namespace vexmal::ui {
 // logical pixels and Qt scales every logical pixel, so that fonts and the vector artwork stay
 // sharp at any factor.
 inline constexpr std::array<int, 5> kZoomSteps{100, 125, 150, 175, 200};
-inline constexpr int kMinimumZoom = 50;
+// Qt draws widgets at the wrong places and clips them at a scale factor below 1: nothing smaller
+// than the windows' own size.
+inline constexpr int kMinimumZoom = 100;
 inline constexpr int kMaximumZoom = 400;
 
 // The largest step at which a window of the given size stays within 80 % of the available screen
