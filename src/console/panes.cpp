@@ -9,10 +9,10 @@ namespace vexmal {
 PaneText Side(ConsoleState& console, PaneSide side) {
     if (side == PaneSide::Plain) {
         return {console.PlainDisplay, console.PlainRaw, console.PlainGroupCount,
-                console.PlainScroll};
+                console.PlainScroll, console.PlainRewrites};
     }
     return {console.CipherDisplay, console.CipherRaw, console.CipherGroupCount,
-            console.CipherScroll};
+            console.CipherScroll, console.CipherRewrites};
 }
 
 PaneScroll ScrollFollowingEnd(std::size_t textLength, PaneScroll scroll) {
@@ -56,25 +56,48 @@ PaneView ShownText(const ConsoleState& console, PaneSide side) {
                                    : PaneView{console.CipherDisplay, false};
 }
 
-PaneLines::PaneLines(const std::string& text, bool breakAtWords)
-    : text_(text), breakAtWords_(breakAtWords) {
-    if (!breakAtWords_) return;
+void PaneLineBreaks::Follow(const std::string& text, std::uint32_t rewrites) {
+    std::size_t from = 0;
+    if (&text != text_ || rewrites != rewrites_ || text.size() < scannedLength_) {
+        text_ = &text;
+        rewrites_ = rewrites;
+        starts_.clear();
+    } else if (text.size() == scannedLength_) {
+        return;
+    } else if (!starts_.empty()) {
+        // The last line was ended by the end of the text; every line before it by its own
+        // characters, which appending left as they were.
+        from = starts_.back();
+        starts_.pop_back();
+    }
+    ScanFrom(text, from);
+    scannedLength_ = text.size();
+}
+
+void PaneLineBreaks::ScanFrom(const std::string& text, std::size_t start) {
     constexpr std::size_t kLength = kPaneLineLength;
-    std::size_t start = 0;
-    while (start < text_.size()) {
+    while (start < text.size()) {
         starts_.push_back(start);
         std::size_t next = start + kLength;
-        if (next < text_.size()) {
+        if (next < text.size()) {
             // The last space within the line, or just after it, ends the line; the search
             // stays within the line, so that a text without spaces costs no more than one
             // with them.
             std::size_t space = next;
-            while (space > start && text_[space] != ' ') --space;
+            while (space > start && text[space] != ' ') --space;
             if (space > start) next = space + 1;
         }
         start = next;
     }
 }
+
+PaneLines::PaneLines(const std::string& text, bool breakAtWords)
+    : text_(text), breakAtWords_(breakAtWords), starts_(ownBreaks_.Starts()) {
+    if (breakAtWords_) ownBreaks_.Follow(text_, 0);
+}
+
+PaneLines::PaneLines(const std::string& text, const PaneLineBreaks& breaks)
+    : text_(text), breakAtWords_(true), starts_(breaks.Starts()) {}
 
 std::size_t PaneLines::Count() const {
     if (breakAtWords_) return starts_.size();
@@ -119,6 +142,7 @@ bool BackspaceSide(PaneText side) {
     const bool trailingSpace = side.Display.back() == ' ';
     side.Display.erase(side.Display.size() - (trailingSpace && side.Display.size() >= 2 ? 2 : 1));
     if (!side.Raw.empty()) side.Raw.pop_back();
+    ++side.Rewrites;
     side.GroupCount = DecrementWrap(side.GroupCount, 5);
     side.Scroll = ScrollAfterRefresh(side.Display.size(), side.Scroll);
     return true;
@@ -128,6 +152,7 @@ void ClearSide(PaneText side) {
     side.Display.clear();
     side.Raw.clear();
     side.GroupCount = 0;
+    ++side.Rewrites;
 }
 
 void MixKeyCode(ConsoleState& console, std::uint8_t code) {

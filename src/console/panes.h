@@ -23,6 +23,7 @@ struct PaneText {
     std::string& Raw;
     std::int16_t& GroupCount;
     PaneScroll& Scroll;
+    std::uint32_t& Rewrites;
 };
 
 PaneText Side(ConsoleState& console, PaneSide side);
@@ -51,14 +52,40 @@ struct PaneView {
 };
 PaneView ShownText(const ConsoleState& console, PaneSide side);
 
-// How a pane breaks a text into the lines it shows. Lines hold 24 characters; with breakAtWords
-// (a space/X option on) a line ends after its last space instead, so that words stay whole, and
-// only a run of 24 characters without a space is cut. Lines of 24 are counted, not scanned: a
-// pane's long text costs nothing per letter typed.
+// Where the lines of a text broken between words begin. Lines hold 24 characters; a line ends
+// after its last space instead, so that words stay whole, and only a run of 24 characters without
+// a space is cut. Each line's start depends only on the 25 characters from the line before it, so
+// a text that only grew is brought up to date from its last line: typing into a long text costs
+// the new letters, not the text's length.
+class PaneLineBreaks {
+public:
+    // Brings the starts up to date with `text`. `rewrites` counts the changes to the text other
+    // than appending (see PaneText): when it moved, or the text is another one or shorter, the
+    // whole text is scanned again.
+    void Follow(const std::string& text, std::uint32_t rewrites);
+    const std::vector<std::size_t>& Starts() const { return starts_; }
+
+private:
+    void ScanFrom(const std::string& text, std::size_t start);
+
+    const std::string* text_ = nullptr;
+    std::uint32_t rewrites_ = 0;
+    std::size_t scannedLength_ = 0;
+    std::vector<std::size_t> starts_;
+};
+
+// How a pane breaks a text into the lines it shows: in lines of 24, or with breakAtWords (a
+// space/X option on) between words as PaneLineBreaks says. Lines of 24 are counted, not scanned:
+// a pane's long text costs nothing per letter typed.
 class PaneLines {
 public:
+    // Scans the whole text when broken between words.
     PaneLines(const std::string& text, bool breakAtWords);
+    // Broken between words at breaks kept up to date with the text.
+    PaneLines(const std::string& text, const PaneLineBreaks& breaks);
     PaneLines(std::string&& text, bool breakAtWords) = delete;  // it keeps a reference
+    PaneLines(const PaneLines&) = delete;  // a copy would point into the original's breaks
+    PaneLines& operator=(const PaneLines&) = delete;
 
     std::size_t Count() const;
     // The line as the pane shows it: the space a line was broken at is not shown.
@@ -67,7 +94,8 @@ public:
 private:
     const std::string& text_;
     bool breakAtWords_;
-    std::vector<std::size_t> starts_;  // where each line begins, when broken between words
+    PaneLineBreaks ownBreaks_;
+    const std::vector<std::size_t>& starts_;  // where each line begins, when broken between words
 };
 
 // Removes the last letter (or a trailing grouping space and the letter before it) from one side.

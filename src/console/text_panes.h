@@ -64,6 +64,7 @@ class TextPanes : public QObject {
     // The first line shown, and whether the pane stays at the end of its text as it grows.
     std::array<int, 2> firstLine_{};
     std::array<bool, 2> followEnd_{true, true};
+    std::array<PaneLineBreaks, 2> breaks_{};
     bool syncing_ = false;
 };
 

@@ -30,6 +30,10 @@ struct ConsoleState {
     std::int16_t CipherGroupCount = 0;
     PaneScroll PlainScroll;
     PaneScroll CipherScroll;
+    // How many times each side's text changed other than by a letter appended (a backspace, a
+    // clear), so that a pane's line breaks know when to be worked out again from the start.
+    std::uint32_t PlainRewrites = 0;
+    std::uint32_t CipherRewrites = 0;
     // The check marks of the two options: space typed as X (plaintext side), and every X
     // the lamps show written as a space (output side). At most one is on.
     bool XasSpaceChecked = false;

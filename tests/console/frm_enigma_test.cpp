@@ -539,6 +539,22 @@ private Q_SLOTS:
         QCOMPARE(f.state.Console.PlainRaw.size(), std::size_t{202});
     }
 
+    // Typed words with a space option on: the pane breaks between words as the text grows
+    // letter by letter, and again from the start after Effacer.
+    void typedWordsBreakBetweenWordsAsThePaneGrows() {
+        Fixture f;
+        f.window.MenuAction("mnuXasSpace")->trigger();
+        f.Type("vive la machine de chiffre");
+        QCOMPARE(f.Text("LabelPlaintext"), QString("VIVE LA MACHINE DE\nCHIFFRE"));
+        f.Type(" enigmaa");  // "ENIGMAA" still fits on line two
+        QCOMPARE(f.Text("LabelPlaintext"), QString("VIVE LA MACHINE DE\nCHIFFRE ENIGMAA"));
+        QTest::mouseClick(f.window.findChild<QPushButton*>("cmdLöschen(0)"), Qt::LeftButton);
+        f.Type((std::string(30, 'r') + " fin").c_str());
+        QCOMPARE(f.Text("LabelPlaintext"),
+                 QString(24, 'R') + "\n" + QString(6, 'R') + " FIN");
+        QCOMPARE(f.window.Panes().WholeText(0), f.Text("LabelPlaintext"));
+    }
+
     void copyTakesWhatThePaneShows() {
         Fixture f;
         f.Type(std::string(30, 'a').c_str());

@@ -131,6 +131,53 @@ TEST(Panes, LinesOf24OrBrokenBetweenWords) {
     }
 }
 
+// The breaks kept up to date letter by letter agree with a scan of the whole text at every
+// length, also when a letter moves the last line's break (a space in the 25th column, a word
+// growing past the line), after a backspace or a clear, and when the pane shows another text.
+TEST(Panes, LineBreaksFollowingTheTextAgreeWithAWholeScan) {
+    const auto breaksAgree = [](const std::string& text, const PaneLineBreaks& breaks) {
+        const PaneLines followed(text, breaks);
+        const PaneLines scanned(text, true);
+        if (followed.Count() != scanned.Count()) return false;
+        for (std::size_t line = 0; line < scanned.Count(); ++line) {
+            if (followed.Line(line) != scanned.Line(line)) return false;
+        }
+        return true;
+    };
+    ConsoleState console;
+    PaneText plain = Side(console, PaneSide::Plain);
+    PaneLineBreaks breaks;
+    const std::string words = "VIVE LA MACHINE DE CHIFFRE " + std::string(24, 'W') + " " +
+                              std::string(30, 'R') + " A BB CCC DDDD EEEEE ";
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t n = 0; n < words.size() * 3; ++n) {
+            AppendToSide(plain, std::string(1, words[(n * (round + 1)) % words.size()]), false);
+            breaks.Follow(plain.Raw, plain.Rewrites);
+            ASSERT_TRUE(breaksAgree(plain.Raw, breaks)) << round << " " << plain.Raw;
+            if (n % 37 == 36) {
+                ASSERT_TRUE(BackspaceSide(plain));
+                ASSERT_TRUE(BackspaceSide(plain));
+                AppendToSide(plain, "Q", false);  // as long as before the backspaces, less one
+                AppendToSide(plain, "Q", false);
+                AppendToSide(plain, " ", false);
+                breaks.Follow(plain.Raw, plain.Rewrites);
+                ASSERT_TRUE(breaksAgree(plain.Raw, breaks)) << round << " " << plain.Raw;
+            }
+        }
+        ClearSide(plain);
+        AppendText(console, std::string(400, 'Z'));  // longer than the cleared text, no space
+        breaks.Follow(plain.Raw, plain.Rewrites);
+        ASSERT_TRUE(breaksAgree(plain.Raw, breaks));
+        ClearSide(plain);
+    }
+    // Another side's text of the same length is scanned anew.
+    AppendText(console, "AB CD");
+    breaks.Follow(console.PlainRaw, console.PlainRewrites);
+    console.CipherRaw = std::string(30, 'C') + " D";
+    breaks.Follow(console.CipherRaw, console.PlainRewrites);
+    EXPECT_TRUE(breaksAgree(console.CipherRaw, breaks));
+}
+
 TEST(Panes, WithASpaceOptionThePaneShowsTheWordsBrokenBetweenWords) {
     ConsoleState console;
     AppendText(console, "ABCDEFG");
