@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Makes a test set for the codebreaker and measures how often it breaks it.
 
-The plain texts are German sentences from the Debian Reference (package debian-reference-de),
-not from the manual pages the letter statistics were counted from, written as a radio message:
-A-Z only, umlauts written out, X between words. Each message gets a random key with ten cables.
+The plain texts are German sentences from the Debian Reference (package debian-reference-de,
+to be installed first), not from the manual pages the letter statistics were counted from,
+written as a radio message: A-Z only, umlauts written out, X between words. Each message gets a random key with ten cables.
 
     tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7]
     tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [-- extra options]
@@ -18,6 +18,7 @@ import gzip
 import os
 import random
 import re
+import shlex
 import subprocess
 import sys
 import time
@@ -69,7 +70,7 @@ def make(args):
             base = os.path.join(args.dir, "%03d-%02d" % (length, n))
             open(base + ".plain", "w").write(text + "\n")
             open(base + ".cipher", "w").write(cipher)
-            open(base + ".key", "w").write(" ".join(key) + "\n")
+            open(base + ".key", "w").write(shlex.join(key) + "\n")
 
 
 def run(args):
