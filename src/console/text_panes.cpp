@@ -155,6 +155,12 @@ void TextPanes::OnScrolled(PaneSide side, int value) {
 }
 
 bool TextPanes::eventFilter(QObject* watched, QEvent* event) {
+    // A pane lays its new text out when it first paints it, and every step of that layout asks
+    // for a repaint of the text it is painting; Qt delivers those requests after the paint,
+    // which would draw the same pixels a second time on every key press.
+    if (event->type() == QEvent::UpdateLater && (watched == pane_[0] || watched == pane_[1])) {
+        return true;
+    }
     // The mouse wheel over a pane turns its scroll bar.
     if (event->type() == QEvent::Wheel) {
         for (int k = 0; k < 2; ++k) {

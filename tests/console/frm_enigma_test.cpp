@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <set>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -553,6 +554,34 @@ private Q_SLOTS:
         QCOMPARE(f.Text("LabelPlaintext"),
                  QString(24, 'R') + "\n" + QString(6, 'R') + " FIN");
         QCOMPARE(f.window.Panes().WholeText(0), f.Text("LabelPlaintext"));
+    }
+
+    // What the window shows of each pane, key press after key press and once the key is up,
+    // is the pane drawn afresh with its text: no repaint it needs is left out.
+    void panesOnScreenMatchTheirText() {
+        Fixture f;
+        QWidget* bild = f.Bild();
+        const auto shownMatchesDrawn = [&f](const char* name) {
+            auto* pane = f.window.findChild<QLabel*>(name);
+            // Inside the frame: the scroll bar beside the pane covers its right edge.
+            const QRect text = pane->contentsRect();
+            const QRect at(pane->mapTo(&f.window, text.topLeft()), text.size());
+            const QImage shown = f.window.screen()->grabWindow(f.window.winId()).toImage().copy(at);
+            return shown.convertToFormat(QImage::Format_RGB32) ==
+                   pane->grab(text).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        for (int n = 0; n < 30; ++n) {
+            const QString letter(QChar('a' + (n * 7) % 26));
+            SendKey(bild, QEvent::KeyPress, Qt::Key_A + (n * 7) % 26, letter, false);
+            QCoreApplication::processEvents();
+            QVERIFY2(shownMatchesDrawn("LabelPlaintext"), qPrintable(QString::number(n)));
+            QVERIFY2(shownMatchesDrawn("LabelCyphertext"), qPrintable(QString::number(n)));
+            SendKey(bild, QEvent::KeyRelease, Qt::Key_A + (n * 7) % 26, letter, false);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(f.Text("LabelPlaintext").count('\n') == 1);
+        QVERIFY(shownMatchesDrawn("LabelPlaintext"));
+        QVERIFY(shownMatchesDrawn("LabelCyphertext"));
     }
 
     void copyTakesWhatThePaneShows() {
