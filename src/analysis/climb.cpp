@@ -92,71 +92,73 @@ long PlugClimber::Score(Measure measure, const Plugboard& plugs) {
     return ScoreText(measure, plain_.data());
 }
 
-// The index of coincidence of a board next to the current one, from the letters that change:
-// only the positions whose cipher letter or middle letter (after the entry plug and the
-// scrambler) is one of the rewired letters decipher differently.
+// The index of coincidence of a board next to the current one. The exit plug only renames the
+// letters, which leaves the count of letter pairs as it is, so the count is that of the letters
+// between the entry plug and the scrambler's exit. For each cipher letter and entry wire, the
+// setting's table holds how often each letter comes out; a board's counts are the sum of the
+// rows its entry plugs choose, and a move changes only the rows of the rewired letters.
 class PlugClimber::CoincidenceDelta {
   public:
-    explicit CoincidenceDelta(PlugClimber& climber) : climber_(climber) {
-        const std::size_t count = climber.cipher_.size();
-        byCipher_.fill({});
-        for (std::size_t i = 0; i < count; ++i) byCipher_[climber.cipher_[i]].push_back(static_cast<int>(i));
-        middle_.resize(count);
-        plain_.resize(count);
-    }
+    explicit CoincidenceDelta(PlugClimber& climber) : climber_(climber) {}
 
     long Reset(const Plugboard& plugs) {
+        if (tableFor_ != climber_.paths_ || climber_.pathsChanged_) FillTable();
         plugs_ = plugs;
         seen_.fill(0);
-        for (auto& bucket : byMiddle_) bucket.clear();
-        const std::size_t count = climber_.cipher_.size();
-        const std::uint8_t* paths = climber_.paths_;
-        for (std::size_t i = 0; i < count; ++i) {
-            middle_[i] = paths[kLetters * i + plugs[climber_.cipher_[i]]];
-            plain_[i] = plugs[middle_[i]];
-            byMiddle_[middle_[i]].push_back(static_cast<int>(i));
-            ++seen_[plain_[i]];
-        }
-        pairs_ = 0;
-        for (int f : seen_) pairs_ += static_cast<long>(f) * (f - 1);
+        for (int x = 0; x < kLetters; ++x) Add(seen_, Row(x, plugs[x]));
+        pairs_ = Pairs(seen_);
         return pairs_;
     }
 
     long Try(const Plugboard& board) {
-        std::array<bool, kLetters> changed{};
+        Counts seen = seen_;
         bool any = false;
         for (int x = 0; x < kLetters; ++x) {
-            changed[x] = board[x] != plugs_[x];
-            any = any || changed[x];
+            if (board[x] == plugs_[x]) continue;
+            any = true;
+            Subtract(seen, Row(x, plugs_[x]));
+            Add(seen, Row(x, board[x]));
         }
-        if (!any) return pairs_;
-        std::array<int, kLetters> seen = seen_;
-        long pairs = pairs_;
-        const auto move = [&](int from, int to) {
-            if (from == to) return;
-            pairs -= 2L * (--seen[from]);
-            pairs += 2L * (seen[to]++);
-        };
-        const std::uint8_t* paths = climber_.paths_;
-        const std::vector<std::uint8_t>& cipher = climber_.cipher_;
-        for (int x = 0; x < kLetters; ++x) {
-            if (!changed[x]) continue;
-            for (int i : byCipher_[x]) {
-                move(plain_[i], board[paths[kLetters * i + board[x]]]);
-            }
-            for (int i : byMiddle_[x]) {
-                if (!changed[cipher[i]]) move(plain_[i], board[x]);
-            }
-        }
-        return pairs;
+        return any ? Pairs(seen) : pairs_;
     }
 
   private:
+    // Padded to a whole number of vector registers.
+    static constexpr int kWidth = 32;
+    using Counts = std::array<std::int32_t, kWidth>;
+    using TableRow = std::array<std::int32_t, kWidth>;
+
+    const TableRow& Row(int cipher, int entry) const { return table_[cipher * kLetters + entry]; }
+
+    static void Add(Counts& seen, const TableRow& row) {
+        for (int z = 0; z < kWidth; ++z) seen[z] += row[z];
+    }
+    static void Subtract(Counts& seen, const TableRow& row) {
+        for (int z = 0; z < kWidth; ++z) seen[z] -= row[z];
+    }
+    static long Pairs(const Counts& seen) {
+        std::int64_t pairs = 0;
+        for (int z = 0; z < kWidth; ++z) pairs += static_cast<std::int64_t>(seen[z]) * (seen[z] - 1);
+        return static_cast<long>(pairs);
+    }
+
+    void FillTable() {
+        for (TableRow& row : table_) row.fill(0);
+        const std::vector<std::uint8_t>& cipher = climber_.cipher_;
+        const std::uint8_t* paths = climber_.paths_;
+        for (std::size_t i = 0; i < cipher.size(); ++i) {
+            TableRow* rows = &table_[cipher[i] * kLetters];
+            const std::uint8_t* path = paths + kLetters * i;
+            for (int y = 0; y < kLetters; ++y) ++rows[y][path[y]];
+        }
+        tableFor_ = paths;
+        climber_.pathsChanged_ = false;
+    }
+
     PlugClimber& climber_;
-    std::array<std::vector<int>, kLetters> byCipher_;
-    std::array<std::vector<int>, kLetters> byMiddle_;
-    std::vector<std::uint8_t> middle_, plain_;
-    std::array<int, kLetters> seen_{};
+    std::array<TableRow, kLetters * kLetters> table_{};
+    const std::uint8_t* tableFor_ = nullptr;
+    Counts seen_{};
     long pairs_ = 0;
     Plugboard plugs_{};
 };

@@ -25,7 +25,11 @@ class PlugClimber {
   public:
     PlugClimber(const std::vector<std::uint8_t>& cipher, const LanguageModel& model);
 
-    void SetPaths(const std::uint8_t* paths) { paths_ = paths; }
+    // Called again whenever the paths behind the pointer are refilled.
+    void SetPaths(const std::uint8_t* paths) {
+        paths_ = paths;
+        pathsChanged_ = true;
+    }
     int Length() const { return static_cast<int>(cipher_.size()); }
 
     void Decipher(const Plugboard& plugs, std::uint8_t* plain) const;
@@ -55,6 +59,7 @@ class PlugClimber {
     std::vector<std::uint8_t> cipher_;
     const LanguageModel& model_;
     const std::uint8_t* paths_ = nullptr;
+    bool pathsChanged_ = false;
     std::vector<std::uint8_t> plain_;
     std::unique_ptr<CoincidenceDelta> delta_;
     std::uint64_t trials_ = 0;
