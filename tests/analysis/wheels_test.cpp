@@ -37,6 +37,33 @@ TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
     }
 }
 
+// The coincidence climb counts only what a move changes; the count it ends with must be that of
+// the text its board deciphers, also after the same buffer is refilled with another setting.
+TEST(PlugClimber, CoincidenceClimbEndsOnTheCountOfItsText) {
+    const CrackKey key = KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+    const MachineState machine = testing::StartupMachine();
+    const LanguageModel model = LoadLanguage(Language::German);
+    const std::vector<std::uint8_t> cipher = Encipher(key, testing::kGermanMessage);
+    const WheelSet wheels(machine.Catalogue, key.Rotors, machine.Catalogue.BuiltinReflectors[1]);
+    std::vector<std::uint8_t> paths(cipher.size() * kLetters);
+    PlugClimber climber(cipher, model);
+    std::array<std::uint8_t, kLetters> order;
+    for (int i = 0; i < kLetters; ++i) order[i] = static_cast<std::uint8_t>((i * 7) % kLetters);
+    LetterSet locked{};
+    locked[0] = locked[21] = true;  // the cable AV stays
+    for (const char* positions : {"BLA", "QEJ", "BLA"}) {
+        SCOPED_TRACE(positions);
+        CrackKey trial = key;
+        for (int n = 0; n < 3; ++n) trial.Positions[n] = static_cast<LetterIndex>(positions[n] - 'A');
+        wheels.FillPaths(trial.Rings, trial.Positions, static_cast<int>(cipher.size()), paths.data());
+        climber.SetPaths(paths.data());
+        Plugboard plugs = KeyOf(1, 2, 3, 0, "AAA", "AAA", "AV QW ER").Plugs;
+        const long climbed = climber.Climb(Measure::Coincidence, plugs, locked, order, 3, Moves::Full);
+        EXPECT_EQ(climbed, climber.Score(Measure::Coincidence, plugs));
+        EXPECT_EQ(plugs[0], 21);
+    }
+}
+
 TEST(KeyLine, HasTheEncipherOptionsInOrder) {
     EXPECT_EQ(KeyLine(KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG")),
               "--rotors \"II IV V\" --reflector B --rings BUL --plugs \"AV BS CG\" --positions BLA");
