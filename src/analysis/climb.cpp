@@ -1,5 +1,7 @@
 #include "analysis/climb.h"
 
+#include <algorithm>
+
 namespace vexmal::analysis {
 namespace {
 
@@ -110,11 +112,17 @@ class PlugClimber::CoincidenceDelta {
         return pairs_;
     }
 
-    long Try(const Plugboard& board) {
+    // A move for the pair a, b rewires no letter but a, b and their partners on the board.
+    long Try(const Plugboard& board, int a, int b) {
+        const std::array<int, 4> touched{a, b, plugs_[a], plugs_[b]};
         Counts seen = seen_;
         bool any = false;
-        for (int x = 0; x < kLetters; ++x) {
-            if (board[x] == plugs_[x]) continue;
+        for (std::size_t k = 0; k < touched.size(); ++k) {
+            const int x = touched[k];
+            if (board[x] == plugs_[x] ||
+                std::find(touched.begin(), touched.begin() + k, x) != touched.begin() + k) {
+                continue;
+            }
             any = true;
             Subtract(seen, Row(x, plugs_[x]));
             Add(seen, Row(x, board[x]));
@@ -170,10 +178,11 @@ long PlugClimber::Climb(Measure measure, Plugboard& plugs, const LetterSet& lock
         if (!delta_) delta_ = std::make_unique<CoincidenceDelta>(*this);
         CoincidenceDelta& delta = *delta_;
         return ClimbWith(plugs, locked, order, maxPasses, moveSet, [&](const Plugboard& board) { return delta.Reset(board); },
-                         [&](const Plugboard& board) { return delta.Try(board); });
+                         [&](const Plugboard& board, int a, int b) { return delta.Try(board, a, b); });
     }
     const auto score = [&](const Plugboard& board) { return Score(measure, board); };
-    return ClimbWith(plugs, locked, order, maxPasses, moveSet, score, score);
+    return ClimbWith(plugs, locked, order, maxPasses, moveSet, score,
+                     [&](const Plugboard& board, int, int) { return Score(measure, board); });
 }
 
 template <typename Reset, typename Try>
@@ -193,7 +202,7 @@ long PlugClimber::ClimbWith(Plugboard& plugs, const LetterSet& locked,
                 const int count = MovesOf(plugs, a, b, moveSet, moves);
                 int taken = -1;
                 for (int m = 0; m < count; ++m) {
-                    const long score = tryBoard(moves[m]);
+                    const long score = tryBoard(moves[m], a, b);
                     ++trials_;
                     if (score > best) {
                         best = score;
