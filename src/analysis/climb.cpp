@@ -106,8 +106,9 @@ class PlugClimber::CoincidenceDelta {
     long Reset(const Plugboard& plugs) {
         if (tableFor_ != climber_.paths_ || climber_.pathsChanged_) FillTable();
         plugs_ = plugs;
-        seen_.fill(0);
-        for (int x = 0; x < kLetters; ++x) Add(seen_, Row(x, plugs[x]));
+        Counts seen{};
+        for (int x = 0; x < kLetters; ++x) Add(seen, Row(x, plugs[x]));
+        seen_ = seen;
         pairs_ = Pairs(seen_);
         return pairs_;
     }
@@ -144,7 +145,15 @@ class PlugClimber::CoincidenceDelta {
     static void Subtract(Counts& seen, const TableRow& row) {
         for (int z = 0; z < kWidth; ++z) seen[z] -= row[z];
     }
-    static long Pairs(const Counts& seen) {
+    // Up to this length every count of pairs fits 32 bits, which the vector units multiply.
+    static constexpr std::size_t kNarrowLength = 46340;
+
+    long Pairs(const Counts& seen) const {
+        if (climber_.cipher_.size() <= kNarrowLength) {
+            std::int32_t pairs = 0;
+            for (int z = 0; z < kWidth; ++z) pairs += seen[z] * (seen[z] - 1);
+            return pairs;
+        }
         std::int64_t pairs = 0;
         for (int z = 0; z < kWidth; ++z) pairs += static_cast<std::int64_t>(seen[z]) * (seen[z] - 1);
         return static_cast<long>(pairs);
