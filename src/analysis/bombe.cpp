@@ -54,6 +54,40 @@ std::vector<std::uint8_t> ShortestLoop(const std::array<std::vector<Menu::Link>,
     return best;
 }
 
+// The screen: breadth first from the first test letter, the nearest letters and the links
+// among them.
+void BuildScreen(const std::array<std::vector<Menu::Link>, kLetters>& links, Menu& menu) {
+    if (menu.TestLetters.empty()) return;
+    std::array<int, kLetters> index;
+    index.fill(-1);
+    // By crib position: whether the link joins a screen letter to its parent.
+    std::vector<bool> treeLink(menu.Links.size() / 2, false);
+    const auto take = [&](int letter, int parent, int position) {
+        index[letter] = static_cast<int>(menu.Screen.size());
+        menu.Screen.push_back({static_cast<std::uint8_t>(letter), static_cast<std::uint8_t>(parent),
+                               static_cast<std::uint8_t>(position)});
+        treeLink[position] = true;
+    };
+    index[menu.TestLetters.front()] = 0;
+    menu.Screen.push_back({menu.TestLetters.front(), 0, 0});
+    for (std::size_t head = 0; head < menu.Screen.size() && menu.Screen.size() < kScreenLetters; ++head) {
+        const int a = menu.Screen[head].Letter;
+        for (const Menu::Link& link : links[a]) {
+            if (index[link.Other] >= 0 || menu.Screen.size() == kScreenLetters) continue;
+            take(link.Other, static_cast<int>(head), link.Position);
+        }
+    }
+    for (std::size_t s = 0; s < menu.Screen.size(); ++s) {
+        for (const Menu::Link& link : links[menu.Screen[s].Letter]) {
+            // Each link once, from its end nearer the test letter.
+            const int other = index[link.Other];
+            if (other <= static_cast<int>(s) || treeLink[link.Position]) continue;
+            menu.ScreenLoops.push_back({static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(other),
+                                        link.Position});
+        }
+    }
+}
+
 }  // namespace
 
 Menu BuildMenu(const std::vector<std::uint8_t>& cipher, const std::vector<std::uint8_t>& crib,
@@ -111,6 +145,7 @@ Menu BuildMenu(const std::vector<std::uint8_t>& cipher, const std::vector<std::u
             }
         }
     }
+    BuildScreen(links, menu);
     return menu;
 }
 

@@ -1,7 +1,7 @@
 #include "analysis/codebreaker.h"
 
 #include <algorithm>
-#include <bitset>
+#include <deque>
 #include <numeric>
 #include <random>
 
@@ -79,6 +79,7 @@ class Codebreaker::UnitRun {
         base_.Rings = known.Rings.value_or(PerSlot<LetterIndex>{});
         base_.Positions[kLeft] = unit.Left.Position;
         base_.Rings[kLeft] = unit.Left.Ring;
+        scramblerBlock_.fill(-1);
     }
 
     void Run() {
@@ -259,47 +260,66 @@ class Codebreaker::UnitRun {
 
     // Crib attack --------------------------------------------------------------------------
 
-    // The scrambler at each crib letter as its three tables.
-    struct Span {
-        std::vector<const Row*> In, Core, Out;
-    };
+    // The scramblers of one left and middle offset, by right offset; built the first time the
+    // bombe meets that pair, so that a crib letter's path is a single load.
+    using Scramblers = std::array<Row, kLetters>;
 
-    const Row* Core(int leftOffset, int middleOffset) {
-        const int index = leftOffset * kLetters + middleOffset;
-        if (!haveCore_[index]) {
-            wheels_.FillCore(leftOffset, middleOffset, cores_[index]);
-            haveCore_[index] = true;
+    const Scramblers& ScramblersAt(int leftOffset, int middleOffset) {
+        std::int16_t& block = scramblerBlock_[leftOffset * kLetters + middleOffset];
+        if (block < 0) {
+            block = static_cast<std::int16_t>(scramblers_.size());
+            Row core;
+            wheels_.FillCore(leftOffset, middleOffset, core);
+            const RotorPaths& right = wheels_.Rotor(RotorSlot::Right);
+            Scramblers& rows = scramblers_.emplace_back();
+            for (int r = 0; r < kLetters; ++r) {
+                for (int x = 0; x < kLetters; ++x) rows[r][x] = right.Inverse[r][core[right.Forward[r][x]]];
+            }
         }
-        return &cores_[index];
+        return scramblers_[block];
     }
 
-    // Steps the machine from its start to the end of the crib, keeping the scrambler at each
-    // crib letter.
-    void Simulate(const CrackKey& key, int offset, int length, Span& span) {
+    // How the machine stands at each crib letter, whatever the right ring: the scramblers of
+    // its left and middle offsets, and the right rotor's position.
+    struct Stepping {
+        std::vector<const Scramblers*> Blocks;
+        std::vector<int> RightPositions;
+    };
+
+    // Steps the machine from its start (the right ring aside) to the end of the crib.
+    void Simulate(const CrackKey& key, int offset, int length, Stepping& stepping) {
         Stand stand;
         for (int n = 0; n < 3; ++n) stand.Positions[n] = key.Positions[n];
-        const RotorPaths& right = wheels_.Rotor(RotorSlot::Right);
-        span.In.resize(length);
-        span.Core.resize(length);
-        span.Out.resize(length);
+        stepping.Blocks.resize(length);
+        stepping.RightPositions.resize(length);
         wheels_.Advance(stand, offset);
         for (int j = 0; j < length; ++j) {
             wheels_.Step(stand);
-            span.Core[j] = Core(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
-                                Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
-            const int r = Wrap(stand.Positions[kRight] - key.Rings[kRight]);
-            span.In[j] = &right.Forward[r];
-            span.Out[j] = &right.Inverse[r];
+            stepping.Blocks[j] = &ScramblersAt(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
+                                               Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
+            stepping.RightPositions[j] = stand.Positions[kRight];
         }
     }
 
-    void TestSpan(const CrackKey& key, const Span& span, const Menu& menu,
+    // The bombe on one stepping with each right ring of the search.
+    void TestRightRings(CrackKey key, const Stepping& stepping, const std::vector<LetterIndex>& rings,
+                        const Menu& menu, const PartialPlugs& known, std::vector<const Row*>& span) {
+        const std::size_t length = stepping.Blocks.size();
+        span.resize(length);
+        for (LetterIndex ring : rings) {
+            for (std::size_t j = 0; j < length; ++j) {
+                int offset = stepping.RightPositions[j] - ring;
+                if (offset < 0) offset += kLetters;
+                span[j] = &(*stepping.Blocks[j])[offset];
+            }
+            key.Rings[kRight] = ring;
+            TestSpan(key, span, menu, known);
+        }
+    }
+
+    void TestSpan(const CrackKey& key, const std::vector<const Row*>& span, const Menu& menu,
                   const PartialPlugs& known) {
-        const Row* const* in = span.In.data();
-        const Row* const* core = span.Core.data();
-        const Row* const* out = span.Out.data();
-        const auto paths = [in, core, out](int j, int x) { return (*out[j])[(*core[j])[(*in[j])[x]]]; };
-        RunBombe(menu, known, paths, [&](const PartialPlugs& stop) {
+        RunBombe(menu, known, span.data(), [&](const PartialPlugs& stop) {
             CrackKey found = key;
             LetterSet locked{};
             found.Plugs = IdentityPlugboard();
@@ -324,25 +344,23 @@ class Codebreaker::UnitRun {
         }
         const KnownParts& parts = owner_.options_.Known;
         // Right rotor: every position with every ring unless known.
-        std::vector<SlotChoice> rights;
-        for (LetterIndex p : parts.Positions[kRight] ? std::vector<LetterIndex>{*parts.Positions[kRight]}
-                                                     : AllLetters()) {
-            for (LetterIndex r : ringsKnown_ ? std::vector<LetterIndex>{base_.Rings[kRight]}
-                                             : AllLetters()) {
-                rights.push_back({p, r});
-            }
-        }
+        const std::vector<LetterIndex> rightPositions =
+            parts.Positions[kRight] ? std::vector<LetterIndex>{*parts.Positions[kRight]} : AllLetters();
+        const std::vector<LetterIndex> rightRings =
+            ringsKnown_ ? std::vector<LetterIndex>{base_.Rings[kRight]} : AllLetters();
         const bool middleTimingFree = RingFree(kMiddle);
         const int notch = wheels_.Rotor(RotorSlot::Middle).Notch1;
-        Span span;
+        const RotorPaths& rightRotor = wheels_.Rotor(RotorSlot::Right);
+        Stepping stepping;
+        std::vector<const Row*> span;
         std::vector<int> carries;
         for (const SlotChoice& middle : ScanChoices(kMiddle)) {
-            for (const SlotChoice& right : rights) {
+            for (LetterIndex rightPosition : rightPositions) {
                 if (Stopped()) return;
-                CrackKey key = WithChoices(middle, right);
+                CrackKey key = WithChoices(middle, {rightPosition, 0});
                 if (!middleTimingFree) {
-                    Simulate(key, offset, length, span);
-                    TestSpan(key, span, menu, known);
+                    Simulate(key, offset, length, stepping);
+                    TestRightRings(key, stepping, rightRings, menu, known, span);
                     continue;
                 }
                 // The middle offset is what the scan gives; its turnover only matters where it
@@ -356,12 +374,11 @@ class Codebreaker::UnitRun {
                 atStart(notch - kLetters / 2);
                 // Far from its notch the middle rotor moves only on the right rotor's carries.
                 carries.clear();
-                const RotorPaths& rightRotor = wheels_.Rotor(RotorSlot::Right);
                 for (int k = 0; k < offset + length; ++k) {
-                    if (rightRotor.AtNotch((key.Positions[kRight] + k) % kLetters)) carries.push_back(k);
+                    if (rightRotor.AtNotch((rightPosition + k) % kLetters)) carries.push_back(k);
                 }
-                Simulate(key, offset, length, span);
-                TestSpan(key, span, menu, known);
+                Simulate(key, offset, length, stepping);
+                TestRightRings(key, stepping, rightRings, menu, known, span);
                 std::vector<int> starts;
                 if (offset == 0) starts.push_back(notch);
                 for (std::size_t m = 0; m < carries.size(); ++m) {
@@ -372,11 +389,11 @@ class Codebreaker::UnitRun {
                 }
                 for (int start : starts) {
                     atStart(start);
-                    Simulate(key, offset, length, span);
-                    TestSpan(key, span, menu, known);
+                    Simulate(key, offset, length, stepping);
+                    TestRightRings(key, stepping, rightRings, menu, known, span);
                 }
             }
-            owner_.settingsTried_ += rights.size();
+            owner_.settingsTried_ += rightPositions.size() * rightRings.size();
             ++owner_.rowsDone_;
         }
     }
@@ -390,8 +407,8 @@ class Codebreaker::UnitRun {
     bool ringsKnown_ = false;
     CrackKey base_;
     std::optional<Candidate> best_;
-    std::array<Row, kLetters * kLetters> cores_{};
-    std::bitset<kLetters * kLetters> haveCore_;
+    std::deque<Scramblers> scramblers_;  // a deque: the spans point into it while it grows
+    std::array<std::int16_t, kLetters * kLetters> scramblerBlock_;
 };
 
 Codebreaker::Codebreaker(const ComponentCatalogue& catalogue, std::vector<std::uint8_t> cipher,

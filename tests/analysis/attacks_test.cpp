@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "analysis/bombe.h"
 #include "analysis/codebreaker.h"
 #include "analysis_fixtures.h"
@@ -58,6 +62,95 @@ TEST(Crib, MenuCountsItsLoops) {
     EXPECT_EQ(menu.Loops, 1);
     ASSERT_EQ(menu.TestLetters.size(), 2u);
     EXPECT_LT(menu.TestLetters[0], 3);  // the loop's part comes first
+}
+
+// A crib's letters under a plugboard and a scrambler per position that agree with them: each
+// scrambler swaps the plugged plain and cipher letters and pairs the others at random.
+struct BombeCase {
+    std::vector<std::uint8_t> Plain, Cipher;
+    Plugboard Plugs;
+    std::vector<Scrambler> Span;
+};
+
+BombeCase MakeBombeCase(std::vector<std::uint8_t> plain, std::vector<std::uint8_t> cipher,
+                        std::mt19937& random) {
+    BombeCase c{std::move(plain), std::move(cipher), IdentityPlugboard(), {}};
+    std::array<std::uint8_t, kLetters> letters;
+    std::iota(letters.begin(), letters.end(), 0);
+    std::shuffle(letters.begin(), letters.end(), random);
+    for (int n = 0; n < 20; n += 2) {
+        c.Plugs[letters[n]] = letters[n + 1];
+        c.Plugs[letters[n + 1]] = letters[n];
+    }
+    for (std::size_t j = 0; j < c.Plain.size(); ++j) {
+        const int u = c.Plugs[c.Plain[j]], v = c.Plugs[c.Cipher[j]];
+        std::vector<std::uint8_t> rest;
+        for (int x = 0; x < kLetters; ++x) {
+            if (x != u && x != v) rest.push_back(static_cast<std::uint8_t>(x));
+        }
+        std::shuffle(rest.begin(), rest.end(), random);
+        Scrambler row{};
+        row[u] = static_cast<std::uint8_t>(v);
+        row[v] = static_cast<std::uint8_t>(u);
+        for (std::size_t n = 0; n < rest.size(); n += 2) {
+            row[rest[n]] = rest[n + 1];
+            row[rest[n + 1]] = rest[n];
+        }
+        c.Span.push_back(row);
+    }
+    return c;
+}
+
+// The screen that rejects most hypotheses of the test letter at once must never reject one
+// the whole menu lets through, on menus with loops and without; and it must reject most of
+// those the menu contradicts, or it saves nothing.
+TEST(Bombe, ScreenRejectsOnlyContradictedHypotheses) {
+    std::mt19937 random(7);
+    std::vector<BombeCase> cases;
+    // A crib whose menu has no loop at all.
+    for (int n = 0; n < 20; ++n) {
+        cases.push_back(MakeBombeCase(LettersOf("ALTENXAUSXDEMXDEBIAN"), LettersOf("BKYYBPRVXJXWTUEHCXTK"),
+                                      random));
+    }
+    for (int n = 0; n < 200; ++n) {
+        std::vector<std::uint8_t> plain, cipher;
+        for (int j = 0; j < 20; ++j) {
+            plain.push_back(static_cast<std::uint8_t>(random() % kLetters));
+            cipher.push_back(static_cast<std::uint8_t>((plain.back() + 1 + random() % (kLetters - 1)) % kLetters));
+        }
+        cases.push_back(MakeBombeCase(plain, cipher, random));
+    }
+    int contradicted = 0, screenedOut = 0;
+    for (const BombeCase& c : cases) {
+        const Menu menu = BuildMenu(c.Cipher, c.Plain, 0);
+        std::vector<const Scrambler*> span;
+        for (const Scrambler& row : c.Span) span.push_back(&row);
+        const std::uint32_t screened = detail::ScreenHypotheses(menu, span.data());
+        const int test = menu.TestLetters.front();
+        for (int x = 0; x < kLetters; ++x) {
+            PartialPlugs plugs;
+            plugs.fill(kUnknown);
+            const bool holds = detail::Propagate(menu, span.data(), plugs, test, x);
+            const bool passes = (screened >> x & 1) != 0;
+            if (holds) {
+                ASSERT_TRUE(passes) << TextOf(c.Plain) << " / " << TextOf(c.Cipher) << " hypothesis " << x;
+            } else {
+                ++contradicted;
+                if (!passes) ++screenedOut;
+            }
+        }
+        // The true cables are among the stops.
+        bool found = false;
+        PartialPlugs none;
+        none.fill(kUnknown);
+        RunBombe(menu, none, span.data(), [&](const PartialPlugs& stop) {
+            bool agrees = true;
+            for (int a = 0; a < kLetters; ++a) agrees &= stop[a] == kUnknown || stop[a] == c.Plugs[a];
+            found |= agrees;
+        });
+        EXPECT_TRUE(found) << TextOf(c.Plain) << " / " << TextOf(c.Cipher);
+    }
+    EXPECT_GT(screenedOut, contradicted * 9 / 10);
 }
 
 // The whole message comes back from a crib of twenty letters, with the rings found by the
