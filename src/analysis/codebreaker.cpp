@@ -364,15 +364,16 @@ class Codebreaker::UnitRun {
                     continue;
                 }
                 // The middle offset is what the scan gives; its turnover only matters where it
-                // makes the left rotor step inside the crib. Start far from the notch, then try
-                // each start that brings the double step into the crib.
+                // makes the left rotor step before or inside the crib. Start just past the notch,
+                // where the middle rotor moves only on the right rotor's carries for the next 25
+                // of them (650 letters, so also for a crib far into the text), then try each
+                // start that brings the double step into the crib.
                 const int middleOffset = middle.Position;
                 const auto atStart = [&](int start) {
                     key.Positions[kMiddle] = static_cast<LetterIndex>(Wrap(start));
                     key.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(start - middleOffset));
                 };
-                atStart(notch - kLetters / 2);
-                // Far from its notch the middle rotor moves only on the right rotor's carries.
+                atStart(notch + 1);
                 carries.clear();
                 for (int k = 0; k < offset + length; ++k) {
                     if (rightRotor.AtNotch((rightPosition + k) % kLetters)) carries.push_back(k);

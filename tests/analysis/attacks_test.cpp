@@ -179,6 +179,23 @@ TEST(CribAttack, BreaksTheMessage) {
     }
 }
 
+// Far into a long message the middle rotor has turned many times before the crib: the search
+// must still try it without a double step there. Here the machine makes none in the whole
+// message, and the crib holds the middle rotor's 13th turn.
+TEST(CribAttack, BreaksACribFarIntoTheMessage) {
+    const std::string message = std::string(testing::kGermanMessage) + testing::kGermanMessage;
+    const std::vector<std::uint8_t> cipher = Encipher(kKey, message);
+    const std::string plain = TextOf(LettersOf(message));
+    SearchOptions options = Known(kKey);
+    options.Known.Positions[ControlIndex(RotorSlot::Left)] = kKey.Positions[ControlIndex(RotorSlot::Left)];
+    options.Known.Positions[ControlIndex(RotorSlot::Right)] = kKey.Positions[ControlIndex(RotorSlot::Right)];
+    options.Crib = LettersOf(plain.substr(330, 20));
+    options.CribOffset = 330;
+    const std::optional<Candidate> best = RunToEnd(cipher, options);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->Text, plain);
+}
+
 TEST(CribAttack, FindsTheOffsetWhenNotGiven) {
     const std::vector<std::uint8_t> cipher = Encipher(kKey, testing::kGermanMessage);
     const std::string plain = TextOf(LettersOf(testing::kGermanMessage));
