@@ -70,7 +70,12 @@ void BuildScreen(const std::array<std::vector<Menu::Link>, kLetters>& links, Men
     };
     index[menu.TestLetters.front()] = 0;
     menu.Screen.push_back({menu.TestLetters.front(), 0, 0});
-    for (std::size_t head = 0; head < menu.Screen.size() && menu.Screen.size() < kScreenLetters; ++head) {
+    // With a loop through the test letter, its neighbours are enough: the loop, checked next,
+    // rejects nearly all that pass them, and each letter further out costs 26 lookups. Without
+    // one, the screen goes further out.
+    const std::size_t expanded = menu.TestLoop.empty() ? kScreenLetters : 1;
+    for (std::size_t head = 0; head < std::min(expanded, menu.Screen.size()) && menu.Screen.size() < kScreenLetters;
+         ++head) {
         const int a = menu.Screen[head].Letter;
         for (const Menu::Link& link : links[a]) {
             if (index[link.Other] >= 0 || menu.Screen.size() == kScreenLetters) continue;

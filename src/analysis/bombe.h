@@ -30,10 +30,10 @@ struct Menu {
     // The crib positions of the shortest loop through the first test letter, starting from
     // it: a hypothesis x holds only if the scramblers along the loop bring x back to x.
     std::vector<std::uint8_t> TestLoop;
-    // The letters nearest the first test letter, breadth first from it, for the screen that
-    // rejects most of its hypotheses at once: each letter's partner under hypothesis x follows
-    // from its parent's partner through the link at Position. The test letter comes first,
-    // with no parent.
+    // The letters nearest the first test letter (its neighbours, and further out when no loop
+    // runs through it), breadth first from it, for the screen that rejects most of its
+    // hypotheses at once: each letter's partner under hypothesis x follows from its parent's
+    // partner through the link at Position. The test letter comes first, with no parent.
     struct ScreenLetter {
         std::uint8_t Letter;
         std::uint8_t Parent;
@@ -142,14 +142,16 @@ inline std::uint32_t ScreenHypotheses(const Menu& menu, const Scrambler* const* 
             highConflict |= conflict(high[s], high[t]);
         }
     }
-    std::uint32_t holding = ZeroLanes(lowConflict, highConflict);
-    for (const Menu::ScreenLoop& loop : menu.ScreenLoops) {
-        const Scrambler& row = *span[loop.Position];
-        const std::uint8_t* from = partners[loop.From];
-        const std::uint8_t* to = partners[loop.To];
-        for (int x = 0; x < kLetters; ++x) {
-            if (row[from[x]] != to[x]) holding &= ~(1u << x);
+    // The loops, letter by letter, for the few hypotheses left.
+    const std::uint32_t unpaired = ZeroLanes(lowConflict, highConflict);
+    std::uint32_t holding = 0;
+    for (std::uint32_t rest = unpaired; rest != 0; rest &= rest - 1) {
+        const int x = __builtin_ctz(rest);
+        bool closes = true;
+        for (const Menu::ScreenLoop& loop : menu.ScreenLoops) {
+            closes = closes && (*span[loop.Position])[partners[loop.From][x]] == partners[loop.To][x];
         }
+        if (closes) holding |= 1u << x;
     }
     return holding;
 }

@@ -150,7 +150,7 @@ TEST(Bombe, ScreenRejectsOnlyContradictedHypotheses) {
         });
         EXPECT_TRUE(found) << TextOf(c.Plain) << " / " << TextOf(c.Cipher);
     }
-    EXPECT_GT(screenedOut, contradicted * 9 / 10);
+    EXPECT_GT(screenedOut * 4, contradicted * 3);
 }
 
 // The whole message comes back from a crib of twenty letters, with the rings found by the
