@@ -131,32 +131,29 @@ class PlugClimber::CoincidenceDelta {
         return any ? Pairs(seen) : pairs_;
     }
 
+    // Counts of 16 bits: twice as many per vector register, and half the table to refill for
+    // each setting. Longer texts are climbed on their whole text instead.
+    static constexpr std::size_t kLongestText = 32767;
+
   private:
     // Padded to a whole number of vector registers.
     static constexpr int kWidth = 32;
-    using Counts = std::array<std::int32_t, kWidth>;
-    using TableRow = std::array<std::int32_t, kWidth>;
+    using Counts = std::array<std::int16_t, kWidth>;
+    using TableRow = std::array<std::int16_t, kWidth>;
 
     const TableRow& Row(int cipher, int entry) const { return table_[cipher * kLetters + entry]; }
 
     static void Add(Counts& seen, const TableRow& row) {
-        for (int z = 0; z < kWidth; ++z) seen[z] += row[z];
+        for (int z = 0; z < kWidth; ++z) seen[z] = static_cast<std::int16_t>(seen[z] + row[z]);
     }
     static void Subtract(Counts& seen, const TableRow& row) {
-        for (int z = 0; z < kWidth; ++z) seen[z] -= row[z];
+        for (int z = 0; z < kWidth; ++z) seen[z] = static_cast<std::int16_t>(seen[z] - row[z]);
     }
-    // Up to this length every count of pairs fits 32 bits, which the vector units multiply.
-    static constexpr std::size_t kNarrowLength = 46340;
-
-    long Pairs(const Counts& seen) const {
-        if (climber_.cipher_.size() <= kNarrowLength) {
-            std::int32_t pairs = 0;
-            for (int z = 0; z < kWidth; ++z) pairs += seen[z] * (seen[z] - 1);
-            return pairs;
-        }
-        std::int64_t pairs = 0;
-        for (int z = 0; z < kWidth; ++z) pairs += static_cast<std::int64_t>(seen[z]) * (seen[z] - 1);
-        return static_cast<long>(pairs);
+    // The counts add up to the length, so the sum of their squares fits 32 bits.
+    static long Pairs(const Counts& seen) {
+        std::int32_t pairs = 0;
+        for (int z = 0; z < kWidth; ++z) pairs += static_cast<std::int32_t>(seen[z]) * (seen[z] - 1);
+        return pairs;
     }
 
     void FillTable() {
@@ -180,12 +177,51 @@ class PlugClimber::CoincidenceDelta {
     Plugboard plugs_{};
 };
 
+PlugClimber::CoincidenceDelta& PlugClimber::Delta() {
+    if (!delta_) delta_ = std::make_unique<CoincidenceDelta>(*this);
+    return *delta_;
+}
+
+bool PlugClimber::CountsCoincidences() const {
+    return cipher_.size() <= CoincidenceDelta::kLongestText;
+}
+
+long PlugClimber::SteepestSteps(Plugboard& plugs, const LetterSet& locked, int steps) {
+    if (!CountsCoincidences()) return Score(Measure::Coincidence, plugs);
+    CoincidenceDelta& delta = Delta();
+    long best = delta.Reset(plugs);
+    std::array<Plugboard, 3> moves;
+    for (int step = 0; step < steps; ++step) {
+        Plugboard chosen{};
+        bool found = false;
+        for (int a = 0; a < kLetters; ++a) {
+            if (locked[a]) continue;
+            for (int b = a + 1; b < kLetters; ++b) {
+                if (locked[b]) continue;
+                const int count = MovesOf(plugs, a, b, Moves::Light, moves);
+                for (int m = 0; m < count; ++m) {
+                    const long score = delta.Try(moves[m], a, b);
+                    ++trials_;
+                    if (score > best) {
+                        best = score;
+                        chosen = moves[m];
+                        found = true;
+                    }
+                }
+            }
+        }
+        if (!found) break;
+        plugs = chosen;
+        delta.Reset(plugs);
+    }
+    return best;
+}
+
 long PlugClimber::Climb(Measure measure, Plugboard& plugs, const LetterSet& locked,
                         const std::array<std::uint8_t, kLetters>& order, int maxPasses,
                         Moves moveSet) {
-    if (measure == Measure::Coincidence) {
-        if (!delta_) delta_ = std::make_unique<CoincidenceDelta>(*this);
-        CoincidenceDelta& delta = *delta_;
+    if (measure == Measure::Coincidence && CountsCoincidences()) {
+        CoincidenceDelta& delta = Delta();
         return ClimbWith(plugs, locked, order, maxPasses, moveSet, [&](const Plugboard& board) { return delta.Reset(board); },
                          [&](const Plugboard& board, int a, int b) { return delta.Try(board, a, b); });
     }

@@ -43,6 +43,11 @@ class PlugClimber {
                const std::array<std::uint8_t, kLetters>& order, int maxPasses,
                Moves moves = Moves::Full);
 
+    // On the index of coincidence only: up to `steps` times, takes the best of all light moves
+    // of the free letters while it raises the count. Taking the strongest cables first keeps
+    // a later climb from building on a weak wrong one. Returns the final count.
+    long SteepestSteps(Plugboard& plugs, const LetterSet& locked, int steps);
+
     ~PlugClimber();
 
     // Boards scored by the climbs so far: the codebreaker's unit of work.
@@ -55,6 +60,9 @@ class PlugClimber {
                    const std::array<std::uint8_t, kLetters>& order, int maxPasses, Moves moveSet,
                    Reset&& reset, Try&& tryBoard);
     long ScoreText(Measure measure, const std::uint8_t* plain) const;
+    // Whether the text is short enough for the coincidence climb's table of counts.
+    bool CountsCoincidences() const;
+    CoincidenceDelta& Delta();
 
     std::vector<std::uint8_t> cipher_;
     const LanguageModel& model_;
