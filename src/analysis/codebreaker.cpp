@@ -7,6 +7,7 @@
 
 #include "analysis/bombe.h"
 #include "analysis/climb.h"
+#include "analysis/turnover.h"
 #include "analysis/wheels.h"
 
 namespace vexmal::analysis {
@@ -19,11 +20,13 @@ constexpr int kLeft = ControlIndex(RotorSlot::Left);
 // The first stage tries every wheel setting with a short climb on the index of coincidence
 // and keeps the few best of each unit for the full climb.
 constexpr int kFirstStagePasses = 2;
+// The strongest cables the first stage takes before it climbs.
+constexpr int kSteepestSteps = 2;
 constexpr std::size_t kKeptPerUnit = 10;
 constexpr int kRingScanPasses = 2;
 // The right ring decides where in the text the middle rotor moves; the first stage tries a few
 // turnover points so that most of the text deciphers with the right middle offset.
-constexpr int kRightTurnoverPhases = 2;
+constexpr int kRightTurnoverPhases = 3;
 constexpr int kTrigramPasses = 12;
 
 std::vector<LetterIndex> AllLetters() {
@@ -68,6 +71,7 @@ class Codebreaker::UnitRun {
         : owner_(owner),
           unit_(unit),
           wheels_(owner.catalogue_, unit.Rotors, ReflectorTable(owner.catalogue_, unit.Reflector)),
+          turnovers_(wheels_, owner.cipher_),
           climber_(owner.cipher_, owner.model_),
           paths_(owner.cipher_.size() * kLetters),
           random_(UnitSeed(owner.options_.Seed, unit.Index)) {
@@ -175,10 +179,16 @@ class Codebreaker::UnitRun {
     long ScanTurnover(int slot, CrackKey& key, const LetterSet& locked, bool climb) {
         CrackKey best = key;
         long bestScore = -1;
-        for (int d = 0; d < kLetters; ++d) {
+        // A turnover point moved past the first letters also changes the middle offset those
+        // letters have; with the middle ring free each point is tried with it one either way.
+        const bool shiftMiddle = slot == kRight && !climb && RingFree(kMiddle);
+        const std::vector<int> shifts = shiftMiddle ? std::vector<int>{0, -1, 1} : std::vector<int>{0};
+        for (int n = 0; n < kLetters * static_cast<int>(shifts.size()); ++n) {
+            const int d = n / static_cast<int>(shifts.size());
             CrackKey trial = key;
             trial.Rings[slot] = static_cast<LetterIndex>(Wrap(key.Rings[slot] + d));
             trial.Positions[slot] = static_cast<LetterIndex>(Wrap(key.Positions[slot] + d));
+            trial.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(trial.Rings[kMiddle] + shifts[n % shifts.size()]));
             Fill(trial);
             if (!CribHolds(trial)) continue;
             const long score =
@@ -201,6 +211,8 @@ class Codebreaker::UnitRun {
         Fill(key);
         climber_.Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+        // With most of the plugboard found, the text itself tells the turnover points apart.
+        if (RingFree(kRight)) ScanTurnover(kRight, key, locked, false);
         if (RingFree(kMiddle)) {
             const long stayed = ScanTurnover(kMiddle, key, locked, false);
             // The same wiring from the first letter on may also come from a left rotor one back
@@ -212,12 +224,19 @@ class Codebreaker::UnitRun {
                 }
                 if (ScanTurnover(kMiddle, earlier, locked, false) > stayed) key = earlier;
             }
+            // The turnover point again, now that the double step is in its place.
+            if (RingFree(kRight)) ScanTurnover(kRight, key, locked, false);
             Fill(key);
             climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         }
         if (!CribHolds(key)) return;
         Candidate candidate = Scored(key);
         if (!best_ || Better(candidate, *best_)) best_ = std::move(candidate);
+    }
+
+    bool SingleNotch(RotorSlot slot) const {
+        const RotorPaths& rotor = wheels_.Rotor(slot);
+        return rotor.Notch1 == rotor.Notch2;
     }
 
     void RunCiphertextOnly() {
@@ -230,18 +249,40 @@ class Codebreaker::UnitRun {
         const std::vector<SlotChoice> middles = RingFree(kMiddle) ? MiddlesWithoutDoubleStep()
                                                                   : ScanChoices(kMiddle);
         const std::vector<SlotChoice> rights = ScanChoices(kRight, kRightTurnoverPhases);
+        // Where the middle rotor moves decides which letters decipher with which middle offset:
+        // after the first climb its board is tried under every turnover point and double step.
+        const bool singleNotches = SingleNotch(RotorSlot::Middle) && SingleNotch(RotorSlot::Right);
+        TurnoverScan::Freedom freedom;
+        freedom.First = singleNotches && RingFree(kRight);
+        freedom.DoubleStep = singleNotches && RingFree(kMiddle);
+        freedom.LeftBack = !owner_.options_.Known.Positions[kLeft].has_value();
+        const bool scanFirst = freedom.First;
+        turnovers_.SetLeftOffset(Wrap(base_.Positions[kLeft] - base_.Rings[kLeft]));
         for (const SlotChoice& middle : middles) {
             for (const SlotChoice& right : rights) {
                 if (Stopped()) return;
                 CrackKey key = WithChoices(middle, right);
                 Fill(key);
                 const std::array<std::uint8_t, kLetters> order = ShuffledLetters();
+                climber_.SteepestSteps(key.Plugs, locked, kSteepestSteps);
                 long coincidence =
                     climber_.Climb(Measure::Coincidence, key.Plugs, locked, order, 1, Moves::Light);
                 // A setting well behind the kept ones after one pass is not worth a second.
                 const bool behind = kept.size() == kKeptPerUnit &&
                                     coincidence * 10 < kept.back().Coincidence * 9;
                 if (behind) continue;
+                if (freedom.First || freedom.DoubleStep) {
+                    const int middleOffset = Wrap(key.Positions[kMiddle] - key.Rings[kMiddle]);
+                    const int rightOffset = Wrap(key.Positions[kRight] - key.Rings[kRight]);
+                    const Turnover start = turnovers_.Of(key.Rings, key.Positions);
+                    long pairs = 0;
+                    const Turnover best =
+                        turnovers_.Best(middleOffset, rightOffset, key.Plugs, start, freedom, pairs);
+                    if (!(best == start)) {
+                        turnovers_.Apply(best, middleOffset, rightOffset, key.Rings, key.Positions);
+                        Fill(key);
+                    }
+                }
                 coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked, order,
                                              kFirstStagePasses - 1, Moves::Light);
                 kept.push_back({coincidence, key});
@@ -254,7 +295,7 @@ class Codebreaker::UnitRun {
         }
         for (const Kept& candidate : kept) {
             if (Stopped()) return;
-            Refine(candidate.Key, locked, true);
+            Refine(candidate.Key, locked, !scanFirst);
         }
     }
 
@@ -402,6 +443,7 @@ class Codebreaker::UnitRun {
     Codebreaker& owner_;
     const Unit& unit_;
     WheelSet wheels_;
+    TurnoverScan turnovers_;
     PlugClimber climber_;
     std::vector<std::uint8_t> paths_;
     std::mt19937_64 random_;
