@@ -11,6 +11,8 @@
 namespace vexmal::analysis {
 namespace {
 
+using testing::Encipher;
+
 constexpr int kRight = ControlIndex(RotorSlot::Right);
 constexpr int kMiddle = ControlIndex(RotorSlot::Middle);
 constexpr int kLeft = ControlIndex(RotorSlot::Left);
@@ -32,7 +34,7 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
         std::vector<std::uint8_t> paths(cipher.size() * kLetters);
         const int leftOffset = 7, middleOffset = 19, rightOffset = 4;
         scan.SetLeftOffset(leftOffset);
-        long best = -1;
+        long bestWithoutDoubleStep = -1;
         for (int first = 0; first < kLetters; ++first) {
             for (int after = -(length / kLetters + 1); after <= length / kLetters + 1; ++after) {
                 const Turnover turnover{first, after};
@@ -56,14 +58,58 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
                 long scanned = 0;
                 scan.Best(middleOffset, rightOffset, key.Plugs, turnover, {false, false, false}, scanned);
                 EXPECT_EQ(scanned, machineCount);
-                best = std::max(best, machineCount);
+                if (after == 0) bestWithoutDoubleStep = std::max(bestWithoutDoubleStep, machineCount);
             }
         }
-        long found = 0;
-        scan.Best(middleOffset, rightOffset, key.Plugs, {0, 0}, {}, found);
-        // The double step is scanned at the best turnover point only, so it may miss the best
-        // pair of both; it must at least match the best turnover point without a double step.
-        EXPECT_LE(found, best);
+        // The scans update their counts letter by letter: what they report for the turnover
+        // they pick must be the machine's count for it; from a start without a double step,
+        // at least the best without one.
+        for (const Turnover start : {Turnover{0, 0}, Turnover{9, 1}, Turnover{17, -1}}) {
+            long found = 0;
+            const Turnover picked = scan.Best(middleOffset, rightOffset, key.Plugs, start, {}, found);
+            CrackKey trial = key;
+            trial.Positions[kLeft] = static_cast<LetterIndex>(leftOffset);
+            trial.Rings[kLeft] = 0;
+            scan.Apply(picked, middleOffset, rightOffset, trial.Rings, trial.Positions);
+            wheels.FillPaths(trial.Rings, trial.Positions, length, paths.data());
+            climber.SetPaths(paths.data());
+            EXPECT_EQ(found, climber.Score(Measure::Coincidence, key.Plugs));
+            if (start.DoubleStepAfter == 0) {
+                EXPECT_GE(found, bestWithoutDoubleStep);
+            }
+        }
+    }
+}
+
+// A message whose middle rotor double-steps a third of the way in: from a board with most of
+// its cables, the scan finds the turnover point and the double step from a setting without
+// one, and also from the next left offset, as a left rotor one back; both keys decipher the
+// message.
+TEST(TurnoverScan, FindsADoubleStepInsideTheMessage) {
+    // Right rotor V turns over at Z, middle rotor IV double-steps at J: after the third turnover.
+    const CrackKey key = testing::KeyOf(2, 4, 5, 0, "AAA", "MGA", "AV BS CG DL FU HZ IN KM OW RX");
+    const MachineState machine = testing::StartupMachine();
+    const std::vector<std::uint8_t> cipher = Encipher(key, testing::kGermanMessage);
+    const WheelSet wheels(machine.Catalogue, key.Rotors, machine.Catalogue.BuiltinReflectors[1]);
+    TurnoverScan scan(wheels, cipher);
+    const Plugboard partial = testing::PlugsOf("AV BS CG DL FU HZ IN");
+    const int middleOffset = 6, rightOffset = 0;
+    struct Case {
+        int LeftOffset, MiddleOffset;
+        Turnover Expected;
+    };
+    for (const Case& c : {Case{12, middleOffset, {25, 3}}, Case{13, middleOffset + 1, {25, -3}}}) {
+        SCOPED_TRACE(c.LeftOffset);
+        scan.SetLeftOffset(c.LeftOffset);
+        long pairs = 0;
+        const Turnover found = scan.Best(c.MiddleOffset, rightOffset, partial, {12, 0}, {}, pairs);
+        EXPECT_EQ(found.First, c.Expected.First);
+        EXPECT_EQ(found.DoubleStepAfter, c.Expected.DoubleStepAfter);
+        CrackKey trial = key;
+        trial.Rings = {};
+        trial.Positions[kLeft] = static_cast<LetterIndex>(c.LeftOffset);
+        scan.Apply(found, c.MiddleOffset, rightOffset, trial.Rings, trial.Positions);
+        EXPECT_EQ(Encipher(trial, testing::kGermanMessage), cipher);
     }
 }
 

@@ -64,6 +64,30 @@ TEST(PlugClimber, CoincidenceClimbEndsOnTheCountOfItsText) {
     }
 }
 
+// Beyond the length its 16-bit counts hold, the coincidence climb scores whole texts and still
+// ends on the count of the text its board deciphers.
+TEST(PlugClimber, CoincidenceClimbOfATextTooLongForItsCounts) {
+    const CrackKey key = KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+    const MachineState machine = testing::StartupMachine();
+    const LanguageModel model = LoadLanguage(Language::German);
+    std::string plain;
+    while (plain.size() <= 33000) plain += testing::kGermanMessage;
+    const std::vector<std::uint8_t> cipher = Encipher(key, plain);
+    const WheelSet wheels(machine.Catalogue, key.Rotors, machine.Catalogue.BuiltinReflectors[1]);
+    std::vector<std::uint8_t> paths(cipher.size() * kLetters);
+    wheels.FillPaths(key.Rings, key.Positions, static_cast<int>(cipher.size()), paths.data());
+    PlugClimber climber(cipher, model);
+    climber.SetPaths(paths.data());
+    std::array<std::uint8_t, kLetters> order;
+    for (int i = 0; i < kLetters; ++i) order[i] = static_cast<std::uint8_t>(i);
+    Plugboard plugs = IdentityPlugboard();
+    const long start = climber.SteepestSteps(plugs, LetterSet{}, 2);
+    EXPECT_EQ(start, climber.Score(Measure::Coincidence, IdentityPlugboard()));
+    const long climbed = climber.Climb(Measure::Coincidence, plugs, LetterSet{}, order, 1, Moves::Light);
+    EXPECT_GT(climbed, start);
+    EXPECT_EQ(climbed, climber.Score(Measure::Coincidence, plugs));
+}
+
 TEST(KeyLine, HasTheEncipherOptionsInOrder) {
     EXPECT_EQ(KeyLine(KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG")),
               "--rotors \"II IV V\" --reflector B --rings BUL --plugs \"AV BS CG\" --positions BLA");
