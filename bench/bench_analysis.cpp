@@ -93,17 +93,25 @@ void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& 
     }
 }
 
-// A whole search, to its end, with the given number of threads: wheel settings per second.
+// A whole search with the given number of threads, for a few seconds or to its end: wheel
+// settings per second. A fixed time measures the throughput of every thread at work, without
+// the tail where the last units leave threads idle.
 double SearchRate(const MachineState& machine, const std::vector<std::uint8_t>& cipher,
                   const SearchOptions& base, unsigned threads, double& seconds) {
+    constexpr double kMeasured = 8.0;
     SearchOptions options = base;
     options.Threads = threads;
     Codebreaker search(machine.Catalogue, cipher, options);
     const auto start = Clock::now();
     search.Start();
-    search.Wait();
+    while (!search.Finished() && Seconds(start) < kMeasured) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::uint64_t tried = search.CurrentProgress().SettingsTried;
     seconds = Seconds(start);
-    return search.CurrentProgress().SettingsTried / seconds;
+    search.Stop();
+    search.Wait();
+    return tried / seconds;
 }
 
 void Speedup(const char* name, const MachineState& machine, const std::vector<std::uint8_t>& cipher,
@@ -132,15 +140,14 @@ int main(int argc, char** argv) {
     ClimbFigures(machine, cipher);
 
     std::printf("Whole searches, 1 thread and %u:\n", threads);
-    // Searches of a few hundred units, so that the last units' tail weighs little.
+    // Searches of a few hundred units, each run for a few seconds.
     SearchOptions crib;
     crib.RotorChoices = {2, 4, 5};
     crib.Crib = std::vector<std::uint8_t>(plain.begin() + 40, plain.begin() + 60);
     crib.CribOffset = 40;
     Speedup("bombe, 6 rotor orders", machine, cipher, crib, threads);
     SearchOptions alone;
-    alone.Known.Rotors = key.Rotors;
-    alone.Known.Rings = key.Rings;
-    Speedup("cipher text alone, order and rings known", machine, cipher, alone, threads);
+    alone.RotorChoices = {2, 4, 5};
+    Speedup("cipher text alone, 6 rotor orders", machine, cipher, alone, threads);
     return 0;
 }
