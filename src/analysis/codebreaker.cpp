@@ -211,8 +211,10 @@ class Codebreaker::UnitRun {
         Fill(key);
         climber_.Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
-        // With most of the plugboard found, the text itself tells the turnover points apart.
-        if (RingFree(kRight)) ScanTurnover(kRight, key, locked, false);
+        // With most of the plugboard found, the text itself tells the turnover points apart
+        // (a crib's stops have theirs from the bombe).
+        const bool turnoverByText = unit_.Offset < 0 && RingFree(kRight);
+        if (turnoverByText) ScanTurnover(kRight, key, locked, false);
         if (RingFree(kMiddle)) {
             const long stayed = ScanTurnover(kMiddle, key, locked, false);
             // The same wiring from the first letter on may also come from a left rotor one back
@@ -225,7 +227,7 @@ class Codebreaker::UnitRun {
                 if (ScanTurnover(kMiddle, earlier, locked, false) > stayed) key = earlier;
             }
             // The turnover point again, now that the double step is in its place.
-            if (RingFree(kRight)) ScanTurnover(kRight, key, locked, false);
+            if (turnoverByText) ScanTurnover(kRight, key, locked, false);
             Fill(key);
             climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         }
