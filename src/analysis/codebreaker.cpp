@@ -304,8 +304,9 @@ class Codebreaker::UnitRun {
     // Crib attack --------------------------------------------------------------------------
 
     // The scramblers of one left and middle offset, by right offset; built the first time the
-    // bombe meets that pair, so that a crib letter's path is a single load.
-    using Scramblers = std::array<Row, kLetters>;
+    // bombe meets that pair, so that a crib letter's path is a single load. The 26 rows come
+    // twice, so that a right position minus any ring finds its row without wrapping.
+    using Scramblers = std::array<Row, 2 * kLetters>;
 
     const Scramblers& ScramblersAt(int leftOffset, int middleOffset) {
         std::int16_t& block = scramblerBlock_[leftOffset * kLetters + middleOffset];
@@ -317,44 +318,37 @@ class Codebreaker::UnitRun {
             Scramblers& rows = scramblers_.emplace_back();
             for (int r = 0; r < kLetters; ++r) {
                 for (int x = 0; x < kLetters; ++x) rows[r][x] = right.Inverse[r][core[right.Forward[r][x]]];
+                rows[r + kLetters] = rows[r];
             }
         }
         return scramblers_[block];
     }
 
-    // How the machine stands at each crib letter, whatever the right ring: the scramblers of
-    // its left and middle offsets, and the right rotor's position.
-    struct Stepping {
-        std::vector<const Scramblers*> Blocks;
-        std::vector<int> RightPositions;
-    };
+    // How the machine stands at each crib letter, whatever the right ring: the row of its
+    // scramblers for ring A, from which ring r is r rows back.
+    using Stepping = std::vector<const Row*>;
 
     // Steps the machine from its start (the right ring aside) to the end of the crib.
     void Simulate(const CrackKey& key, int offset, int length, Stepping& stepping) {
         Stand stand;
         for (int n = 0; n < 3; ++n) stand.Positions[n] = key.Positions[n];
-        stepping.Blocks.resize(length);
-        stepping.RightPositions.resize(length);
+        stepping.resize(length);
         wheels_.Advance(stand, offset);
         for (int j = 0; j < length; ++j) {
             wheels_.Step(stand);
-            stepping.Blocks[j] = &ScramblersAt(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
-                                               Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
-            stepping.RightPositions[j] = stand.Positions[kRight];
+            const Scramblers& block = ScramblersAt(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
+                                                   Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
+            stepping[j] = &block[kLetters + stand.Positions[kRight]];
         }
     }
 
     // The bombe on one stepping with each right ring of the search.
     void TestRightRings(CrackKey key, const Stepping& stepping, const std::vector<LetterIndex>& rings,
                         const Menu& menu, const PartialPlugs& known, std::vector<const Row*>& span) {
-        const std::size_t length = stepping.Blocks.size();
+        const std::size_t length = stepping.size();
         span.resize(length);
         for (LetterIndex ring : rings) {
-            for (std::size_t j = 0; j < length; ++j) {
-                int offset = stepping.RightPositions[j] - ring;
-                if (offset < 0) offset += kLetters;
-                span[j] = &(*stepping.Blocks[j])[offset];
-            }
+            for (std::size_t j = 0; j < length; ++j) span[j] = stepping[j] - ring;
             key.Rings[kRight] = ring;
             TestSpan(key, span, menu, known);
         }
@@ -418,8 +412,8 @@ class Codebreaker::UnitRun {
                 };
                 atStart(notch + 1);
                 carries.clear();
-                for (int k = 0; k < offset + length; ++k) {
-                    if (rightRotor.AtNotch((rightPosition + k) % kLetters)) carries.push_back(k);
+                for (int k = 0, at = rightPosition; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
+                    if (rightRotor.AtNotch(at)) carries.push_back(k);
                 }
                 Simulate(key, offset, length, stepping);
                 TestRightRings(key, stepping, rightRings, menu, known, span);
