@@ -133,10 +133,10 @@ inline std::uint32_t ScreenHypotheses(const Menu& menu, const Scrambler* const* 
         const std::uint8_t letterA = menu.Screen[s].Letter;
         for (std::size_t t = 0; t < s; ++t) {
             const std::uint8_t letterB = menu.Screen[t].Letter;
-            // The pairs (A, a) and (B, b) share a letter without being one cable.
+            // The pairs (A, a) and (B, b) share a letter without being one cable: one partner for
+            // both, or one letter claiming the other without the other claiming it back.
             const auto conflict = [letterA, letterB](HalfLanes a, HalfLanes b) {
-                const auto aIsB = a == letterB, bIsA = b == letterA;
-                return reinterpret_cast<HalfLanes>(((a == b) | aIsB | bIsA) & ~(aIsB & bIsA));
+                return reinterpret_cast<HalfLanes>((a == b) | ((a == letterB) ^ (b == letterA)));
             };
             lowConflict |= conflict(low[s], low[t]);
             highConflict |= conflict(high[s], high[t]);
