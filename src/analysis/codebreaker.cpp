@@ -24,9 +24,10 @@ constexpr int kFirstStagePasses = 2;
 constexpr int kSteepestSteps = 2;
 constexpr std::size_t kKeptPerUnit = 10;
 constexpr int kRingScanPasses = 2;
-// The right ring decides where in the text the middle rotor moves; the first stage tries a few
-// turnover points so that most of the text deciphers with the right middle offset.
-constexpr int kRightTurnoverPhases = 3;
+// The right ring decides where in the text the middle rotor moves; the first stage climbs from a
+// few turnover points before it tries them all, so that most of the text deciphers with the
+// right middle offset while it climbs. A long text tolerates more wrong letters.
+int RightTurnoverStarts(int length) { return length < 300 ? 3 : 2; }
 constexpr int kTrigramPasses = 12;
 
 std::vector<LetterIndex> AllLetters() {
@@ -250,7 +251,7 @@ class Codebreaker::UnitRun {
         const LetterSet locked = LockedLetters(base_.Plugs);
         const std::vector<SlotChoice> middles = RingFree(kMiddle) ? MiddlesWithoutDoubleStep()
                                                                   : ScanChoices(kMiddle);
-        const std::vector<SlotChoice> rights = ScanChoices(kRight, kRightTurnoverPhases);
+        const std::vector<SlotChoice> rights = ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
         // Where the middle rotor moves decides which letters decipher with which middle offset:
         // after the first climb its board is tried under every turnover point and double step.
         const bool singleNotches = SingleNotch(RotorSlot::Middle) && SingleNotch(RotorSlot::Right);
