@@ -343,20 +343,30 @@ class Codebreaker::UnitRun {
         }
     }
 
-    // The bombe on one stepping with each right ring of the search.
+    // Another start of the right rotor that gives the crib the same scramblers: its position
+    // and ring both move on by RightShift, and the middle offset by MiddleShift, which makes up
+    // for the carries it has before the crib.
+    struct Alike {
+        int RightShift;
+        int MiddleShift;
+    };
+
+    // The bombe on one stepping with each right ring of the search; each stop is completed for
+    // the key tested and for its alikes.
     void TestRightRings(CrackKey key, const Stepping& stepping, const std::vector<LetterIndex>& rings,
-                        const Menu& menu, const PartialPlugs& known, std::vector<const Row*>& span) {
+                        const Menu& menu, const PartialPlugs& known, std::vector<const Row*>& span,
+                        const std::vector<Alike>& alikes = {}) {
         const std::size_t length = stepping.size();
         span.resize(length);
         for (LetterIndex ring : rings) {
             for (std::size_t j = 0; j < length; ++j) span[j] = stepping[j] - ring;
             key.Rings[kRight] = ring;
-            TestSpan(key, span, menu, known);
+            TestSpan(key, span, menu, known, alikes);
         }
     }
 
     void TestSpan(const CrackKey& key, const std::vector<const Row*>& span, const Menu& menu,
-                  const PartialPlugs& known) {
+                  const PartialPlugs& known, const std::vector<Alike>& alikes) {
         RunBombe(menu, known, span.data(), [&](const PartialPlugs& stop) {
             CrackKey found = key;
             LetterSet locked{};
@@ -368,6 +378,14 @@ class Codebreaker::UnitRun {
             }
             Fill(found);
             Refine(found, locked, false);
+            for (const Alike& alike : alikes) {
+                CrackKey other = found;
+                other.Positions[kRight] = static_cast<LetterIndex>(Wrap(found.Positions[kRight] + alike.RightShift));
+                other.Rings[kRight] = static_cast<LetterIndex>(Wrap(found.Rings[kRight] + alike.RightShift));
+                other.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(found.Rings[kMiddle] - alike.MiddleShift));
+                Fill(other);
+                Refine(other, locked, false);
+            }
         });
     }
 
@@ -392,6 +410,36 @@ class Codebreaker::UnitRun {
         Stepping stepping;
         std::vector<const Row*> span;
         std::vector<int> carries;
+        // A right position whose carries all come before the crib's second letter or after its
+        // last leaves the crib's stepping as it is: every such position gives the crib the same
+        // scramblers as the first of them, with the ring and the middle offset moved. Only the
+        // first is tested, and its stops are completed for the others as well. (From 650
+        // letters on a double step may come before the crib, and each position is tested.)
+        std::vector<bool> sameAsFirstQuiet(kLetters, false);
+        int firstQuiet = -1;
+        std::vector<Alike> alikes;
+        const std::vector<Alike> none;
+        if (middleTimingFree && rightPositions.size() == kLetters && rightRings.size() == kLetters &&
+            offset + length <= 25 * kLetters) {
+            int firstBefore = 0;
+            for (int p = 0; p < kLetters; ++p) {
+                bool quiet = true;
+                int before = 0;
+                for (int k = 0, at = p; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
+                    if (!rightRotor.AtNotch(at)) continue;
+                    if (k <= offset) ++before;
+                    quiet = quiet && k <= offset;
+                }
+                if (!quiet) continue;
+                if (firstQuiet < 0) {
+                    firstQuiet = p;
+                    firstBefore = before;
+                } else {
+                    sameAsFirstQuiet[p] = true;
+                    alikes.push_back({p - firstQuiet, firstBefore - before});
+                }
+            }
+        }
         for (const SlotChoice& middle : ScanChoices(kMiddle)) {
             for (LetterIndex rightPosition : rightPositions) {
                 if (Stopped()) return;
@@ -416,8 +464,11 @@ class Codebreaker::UnitRun {
                 for (int k = 0, at = rightPosition; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
                     if (rightRotor.AtNotch(at)) carries.push_back(k);
                 }
-                Simulate(key, offset, length, stepping);
-                TestRightRings(key, stepping, rightRings, menu, known, span);
+                if (!sameAsFirstQuiet[rightPosition]) {
+                    Simulate(key, offset, length, stepping);
+                    TestRightRings(key, stepping, rightRings, menu, known, span,
+                                   rightPosition == firstQuiet ? alikes : none);
+                }
                 std::vector<int> starts;
                 if (offset == 0) starts.push_back(notch);
                 for (std::size_t m = 0; m < carries.size(); ++m) {

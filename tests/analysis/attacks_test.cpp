@@ -179,21 +179,43 @@ TEST(CribAttack, BreaksTheMessage) {
     }
 }
 
-// Far into a long message the middle rotor has turned many times before the crib: the search
-// must still try it without a double step there. Here the machine makes none in the whole
-// message, and the crib holds the middle rotor's 13th turn.
-TEST(CribAttack, BreaksACribFarIntoTheMessage) {
-    const std::string message = std::string(testing::kGermanMessage) + testing::kGermanMessage;
-    const std::vector<std::uint8_t> cipher = Encipher(kKey, message);
-    const std::string plain = TextOf(LettersOf(message));
-    SearchOptions options = Known(kKey);
-    options.Known.Positions[ControlIndex(RotorSlot::Left)] = kKey.Positions[ControlIndex(RotorSlot::Left)];
-    options.Known.Positions[ControlIndex(RotorSlot::Right)] = kKey.Positions[ControlIndex(RotorSlot::Right)];
-    options.Crib = LettersOf(plain.substr(330, 20));
-    options.CribOffset = 330;
-    const std::optional<Candidate> best = RunToEnd(cipher, options);
-    ASSERT_TRUE(best);
-    EXPECT_EQ(best->Text, plain);
+// Where the rotors turn before and around the crib, the search must still reach the key with
+// its own starts, the left rotor's position known, the rings not.
+TEST(CribAttack, FindsTheStartsAroundTheCrib) {
+    struct Case {
+        const char* Name;
+        CrackKey Key;
+        std::string Message;
+        int Offset;
+        bool RightPositionKnown;
+    };
+    const std::string twice = std::string(testing::kGermanMessage) + testing::kGermanMessage;
+    const Case cases[] = {
+        // Turns of the middle rotor at letters 0, 26 and 52 only, outside the crib: other right
+        // starts, some with one turn more before the crib, give it the same scramblers, and
+        // only the text outside the crib tells them apart.
+        {"right rotor turning outside the crib", KeyOf(2, 4, 5, 0, "BUL", "BLZ", "AV BS CG DL FU HZ IN KM OW RX"),
+         testing::kGermanMessage, 28, false},
+        // The middle rotor's 13th turn falls in the crib, and no double step comes in the whole
+        // message: the search must try the crib without one.
+        {"crib far into the message", kKey, twice, 330, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::uint8_t> cipher = Encipher(c.Key, c.Message);
+        const std::string plain = TextOf(LettersOf(c.Message));
+        SearchOptions options = Known(c.Key);
+        for (const RotorSlot slot : {RotorSlot::Left, RotorSlot::Right}) {
+            if (slot == RotorSlot::Left || c.RightPositionKnown) {
+                options.Known.Positions[ControlIndex(slot)] = c.Key.Positions[ControlIndex(slot)];
+            }
+        }
+        options.Crib = LettersOf(plain.substr(c.Offset, 20));
+        options.CribOffset = c.Offset;
+        const std::optional<Candidate> best = RunToEnd(cipher, options);
+        ASSERT_TRUE(best);
+        EXPECT_EQ(best->Text, plain);
+    }
 }
 
 TEST(CribAttack, FindsTheOffsetWhenNotGiven) {
