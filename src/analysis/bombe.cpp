@@ -138,13 +138,18 @@ Menu BuildMenu(const std::vector<std::uint8_t>& cipher, const std::vector<std::u
         }
         menu.TestLetters.push_back(static_cast<std::uint8_t>(best));
     }
-    // In the first part, the letter on the shortest loop tests first: the loop rejects most of
-    // its 26 hypotheses before any is followed through the menu.
+    // In the first part, a letter on a loop tests first: the screen of its neighbours and then
+    // the loop reject nearly all of its 26 hypotheses before any is followed through the menu.
+    // The most linked such letter makes the strongest screen; among those, the shortest loop.
     if (!roots.empty()) {
         for (int a = 0; a < kLetters; ++a) {
             if (root(a) != roots.front()) continue;
             std::vector<std::uint8_t> loop = ShortestLoop(links, a);
-            if (!loop.empty() && (menu.TestLoop.empty() || loop.size() < menu.TestLoop.size())) {
+            if (loop.empty()) continue;
+            const std::size_t tested = links[menu.TestLetters.front()].size();
+            const bool better = menu.TestLoop.empty() || links[a].size() > tested ||
+                                (links[a].size() == tested && loop.size() < menu.TestLoop.size());
+            if (better) {
                 menu.TestLoop = std::move(loop);
                 menu.TestLetters.front() = static_cast<std::uint8_t>(a);
             }
