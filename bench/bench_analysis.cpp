@@ -140,12 +140,12 @@ int main(int argc, char** argv) {
     ClimbFigures(machine, cipher);
 
     std::printf("Whole searches, 1 thread and %u:\n", threads);
-    // Searches of a few hundred units, each run for a few seconds.
+    // Each search runs for a few seconds, on enough units that every thread keeps busy: the
+    // bombe on every rotor order, since its units are short.
     SearchOptions crib;
-    crib.RotorChoices = {2, 4, 5};
     crib.Crib = std::vector<std::uint8_t>(plain.begin() + 40, plain.begin() + 60);
     crib.CribOffset = 40;
-    Speedup("bombe, 6 rotor orders", machine, cipher, crib, threads);
+    Speedup("bombe, 60 rotor orders", machine, cipher, crib, threads);
     SearchOptions alone;
     alone.RotorChoices = {2, 4, 5};
     Speedup("cipher text alone, 6 rotor orders", machine, cipher, alone, threads);
