@@ -109,6 +109,18 @@ TEST(Crack, NoPlausibleKeyExitsWithOne) {
     EXPECT_NE(run.Err.find("pas de clé plausible"), std::string::npos);
 }
 
+// Under a time limit, a pass that ends without a plausible key starts another with the next
+// seed until the time is up; the best try of all passes is written.
+TEST(Crack, TimeLimitRunsFurtherPassesWithoutAPlausibleKey) {
+    const CliRun run = RunCli({"crack", "--time-limit", "2", "--threads", "2", "--rotors", "I II III",
+                               "--reflector", "B", "--rings", "AAA", "--positions", "AA?", "-"},
+                              "HSRELTPUSCTAPIRHGWPRRPMUEHUEQMXAVYCFYSBJYAIPTXMWZNMXZSOELDBE");
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out.rfind("--rotors \"I II III\" --reflector B --rings AAA", 0), 0u) << run.Out;
+    EXPECT_NE(run.Err.find("passe 2 "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("pas de clé plausible"), std::string::npos);
+}
+
 // Four shards run by GNU parallel, merged, give the one-process result.
 TEST(Crack, ShardsUnderGnuParallelMergeToTheWholeSearch) {
     const testing::TempFolder folder;
