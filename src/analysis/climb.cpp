@@ -57,6 +57,12 @@ int MovesOf(const Plugboard& plugs, int a, int b, Moves moveSet, std::array<Plug
 
 }  // namespace
 
+long LetterPairs(const LetterCounts& seen) {
+    long pairs = 0;
+    for (int f : seen) pairs += static_cast<long>(f) * (f - 1);
+    return pairs;
+}
+
 PlugClimber::PlugClimber(const std::vector<std::uint8_t>& cipher, const LanguageModel& model)
     : cipher_(cipher), model_(model), plain_(cipher.size()) {}
 
@@ -73,11 +79,9 @@ long PlugClimber::ScoreText(Measure measure, const std::uint8_t* plain) const {
     const int count = Length();
     switch (measure) {
         case Measure::Coincidence: {
-            std::array<int, kLetters> seen{};
+            LetterCounts seen{};
             for (int i = 0; i < count; ++i) ++seen[plain[i]];
-            long pairs = 0;
-            for (int f : seen) pairs += static_cast<long>(f) * (f - 1);
-            return pairs;
+            return LetterPairs(seen);
         }
         case Measure::Bigrams: {
             long score = 0;

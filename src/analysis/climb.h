@@ -18,6 +18,10 @@ enum class Measure { Coincidence, Bigrams, Trigrams };
 enum class Moves { Light, Full };
 
 using LetterSet = std::array<bool, kLetters>;
+using LetterCounts = std::array<int, kLetters>;
+
+// The index of coincidence as the count of ordered pairs of equal letters.
+long LetterPairs(const LetterCounts& seen);
 
 // Hill climbing of the plugboard for one wheel setting. The setting is given as its paths
 // (WheelSet::FillPaths); a letter deciphers as plugs[path[plugs[cipher]]].

@@ -259,7 +259,6 @@ class Codebreaker::UnitRun {
         freedom.First = singleNotches && RingFree(kRight);
         freedom.DoubleStep = singleNotches && RingFree(kMiddle);
         freedom.LeftBack = !owner_.options_.Known.Positions[kLeft].has_value();
-        const bool scanFirst = freedom.First;
         turnovers_.SetLeftOffset(Wrap(base_.Positions[kLeft] - base_.Rings[kLeft]));
         for (const SlotChoice& middle : middles) {
             for (const SlotChoice& right : rights) {
@@ -298,7 +297,7 @@ class Codebreaker::UnitRun {
         }
         for (const Kept& candidate : kept) {
             if (Stopped()) return;
-            Refine(candidate.Key, locked, !scanFirst);
+            Refine(candidate.Key, locked, !freedom.First);
         }
     }
 
@@ -409,7 +408,6 @@ class Codebreaker::UnitRun {
         const RotorPaths& rightRotor = wheels_.Rotor(RotorSlot::Right);
         Stepping stepping;
         std::vector<const Row*> span;
-        std::vector<int> carries;
         // A right position whose carries all come before the crib's second letter or after its
         // last leaves the crib's stepping as it is: every such position gives the crib the same
         // scramblers as the first of them, with the ring and the middle offset moved. Only the
@@ -419,18 +417,22 @@ class Codebreaker::UnitRun {
         int firstQuiet = -1;
         std::vector<Alike> alikes;
         const std::vector<Alike> none;
+        // The key presses up to the crib's end at which the right rotor, from each start,
+        // carries the middle one on.
+        std::array<std::vector<int>, kLetters> carriesFrom;
+        for (int p = 0; p < kLetters; ++p) {
+            for (int k = 0, at = p; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
+                if (rightRotor.AtNotch(at)) carriesFrom[p].push_back(k);
+            }
+        }
         if (middleTimingFree && rightPositions.size() == kLetters && rightRings.size() == kLetters &&
             offset + length <= 25 * kLetters) {
             int firstBefore = 0;
             for (int p = 0; p < kLetters; ++p) {
-                bool quiet = true;
-                int before = 0;
-                for (int k = 0, at = p; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
-                    if (!rightRotor.AtNotch(at)) continue;
-                    if (k <= offset) ++before;
-                    quiet = quiet && k <= offset;
-                }
+                const std::vector<int>& carries = carriesFrom[p];
+                const bool quiet = std::all_of(carries.begin(), carries.end(), [&](int k) { return k <= offset; });
                 if (!quiet) continue;
+                const int before = static_cast<int>(carries.size());
                 if (firstQuiet < 0) {
                     firstQuiet = p;
                     firstBefore = before;
@@ -460,10 +462,7 @@ class Codebreaker::UnitRun {
                     key.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(start - middleOffset));
                 };
                 atStart(notch + 1);
-                carries.clear();
-                for (int k = 0, at = rightPosition; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
-                    if (rightRotor.AtNotch(at)) carries.push_back(k);
-                }
+                const std::vector<int>& carries = carriesFrom[rightPosition];
                 if (!sameAsFirstQuiet[rightPosition]) {
                     Simulate(key, offset, length, stepping);
                     TestRightRings(key, stepping, rightRings, menu, known, span,
