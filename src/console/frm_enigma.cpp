@@ -479,8 +479,7 @@ void frmEnigma::PlaybackTick() {
             LightLamp(console.CurrentCipherLetter);
         }
     } else {
-        constexpr auto kSlice = std::chrono::milliseconds(8);
-        ended = PlayFastSlice(state_, kSlice);
+        ended = PlayFastSlice(state_, fastSlice_);
     }
     inPlaybackTick_ = false;
     if (!ended) return;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -54,6 +55,9 @@ public:
     // One tick of the playback timer: a letter in slow mode, a slice of letters in fast mode.
     void PlaybackTick();
     void UpdatePlaybackInterval();
+    // How long one fast tick may play before the window handles its events again; a slice
+    // always plays at least one chunk, so a zero budget plays exactly one.
+    void SetFastPlaybackSlice(std::chrono::steady_clock::duration budget) { fastSlice_ = budget; }
 
     MachineView& Machine() { return *machineView_; }
     SettingsWindows& Settings() { return *settings_; }
@@ -132,6 +136,7 @@ private:
     QWidget* bild_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTimer* zeitgeber_ = nullptr;
+    std::chrono::steady_clock::duration fastSlice_ = std::chrono::milliseconds(8);
     ui::KeySound* keySound_ = nullptr;
     std::map<QString, QAction*> actions_;
     std::unique_ptr<SettingsWindows> settings_;

@@ -296,23 +296,27 @@ private Q_SLOTS:
         f.state.Console.LoadedText = std::string(400000, 'q') + "Fin";
         f.state.Console.PlaybackMode = "n";
         f.state.Console.FileOperation = kPlaybackReady;
-        f.window.UpdatePlaybackInterval();
-        // Once the playback has played letters, none of them is drawn until it ends.
-        const std::uint32_t before = f.state.Console.KeyPathCount;
+        // The test plays the slices itself, one chunk each, so that their number does not
+        // depend on the machine's speed. Once the playback has played letters, none of them is
+        // drawn until it ends.
+        auto* zeitgeber = f.window.findChild<QTimer*>("Zeitgeber");
+        zeitgeber->stop();
+        f.window.SetFastPlaybackSlice(std::chrono::steady_clock::duration::zero());
         int slicesSeen = 0;
-        while (PlaybackRunning(f.state.Console)) {
-            QTest::qWait(1);
+        for (;;) {
+            f.window.PlaybackTick();
+            QCoreApplication::processEvents();
             if (!PlaybackRunning(f.state.Console)) break;
-            if (f.state.Console.KeyPathCount == before) continue;
             QVERIFY(f.Scene().Stages.empty());
             ++slicesSeen;
         }
-        QVERIFY(slicesSeen > 1);
+        QCOMPARE(slicesSeen, static_cast<int>(400000 / kFastPlaybackChunk));
         QCOMPARE(f.Scene().Stages.size(), std::size_t{12});
         QCOMPARE(f.Scene().Key, std::optional<LetterIndex>('N' - 'A'));
         QCOMPARE(f.Scene().Lamp, std::optional<LetterIndex>(f.state.Console.CipherRaw.back() - 'A'));
         QVERIFY(!f.parcours->Held());
 
+        zeitgeber->start();
         f.state.Console.LoadedText = "ab";
         f.state.Console.PlaybackMode = "j";
         f.state.Console.FileOperation = kPlaybackReady;
