@@ -84,12 +84,13 @@ void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& 
             climber.SetPaths(paths.data());
             Plugboard plugs = IdentityPlugboard();
             const bool first = measure == Measure::Coincidence;
-            climber.Climb(measure, plugs, locked, order, first ? 2 : 12, first ? Moves::Light : Moves::Full);
+            climber.Climb(measure, plugs, locked, order, first ? 2 : 12,
+                          first ? Moves::Light : Moves::Full);
             ++settings;
         }
         const double seconds = Seconds(start);
-        std::printf("  %-34s %12.0f boards/s  %9.0f settings/s\n",
-                    ClimbName(measure), (climber.Trials() - before) / seconds, settings / seconds);
+        std::printf("  %-34s %12.0f boards/s  %9.0f settings/s\n", ClimbName(measure),
+                    (climber.Trials() - before) / seconds, settings / seconds);
     }
 }
 
@@ -119,8 +120,10 @@ void Speedup(const char* name, const MachineState& machine, const std::vector<st
     double one = 0, all = 0;
     const double single = SearchRate(machine, cipher, options, 1, one);
     const double many = SearchRate(machine, cipher, options, threads, all);
-    std::printf("  %-34s %10.0f settings/s on 1 thread (%.1f s), %10.0f on %u (%.1f s): x%.2f, %.0f %% of linear\n",
-                name, single, one, many, threads, all, many / single, 100 * many / single / threads);
+    std::printf(
+        "  %-34s %10.0f settings/s on 1 thread (%.1f s), %10.0f on %u (%.1f s): x%.2f, %.0f %% of "
+        "linear\n",
+        name, single, one, many, threads, all, many / single, 100 * many / single / threads);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ void EncipherIndexOn(benchmark::State& state, MakeMachine makeMachine) {
     state.SetItemsProcessed(state.iterations() * kLetters);
 }
 
-void BM_EncipherIndex(benchmark::State& state) { EncipherIndexOn(state, TenCableMachine); }
+void BM_EncipherIndex(benchmark::State& state) {
+    EncipherIndexOn(state, TenCableMachine);
+}
 BENCHMARK(BM_EncipherIndex)->Unit(benchmark::kMillisecond);
 
 void BM_EncipherIndexM4(benchmark::State& state) {
@@ -85,7 +87,9 @@ void EncipherBatchOn(benchmark::State& state, MakeMachine makeMachine) {
     state.SetItemsProcessed(state.iterations() * kLetters);
 }
 
-void BM_EncipherBatch(benchmark::State& state) { EncipherBatchOn(state, TenCableMachine); }
+void BM_EncipherBatch(benchmark::State& state) {
+    EncipherBatchOn(state, TenCableMachine);
+}
 BENCHMARK(BM_EncipherBatch)->Unit(benchmark::kMillisecond);
 
 void BM_EncipherBatchM3(benchmark::State& state) {

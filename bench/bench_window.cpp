@@ -2,14 +2,14 @@
 // handlers, the same with every paint and with the signal-path window open, the idle processor
 // time with that window closed and open, a 1,000,000-letter fast playback from start to end, and
 // typing on after it into panes that hold its whole text, with and without X as space.
+#include <sys/resource.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QAction>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -126,15 +126,18 @@ int main(int argc, char* argv[]) {
     IdleCpuPercent(1000);  // the last key's fade
     const double idleOpen = IdleCpuPercent(3000);
     const double typedOpenMs = TypeLetters(window, kTyped);
-    std::printf("typing with the signal-path window open: %d letters in %.1f ms, %.4f ms a "
-                "letter\n",
-                kTyped, typedOpenMs, typedOpenMs / kTyped);
-    std::printf("typing, painted, %d letters: %.4f ms a key press (slowest %.3f ms) with the "
-                "signal-path window closed, %.4f ms (slowest %.3f ms) with it open\n",
-                kPainted, closed.MeanMs, closed.SlowestMs, open.MeanMs, open.SlowestMs);
-    std::printf("idle: %.2f %% of a core with the signal-path window closed, %.2f %% with it "
-                "open\n",
-                idleClosed, idleOpen);
+    std::printf(
+        "typing with the signal-path window open: %d letters in %.1f ms, %.4f ms a "
+        "letter\n",
+        kTyped, typedOpenMs, typedOpenMs / kTyped);
+    std::printf(
+        "typing, painted, %d letters: %.4f ms a key press (slowest %.3f ms) with the "
+        "signal-path window closed, %.4f ms (slowest %.3f ms) with it open\n",
+        kPainted, closed.MeanMs, closed.SlowestMs, open.MeanMs, open.SlowestMs);
+    std::printf(
+        "idle: %.2f %% of a core with the signal-path window closed, %.2f %% with it "
+        "open\n",
+        idleClosed, idleOpen);
     parcours->close();
     QApplication::processEvents();
 

@@ -74,7 +74,8 @@ void BuildScreen(const std::array<std::vector<Menu::Link>, kLetters>& links, Men
     // rejects nearly all that pass them, and each letter further out costs 26 lookups. Without
     // one, the screen goes further out.
     const std::size_t expanded = menu.TestLoop.empty() ? kScreenLetters : 1;
-    for (std::size_t head = 0; head < std::min(expanded, menu.Screen.size()) && menu.Screen.size() < kScreenLetters;
+    for (std::size_t head = 0;
+         head < std::min(expanded, menu.Screen.size()) && menu.Screen.size() < kScreenLetters;
          ++head) {
         const int a = menu.Screen[head].Letter;
         for (const Menu::Link& link : links[a]) {
@@ -87,8 +88,8 @@ void BuildScreen(const std::array<std::vector<Menu::Link>, kLetters>& links, Men
             // Each link once, from its end nearer the test letter.
             const int other = index[link.Other];
             if (other <= static_cast<int>(s) || treeLink[link.Position]) continue;
-            menu.ScreenLoops.push_back({static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(other),
-                                        link.Position});
+            menu.ScreenLoops.push_back(
+                {static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(other), link.Position});
         }
     }
 }

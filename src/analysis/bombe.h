@@ -69,7 +69,8 @@ using Scrambler = std::array<std::uint8_t, kLetters>;
 // a stop; the other parts of the menu must then have a consistent hypothesis as well. Calls
 // stop(plugs) for each stop, with the letters the menu decides. `known` holds known cables.
 template <typename OnStop>
-void RunBombe(const Menu& menu, const PartialPlugs& known, const Scrambler* const* span, OnStop&& stop);
+void RunBombe(const Menu& menu, const PartialPlugs& known, const Scrambler* const* span,
+              OnStop&& stop);
 
 namespace detail {
 
@@ -149,15 +150,16 @@ inline std::uint32_t ScreenHypotheses(const Menu& menu, const Scrambler* const* 
         const int x = __builtin_ctz(rest);
         bool closes = true;
         for (const Menu::ScreenLoop& loop : menu.ScreenLoops) {
-            closes = closes && (*span[loop.Position])[partners[loop.From][x]] == partners[loop.To][x];
+            closes =
+                closes && (*span[loop.Position])[partners[loop.From][x]] == partners[loop.To][x];
         }
         if (closes) holding |= 1u << x;
     }
     return holding;
 }
 
-inline bool Propagate(const Menu& menu, const Scrambler* const* span, PartialPlugs& plugs, int letter,
-                      int partner) {
+inline bool Propagate(const Menu& menu, const Scrambler* const* span, PartialPlugs& plugs,
+                      int letter, int partner) {
     std::array<std::uint8_t, 2 * kLetters> pending;
     int count = 0;
     const auto assign = [&](int a, int b) {
@@ -184,7 +186,8 @@ inline bool Propagate(const Menu& menu, const Scrambler* const* span, PartialPlu
 }  // namespace detail
 
 template <typename OnStop>
-void RunBombe(const Menu& menu, const PartialPlugs& known, const Scrambler* const* span, OnStop&& stop) {
+void RunBombe(const Menu& menu, const PartialPlugs& known, const Scrambler* const* span,
+              OnStop&& stop) {
     if (menu.TestLetters.empty()) return;
     const int test = menu.TestLetters.front();
     const std::uint32_t screened = detail::ScreenHypotheses(menu, span);

@@ -85,10 +85,12 @@ long PlugClimber::ScoreText(Measure measure, const std::uint8_t* plain) const {
         }
         case Measure::Bigrams: {
             long score = 0;
-            for (int i = 0; i + 1 < count; ++i) score += model_.Bigrams[plain[i] * kLetters + plain[i + 1]];
+            for (int i = 0; i + 1 < count; ++i)
+                score += model_.Bigrams[plain[i] * kLetters + plain[i + 1]];
             return score;
         }
-        case Measure::Trigrams: return TrigramScore(model_, plain, count);
+        case Measure::Trigrams:
+            return TrigramScore(model_, plain, count);
     }
     return 0;
 }
@@ -156,7 +158,8 @@ class PlugClimber::CoincidenceDelta {
     // The counts add up to the length, so the sum of their squares fits 32 bits.
     static long Pairs(const Counts& seen) {
         std::int32_t pairs = 0;
-        for (int z = 0; z < kWidth; ++z) pairs += static_cast<std::int32_t>(seen[z]) * (seen[z] - 1);
+        for (int z = 0; z < kWidth; ++z)
+            pairs += static_cast<std::int32_t>(seen[z]) * (seen[z] - 1);
         return pairs;
     }
 
@@ -226,8 +229,10 @@ long PlugClimber::Climb(Measure measure, Plugboard& plugs, const LetterSet& lock
                         Moves moveSet) {
     if (measure == Measure::Coincidence && CountsCoincidences()) {
         CoincidenceDelta& delta = Delta();
-        return ClimbWith(plugs, locked, order, maxPasses, moveSet, [&](const Plugboard& board) { return delta.Reset(board); },
-                         [&](const Plugboard& board, int a, int b) { return delta.Try(board, a, b); });
+        return ClimbWith(
+            plugs, locked, order, maxPasses, moveSet,
+            [&](const Plugboard& board) { return delta.Reset(board); },
+            [&](const Plugboard& board, int a, int b) { return delta.Try(board, a, b); });
     }
     const auto score = [&](const Plugboard& board) { return Score(measure, board); };
     return ClimbWith(plugs, locked, order, maxPasses, moveSet, score,

@@ -27,7 +27,9 @@ constexpr int kRingScanPasses = 2;
 // The right ring decides where in the text the middle rotor moves; the first stage climbs from a
 // few turnover points before it tries them all, so that most of the text deciphers with the
 // right middle offset while it climbs. A long text tolerates more wrong letters.
-int RightTurnoverStarts(int length) { return length < 300 ? 3 : 2; }
+int RightTurnoverStarts(int length) {
+    return length < 300 ? 3 : 2;
+}
 constexpr int kTrigramPasses = 12;
 
 std::vector<LetterIndex> AllLetters() {
@@ -132,7 +134,8 @@ class Codebreaker::UnitRun {
         std::vector<SlotChoice> choices;
         const int start = Wrap(wheels_.Rotor(RotorSlot::Middle).Notch1 + 1);
         for (int offset = 0; offset < kLetters; ++offset) {
-            choices.push_back({static_cast<LetterIndex>(start), static_cast<LetterIndex>(Wrap(start - offset))});
+            choices.push_back(
+                {static_cast<LetterIndex>(start), static_cast<LetterIndex>(Wrap(start - offset))});
         }
         return choices;
     }
@@ -183,13 +186,15 @@ class Codebreaker::UnitRun {
         // A turnover point moved past the first letters also changes the middle offset those
         // letters have; with the middle ring free each point is tried with it one either way.
         const bool shiftMiddle = slot == kRight && !climb && RingFree(kMiddle);
-        const std::vector<int> shifts = shiftMiddle ? std::vector<int>{0, -1, 1} : std::vector<int>{0};
+        const std::vector<int> shifts =
+            shiftMiddle ? std::vector<int>{0, -1, 1} : std::vector<int>{0};
         for (int n = 0; n < kLetters * static_cast<int>(shifts.size()); ++n) {
             const int d = n / static_cast<int>(shifts.size());
             CrackKey trial = key;
             trial.Rings[slot] = static_cast<LetterIndex>(Wrap(key.Rings[slot] + d));
             trial.Positions[slot] = static_cast<LetterIndex>(Wrap(key.Positions[slot] + d));
-            trial.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(trial.Rings[kMiddle] + shifts[n % shifts.size()]));
+            trial.Rings[kMiddle] =
+                static_cast<LetterIndex>(Wrap(trial.Rings[kMiddle] + shifts[n % shifts.size()]));
             Fill(trial);
             if (!CribHolds(trial)) continue;
             const long score =
@@ -223,7 +228,8 @@ class Codebreaker::UnitRun {
             if (RingFree(kLeft)) {
                 CrackKey earlier = key;
                 for (const int slot : {kLeft, kMiddle}) {
-                    earlier.Positions[slot] = static_cast<LetterIndex>(Wrap(key.Positions[slot] - 1));
+                    earlier.Positions[slot] =
+                        static_cast<LetterIndex>(Wrap(key.Positions[slot] - 1));
                 }
                 if (ScanTurnover(kMiddle, earlier, locked, false) > stayed) key = earlier;
             }
@@ -249,9 +255,10 @@ class Codebreaker::UnitRun {
         };
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
-        const std::vector<SlotChoice> middles = RingFree(kMiddle) ? MiddlesWithoutDoubleStep()
-                                                                  : ScanChoices(kMiddle);
-        const std::vector<SlotChoice> rights = ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
+        const std::vector<SlotChoice> middles =
+            RingFree(kMiddle) ? MiddlesWithoutDoubleStep() : ScanChoices(kMiddle);
+        const std::vector<SlotChoice> rights =
+            ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
         // Where the middle rotor moves decides which letters decipher with which middle offset:
         // after the first climb its board is tried under every turnover point and double step.
         const bool singleNotches = SingleNotch(RotorSlot::Middle) && SingleNotch(RotorSlot::Right);
@@ -270,16 +277,16 @@ class Codebreaker::UnitRun {
                 long coincidence =
                     climber_.Climb(Measure::Coincidence, key.Plugs, locked, order, 1, Moves::Light);
                 // A setting well behind the kept ones after one pass is not worth a second.
-                const bool behind = kept.size() == kKeptPerUnit &&
-                                    coincidence * 10 < kept.back().Coincidence * 9;
+                const bool behind =
+                    kept.size() == kKeptPerUnit && coincidence * 10 < kept.back().Coincidence * 9;
                 if (behind) continue;
                 if (freedom.First || freedom.DoubleStep) {
                     const int middleOffset = Wrap(key.Positions[kMiddle] - key.Rings[kMiddle]);
                     const int rightOffset = Wrap(key.Positions[kRight] - key.Rings[kRight]);
                     const Turnover start = turnovers_.Of(key.Rings, key.Positions);
                     long pairs = 0;
-                    const Turnover best =
-                        turnovers_.Best(middleOffset, rightOffset, key.Plugs, start, freedom, pairs);
+                    const Turnover best = turnovers_.Best(middleOffset, rightOffset, key.Plugs,
+                                                          start, freedom, pairs);
                     if (!(best == start)) {
                         turnovers_.Apply(best, middleOffset, rightOffset, key.Rings, key.Positions);
                         Fill(key);
@@ -288,8 +295,9 @@ class Codebreaker::UnitRun {
                 coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked, order,
                                              kFirstStagePasses - 1, Moves::Light);
                 kept.push_back({coincidence, key});
-                std::sort(kept.begin(), kept.end(),
-                          [](const Kept& a, const Kept& b) { return a.Coincidence > b.Coincidence; });
+                std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+                    return a.Coincidence > b.Coincidence;
+                });
                 if (kept.size() > kKeptPerUnit) kept.pop_back();
             }
             owner_.settingsTried_ += rights.size();
@@ -317,7 +325,8 @@ class Codebreaker::UnitRun {
             const RotorPaths& right = wheels_.Rotor(RotorSlot::Right);
             Scramblers& rows = scramblers_.emplace_back();
             for (int r = 0; r < kLetters; ++r) {
-                for (int x = 0; x < kLetters; ++x) rows[r][x] = right.Inverse[r][core[right.Forward[r][x]]];
+                for (int x = 0; x < kLetters; ++x)
+                    rows[r][x] = right.Inverse[r][core[right.Forward[r][x]]];
                 rows[r + kLetters] = rows[r];
             }
         }
@@ -336,8 +345,9 @@ class Codebreaker::UnitRun {
         wheels_.Advance(stand, offset);
         for (int j = 0; j < length; ++j) {
             wheels_.Step(stand);
-            const Scramblers& block = ScramblersAt(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
-                                                   Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
+            const Scramblers& block =
+                ScramblersAt(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
+                             Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
             stepping[j] = &block[kLetters + stand.Positions[kRight]];
         }
     }
@@ -352,8 +362,9 @@ class Codebreaker::UnitRun {
 
     // The bombe on one stepping with each right ring of the search; each stop is completed for
     // the key tested and for its alikes.
-    void TestRightRings(CrackKey key, const Stepping& stepping, const std::vector<LetterIndex>& rings,
-                        const Menu& menu, const PartialPlugs& known, std::vector<const Row*>& span,
+    void TestRightRings(CrackKey key, const Stepping& stepping,
+                        const std::vector<LetterIndex>& rings, const Menu& menu,
+                        const PartialPlugs& known, std::vector<const Row*>& span,
                         const std::vector<Alike>& alikes = {}) {
         const std::size_t length = stepping.size();
         span.resize(length);
@@ -379,9 +390,12 @@ class Codebreaker::UnitRun {
             Refine(found, locked, false);
             for (const Alike& alike : alikes) {
                 CrackKey other = found;
-                other.Positions[kRight] = static_cast<LetterIndex>(Wrap(found.Positions[kRight] + alike.RightShift));
-                other.Rings[kRight] = static_cast<LetterIndex>(Wrap(found.Rings[kRight] + alike.RightShift));
-                other.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(found.Rings[kMiddle] - alike.MiddleShift));
+                other.Positions[kRight] =
+                    static_cast<LetterIndex>(Wrap(found.Positions[kRight] + alike.RightShift));
+                other.Rings[kRight] =
+                    static_cast<LetterIndex>(Wrap(found.Rings[kRight] + alike.RightShift));
+                other.Rings[kMiddle] =
+                    static_cast<LetterIndex>(Wrap(found.Rings[kMiddle] - alike.MiddleShift));
                 Fill(other);
                 Refine(other, locked, false);
             }
@@ -400,7 +414,8 @@ class Codebreaker::UnitRun {
         const KnownParts& parts = owner_.options_.Known;
         // Right rotor: every position with every ring unless known.
         const std::vector<LetterIndex> rightPositions =
-            parts.Positions[kRight] ? std::vector<LetterIndex>{*parts.Positions[kRight]} : AllLetters();
+            parts.Positions[kRight] ? std::vector<LetterIndex>{*parts.Positions[kRight]}
+                                    : AllLetters();
         const std::vector<LetterIndex> rightRings =
             ringsKnown_ ? std::vector<LetterIndex>{base_.Rings[kRight]} : AllLetters();
         const bool middleTimingFree = RingFree(kMiddle);
@@ -421,16 +436,18 @@ class Codebreaker::UnitRun {
         // carries the middle one on.
         std::array<std::vector<int>, kLetters> carriesFrom;
         for (int p = 0; p < kLetters; ++p) {
-            for (int k = 0, at = p; k < offset + length; ++k, at = at == kLetters - 1 ? 0 : at + 1) {
+            for (int k = 0, at = p; k < offset + length;
+                 ++k, at = at == kLetters - 1 ? 0 : at + 1) {
                 if (rightRotor.AtNotch(at)) carriesFrom[p].push_back(k);
             }
         }
-        if (middleTimingFree && rightPositions.size() == kLetters && rightRings.size() == kLetters &&
-            offset + length <= 25 * kLetters) {
+        if (middleTimingFree && rightPositions.size() == kLetters &&
+            rightRings.size() == kLetters && offset + length <= 25 * kLetters) {
             int firstBefore = 0;
             for (int p = 0; p < kLetters; ++p) {
                 const std::vector<int>& carries = carriesFrom[p];
-                const bool quiet = std::all_of(carries.begin(), carries.end(), [&](int k) { return k <= offset; });
+                const bool quiet =
+                    std::all_of(carries.begin(), carries.end(), [&](int k) { return k <= offset; });
                 if (!quiet) continue;
                 const int before = static_cast<int>(carries.size());
                 if (firstQuiet < 0) {
@@ -523,7 +540,8 @@ void Codebreaker::BuildUnits() {
     if (!options_.Crib.empty()) {
         offsets.clear();
         if (options_.CribOffset) {
-            if (CribFits(cipher_, options_.Crib, *options_.CribOffset)) offsets.push_back(*options_.CribOffset);
+            if (CribFits(cipher_, options_.Crib, *options_.CribOffset))
+                offsets.push_back(*options_.CribOffset);
         } else {
             for (int o = 0; o + options_.Crib.size() <= cipher_.size(); ++o) {
                 if (CribFits(cipher_, options_.Crib, o)) offsets.push_back(o);
@@ -551,8 +569,9 @@ void Codebreaker::BuildUnits() {
         known.Reflector ? std::vector<std::int16_t>{*known.Reflector} : options_.ReflectorChoices;
     std::vector<SlotChoice> lefts;
     if (known.Rings) {
-        for (LetterIndex p : known.Positions[kLeft] ? std::vector<LetterIndex>{*known.Positions[kLeft]}
-                                                    : AllLetters()) {
+        for (LetterIndex p : known.Positions[kLeft]
+                                 ? std::vector<LetterIndex>{*known.Positions[kLeft]}
+                                 : AllLetters()) {
             lefts.push_back({p, (*known.Rings)[kLeft]});
         }
     } else if (known.Positions[kLeft]) {
@@ -582,7 +601,8 @@ void Codebreaker::Start() {
     started_ = std::chrono::steady_clock::now();
     unsigned threads = options_.Threads;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, mine_.size())));
+    threads = static_cast<unsigned>(
+        std::min<std::size_t>(threads, std::max<std::size_t>(1, mine_.size())));
     workersLeft_ = threads;
     try {
         for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
@@ -610,11 +630,14 @@ void Codebreaker::Work() {
         stop_ = true;
     }
     if (--workersLeft_ == 0) {
-        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        seconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     }
 }
 
-void Codebreaker::Stop() { stop_ = true; }
+void Codebreaker::Stop() {
+    stop_ = true;
+}
 
 void Codebreaker::Wait() {
     for (std::thread& worker : workers_) {
@@ -622,7 +645,9 @@ void Codebreaker::Wait() {
     }
 }
 
-bool Codebreaker::Finished() const { return !workers_.empty() && workersLeft_.load() == 0; }
+bool Codebreaker::Finished() const {
+    return !workers_.empty() && workersLeft_.load() == 0;
+}
 
 std::exception_ptr Codebreaker::Failure() const {
     const std::lock_guard lock(failureMutex_);
@@ -654,7 +679,8 @@ std::optional<Candidate> Codebreaker::Best() const {
 Progress Codebreaker::CurrentProgress() const {
     Progress progress;
     const double rows = static_cast<double>(mine_.size() * rowsPerUnit_);
-    progress.Fraction = rows > 0 ? std::min(1.0, static_cast<double>(rowsDone_.load()) / rows) : 1.0;
+    progress.Fraction =
+        rows > 0 ? std::min(1.0, static_cast<double>(rowsDone_.load()) / rows) : 1.0;
     if (Finished() && !stop_.load()) progress.Fraction = 1.0;
     progress.SettingsTried = settingsTried_.load();
     progress.Best = Best();

@@ -45,9 +45,9 @@ struct SearchOptions {
 
 struct Candidate {
     CrackKey Key;
-    long Score = 0;          // trigram levels of the whole text
-    double Level = 0;        // per trigram
-    std::string Text;        // the deciphered letters
+    long Score = 0;    // trigram levels of the whole text
+    double Level = 0;  // per trigram
+    std::string Text;  // the deciphered letters
 };
 
 // Better first: the higher score, then the smaller key line, so that any split of the search
@@ -56,7 +56,7 @@ bool Better(const Candidate& a, const Candidate& b);
 bool Better(long scoreA, const std::string& keyLineA, long scoreB, const std::string& keyLineB);
 
 struct Progress {
-    double Fraction = 0;             // of this run's part of the search
+    double Fraction = 0;              // of this run's part of the search
     std::uint64_t SettingsTried = 0;  // wheel settings looked at so far
     std::optional<Candidate> Best;
     bool Running = false;
@@ -116,7 +116,7 @@ class Codebreaker {
     std::vector<std::uint8_t> cipher_;
     SearchOptions options_;
     LanguageModel model_;
-    std::vector<Unit> units_;      // the whole search
+    std::vector<Unit> units_;        // the whole search
     std::vector<std::size_t> mine_;  // this shard's units
     std::size_t rowsPerUnit_ = 1;
 

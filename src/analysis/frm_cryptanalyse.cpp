@@ -56,8 +56,9 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     ui::MakeFixedDialog(*this, QStringLiteral("Cryptanalyse"), kWidthTwips, kHeightTwips);
     const int inner = kWidthTwips - 2 * kMargin;
 
-    Caption(*this, "lblChiffre", "Texte chiffré (collez-le, ou prenez-le du panneau ou d'un fichier) :",
-            kMargin, 120, inner);
+    Caption(*this, "lblChiffre",
+            "Texte chiffré (collez-le, ou prenez-le du panneau ou d'un fichier) :", kMargin, 120,
+            inner);
     cipher_ = Place(new QPlainTextEdit(this), "txtChiffre", kMargin, 480, inner, 1800);
     auto* fromPane = Place(new QPushButton(QStringLiteral("Du panneau chiffré"), this),
                            "cmdPanneau", kMargin, 2400, 2400, kButtonHeight);
@@ -78,9 +79,11 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     Caption(*this, "lblRotors", "Rotors :", kMargin, 3480, 900);
     rotors_ = Place(new QLineEdit(this), "txtRotors", kMargin + 900, 3480, 1500, kRowHeight);
     rotors_->setPlaceholderText(QStringLiteral("inconnus"));
-    rotors_->setToolTip(QStringLiteral("Ordre des rotors s'il est connu, de gauche à droite : II IV V"));
+    rotors_->setToolTip(
+        QStringLiteral("Ordre des rotors s'il est connu, de gauche à droite : II IV V"));
     Caption(*this, "lblReflecteur", "Réflecteur :", kMargin + 2600, 3480, 1100);
-    reflector_ = Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 3480, 1300, kRowHeight);
+    reflector_ =
+        Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 3480, 1300, kRowHeight);
     reflector_->addItems({QStringLiteral("inconnu"), QStringLiteral("B"), QStringLiteral("C")});
     Caption(*this, "lblBagues", "Bagues :", kMargin + 5200, 3480, 900);
     rings_ = Place(new QLineEdit(this), "txtBagues", kMargin + 6100, 3480, 1200, kRowHeight);
@@ -93,14 +96,14 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     threads_->setRange(1, cores);
     threads_->setValue(cores);
 
-    start_ = Place(new QPushButton(QStringLiteral("Démarrer"), this), "cmdDemarrer",
-                   kMargin, 4500, 2000, kButtonHeight);
-    stop_ = Place(new QPushButton(QStringLiteral("Arrêter"), this), "cmdArreter",
-                  kMargin + 2120, 4500, 2000, kButtonHeight);
+    start_ = Place(new QPushButton(QStringLiteral("Démarrer"), this), "cmdDemarrer", kMargin, 4500,
+                   2000, kButtonHeight);
+    stop_ = Place(new QPushButton(QStringLiteral("Arrêter"), this), "cmdArreter", kMargin + 2120,
+                  4500, 2000, kButtonHeight);
     connect(start_, &QPushButton::clicked, this, &frmCryptanalyse::StartSearch);
     connect(stop_, &QPushButton::clicked, this, &frmCryptanalyse::StopSearch);
-    progress_ = Place(new QProgressBar(this), "prgRecherche", kMargin, 5100, inner - 2700,
-                      kRowHeight);
+    progress_ =
+        Place(new QProgressBar(this), "prgRecherche", kMargin, 5100, inner - 2700, kRowHeight);
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->setFormat(QStringLiteral("%p %"));
@@ -117,8 +120,8 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     installButton_ = Place(new QPushButton(QStringLiteral("Installer cette clé"), this),
                            "cmdInstaller", kWidthTwips - kMargin - 2700, 7980, 2700, kButtonHeight);
     connect(installButton_, &QPushButton::clicked, this, &frmCryptanalyse::InstallBest);
-    auto* close = Place(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer",
-                        kMargin, 7980, 2000, kButtonHeight);
+    auto* close = Place(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", kMargin, 7980,
+                        2000, kButtonHeight);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     poll_ = new QTimer(this);
@@ -135,7 +138,9 @@ frmCryptanalyse::~frmCryptanalyse() {
     if (search_) search_->Stop();
 }
 
-bool frmCryptanalyse::Searching() const { return search_ && !search_->Finished(); }
+bool frmCryptanalyse::Searching() const {
+    return search_ && !search_->Finished();
+}
 
 void frmCryptanalyse::TakeCipherPane() {
     cipher_->setPlainText(QString::fromStdString(context_.State.Console.CipherRaw));
@@ -155,7 +160,8 @@ void frmCryptanalyse::OpenCipherFile() {
         return;
     }
     // Only the letters count: the other bytes may be anything.
-    cipher_->setPlainText(QString::fromStdString(analysis::TextOf(analysis::LettersOf(read.Bytes))));
+    cipher_->setPlainText(
+        QString::fromStdString(analysis::TextOf(analysis::LettersOf(read.Bytes))));
 }
 
 void frmCryptanalyse::StartSearch() {
@@ -223,9 +229,10 @@ void frmCryptanalyse::ShowProgress() {
             return;
         }
         const bool plausible = best_ && search_->Plausible(*best_);
-        status_->setText(plausible ? QStringLiteral("Clé trouvée.")
-                         : best_   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
-                                   : QStringLiteral("Aucune clé essayée."));
+        status_->setText(
+            plausible ? QStringLiteral("Clé trouvée.")
+            : best_   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
+                      : QStringLiteral("Aucune clé essayée."));
         timeLeft_->clear();
     }
     UpdateButtons();

@@ -58,7 +58,8 @@ void InstallKey(const CrackKey& key, MachineState& machine) {
     ClearPlugboard(machine);
     for (int i = 0; i < kLetters; ++i) {
         if (key.Plugs[i] > i) {
-            RecordCable(machine, static_cast<LetterIndex>(i), static_cast<LetterIndex>(key.Plugs[i]));
+            RecordCable(machine, static_cast<LetterIndex>(i),
+                        static_cast<LetterIndex>(key.Plugs[i]));
         }
     }
 }

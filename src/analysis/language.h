@@ -21,8 +21,8 @@ constexpr int kTrigrams = kLetters * kLetters * kLetters;
 // Letter statistics of a language written as radio messages (A-Z, X between words): each
 // bigram and trigram as a level 0..63, the log of its frequency in quarter steps.
 struct LanguageModel {
-    double Coincidence = 0;        // index of coincidence of the counted text
-    double MeanTrigramLevel = 0;   // what a right decipherment scores per trigram
+    double Coincidence = 0;          // index of coincidence of the counted text
+    double MeanTrigramLevel = 0;     // what a right decipherment scores per trigram
     double UniformTrigramLevel = 0;  // what letters drawn at random score per trigram
     std::array<std::uint8_t, kBigrams> Bigrams{};
     std::vector<std::uint8_t> Trigrams = std::vector<std::uint8_t>(kTrigrams);

@@ -51,14 +51,13 @@ class TurnoverScan {
     // The key positions and rings that give a turnover for the offsets (the left ring stays,
     // its position follows); the middle rotor starts just past its notch when it does not
     // double-step.
-    void Apply(const Turnover& turnover, int middleOffset, int rightOffset, PerSlot<LetterIndex>& rings,
-               PerSlot<LetterIndex>& positions) const;
+    void Apply(const Turnover& turnover, int middleOffset, int rightOffset,
+               PerSlot<LetterIndex>& rings, PerSlot<LetterIndex>& positions) const;
 
     // The turnover that a key gives, with the left offset of the scan.
     Turnover Of(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions) const;
 
   private:
-
     const WheelSet& wheels_;
     const std::vector<std::uint8_t>& cipher_;
     int leftOffset_ = -1;

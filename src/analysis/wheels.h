@@ -62,7 +62,8 @@ class WheelSet {
         const RotorPaths& middle = Rotor(RotorSlot::Middle);
         int& r = stand.Positions[ControlIndex(RotorSlot::Right)];
         while (presses > 0) {
-            if (middle.AtNotch(stand.Positions[ControlIndex(RotorSlot::Middle)]) || right.AtNotch(r)) {
+            if (middle.AtNotch(stand.Positions[ControlIndex(RotorSlot::Middle)]) ||
+                right.AtNotch(r)) {
                 Step(stand);
                 --presses;
                 continue;

@@ -10,7 +10,6 @@
 #include "cli/arguments.h"
 #include "cli/cipher_text.h"
 #include "cli/crack.h"
-#include "cli/trace.h"
 #include "cli/key_file_arguments.h"
 #include "cli/key_options.h"
 #include "cli/key_report.h"
@@ -18,6 +17,7 @@
 #include "cli/month_sheet.h"
 #include "cli/password.h"
 #include "cli/random_pool.h"
+#include "cli/trace.h"
 #include "components/component_files.h"
 #include "components/file_io.h"
 #include "core/codepage.h"
@@ -270,8 +270,7 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
         FormatIsModelKey(arguments, "--format") && output == "-"
             ? KeyFileFormat::None
             : StreamFormatOption(arguments, "--format",
-                                 output ? std::vector{*output} : std::vector<std::string>{},
-                                 true);
+                                 output ? std::vector{*output} : std::vector<std::string>{}, true);
     KeyCreationOptions options;
     if (const auto password = PasswordFromOptions(arguments, streams.In)) {
         options.Source = KeySource::Password;
@@ -294,15 +293,15 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     if (!model) FailUsage("--model attend I, M3 ou M4 : « " + *modelName + " »");
     if (*model != MachineModel::EnigmaI) {
         if (options.CreateComponents) FailUsage("--custom ne vaut que pour l'Enigma I");
-        const bool toModelFile = output && (*output == "-" ? !arguments.Has("--format") ||
-                                                                 FormatIsModelKey(arguments, "--format")
-                                                           : IsModelKeyFileName(*output));
+        const bool toModelFile =
+            output &&
+            (*output == "-" ? !arguments.Has("--format") || FormatIsModelKey(arguments, "--format")
+                            : IsModelKeyFileName(*output));
         if (output && !toModelFile) {
             FailUsage("-o : une clé " + OfModel(*model) + " ne s'écrit qu'en .vmm");
         }
         generator.Schedule(CreationKeyBytes(options, pool));
-        const int cables =
-            options.CableCount < 0 ? generator.NextModulo(13) : options.CableCount;
+        const int cables = options.CableCount < 0 ? generator.NextModulo(13) : options.CableCount;
         const ModelKey key = DrawModelKey(generator, *model, cables, options.DrawPositions);
         if (output) {
             SaveModelKeyTo(key, *output, arguments.Has("--force"), streams);
@@ -380,8 +379,9 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
 // (the model's start key with the options on top).
 std::optional<std::string> KeyArgument(const ParsedArguments& arguments, const std::string& what) {
     if (arguments.Positional.empty() && arguments.Has("--model")) return std::nullopt;
-    ExpectPositional(arguments, 1, "il faut un argument hors options : " + what +
-                                       " (ou --model et les options de clé)");
+    ExpectPositional(
+        arguments, 1,
+        "il faut un argument hors options : " + what + " (ou --model et les options de clé)");
     return arguments.Positional.front();
 }
 
@@ -395,8 +395,8 @@ int ShowKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
 int ConvertCommand(const ParsedArguments& arguments, const Streams& streams) {
     const std::optional<std::string> input = KeyArgument(arguments, "la clé à lire");
     const std::string output = RequiredValue(arguments, "-o");
-    const bool modelOutput = output == "-" ? FormatIsModelKey(arguments, "--format")
-                                           : IsModelKeyFileName(output);
+    const bool modelOutput =
+        output == "-" ? FormatIsModelKey(arguments, "--format") : IsModelKeyFileName(output);
     if (modelOutput && output != "-" && arguments.Has("--format")) {
         FailUsage("--format ne vaut que pour - (entrée ou sortie standard)");
     }

@@ -9,7 +9,9 @@
 namespace vexmal::cli {
 namespace {
 
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+std::string Quoted(std::string_view text) {
+    return "« " + std::string(text) + " »";
+}
 
 }  // namespace
 
@@ -66,8 +68,8 @@ ModelKey ReadModelKey(const std::string& name, std::FILE* input) {
         bytes = std::move(file.Bytes);
     }
     const ModelKeyRead read = ReadModelKeyBytes(bytes);
-    if (!read.Key) FailInput({(standard ? kStandardInputName : name) + std::string(" : ") +
-                              read.Problem});
+    if (!read.Key)
+        FailInput({(standard ? kStandardInputName : name) + std::string(" : ") + read.Problem});
     return *read.Key;
 }
 
@@ -126,8 +128,8 @@ CommandKey ResolveCommandKey(const ParsedArguments& arguments,
     const ModelReflector reflector =
         ReflectorFromName(arguments.Value("--reflector").value_or("")).value_or(ModelReflector::B);
     const bool beyondTheWindow = modelFile || (model && *model != MachineModel::EnigmaI) ||
-                                 reflector == ModelReflector::A ||
-                                 reflector == ModelReflector::D || arguments.Has("--ukwd");
+                                 reflector == ModelReflector::A || reflector == ModelReflector::D ||
+                                 arguments.Has("--ukwd");
 
     CommandKey key{StartedMachine(), std::nullopt};
     if (!beyondTheWindow) {
@@ -154,8 +156,10 @@ CommandKey ResolveCommandKey(const ParsedArguments& arguments,
         LoadKeyInto(key.Machine, *keyName, streamFormat, what, input);
         const std::optional<ModelKey> loaded = ModelKeyFromMachine(key.Machine);
         if (!loaded) {
-            FailUsage("le réflecteur A ou D ne va qu'avec les rotors I à V et les réflecteurs "
-                      "d'origine, pas avec les composants personnels de " + *keyName);
+            FailUsage(
+                "le réflecteur A ou D ne va qu'avec les rotors I à V et les réflecteurs "
+                "d'origine, pas avec les composants personnels de " +
+                *keyName);
         }
         modelKey = *loaded;
     }

@@ -47,8 +47,8 @@ const std::string_view kTraceHelp =
 
 const std::vector<OptionSpec>& TraceOptions() {
     static const std::vector<OptionSpec> options = [] {
-        std::vector<OptionSpec> list{{"--format"}, {"--key"}, {"--key-format"},
-                                     {"--space-as-x", false}};
+        std::vector<OptionSpec> list{
+            {"--format"}, {"--key"}, {"--key-format"}, {"--space-as-x", false}};
         for (std::string_view name : kModelOptionNames) list.push_back({name});
         return list;
     }();
@@ -65,45 +65,63 @@ void Write(std::FILE* stream, std::string_view text) {
 
 char SlotLetter(RotorSlot slot) {
     switch (slot) {
-        case RotorSlot::Right: return 'R';
-        case RotorSlot::Middle: return 'M';
-        case RotorSlot::Left: return 'L';
+        case RotorSlot::Right:
+            return 'R';
+        case RotorSlot::Middle:
+            return 'M';
+        case RotorSlot::Left:
+            return 'L';
     }
     return '?';
 }
 
 const char* SlotWord(RotorSlot slot) {
     switch (slot) {
-        case RotorSlot::Right: return "right";
-        case RotorSlot::Middle: return "middle";
-        case RotorSlot::Left: return "left";
+        case RotorSlot::Right:
+            return "right";
+        case RotorSlot::Middle:
+            return "middle";
+        case RotorSlot::Left:
+            return "left";
     }
     return "";
 }
 
 const char* CauseWord(StepCause cause) {
     switch (cause) {
-        case StepCause::None: return "none";
-        case StepCause::KeyPress: return "key";
-        case StepCause::RightNotch: return "right-notch";
-        case StepCause::DoubleStep: return "double-step";
-        case StepCause::MiddleNotch: return "middle-notch";
+        case StepCause::None:
+            return "none";
+        case StepCause::KeyPress:
+            return "key";
+        case StepCause::RightNotch:
+            return "right-notch";
+        case StepCause::DoubleStep:
+            return "double-step";
+        case StepCause::MiddleNotch:
+            return "middle-notch";
     }
     return "";
 }
 
 const char* PartWord(StageKind kind) {
     switch (kind) {
-        case StageKind::Keyboard: return "keyboard";
+        case StageKind::Keyboard:
+            return "keyboard";
         case StageKind::PlugboardIn:
-        case StageKind::PlugboardOut: return "plugboard";
-        case StageKind::EntryWheel: return "entry";
+        case StageKind::PlugboardOut:
+            return "plugboard";
+        case StageKind::EntryWheel:
+            return "entry";
         case StageKind::RotorIn:
-        case StageKind::RotorOut: return "rotor";
+        case StageKind::RotorOut:
+            return "rotor";
         case StageKind::ThinWheelIn:
-        case StageKind::ThinWheelOut: return "fourth";
-        case StageKind::Reflector: return "reflector";
-        case StageKind::Lamp: return "lamp";
+        case StageKind::ThinWheelOut:
+            return "fourth";
+        case StageKind::Reflector:
+            return "reflector";
+        case StageKind::Lamp:
+            return "lamp";
     }
     return "";
 }
@@ -113,8 +131,12 @@ bool IsWheel(StageKind kind) {
            kind == StageKind::ThinWheelIn || kind == StageKind::ThinWheelOut;
 }
 
-std::string Quoted(char letter) { return std::string{'"', letter, '"'}; }
-std::string Quoted(const char* word) { return '"' + std::string(word) + '"'; }
+std::string Quoted(char letter) {
+    return std::string{'"', letter, '"'};
+}
+std::string Quoted(const char* word) {
+    return '"' + std::string(word) + '"';
+}
 
 std::string Positions(const SignalPath& path, std::optional<LetterIndex> fourth) {
     std::string windows;
@@ -149,8 +171,8 @@ std::string TraceJsonObject(const SignalPath& path, std::optional<LetterIndex> f
         if (cause == StepCause::None) continue;
         if (!first) json += ',';
         first = false;
-        json += "{\"rotor\":" + Quoted(SlotWord(slot)) + ",\"cause\":" + Quoted(CauseWord(cause)) +
-                '}';
+        json +=
+            "{\"rotor\":" + Quoted(SlotWord(slot)) + ",\"cause\":" + Quoted(CauseWord(cause)) + '}';
     }
     json += "],\"positions\":" + Quoted(Positions(path, fourthPosition).c_str()) +
             ",\"lamp\":" + Quoted(IndexToChar(path.Lamp())) + ",\"stages\":[";
@@ -167,13 +189,13 @@ std::string TraceJsonObject(const SignalPath& path, std::optional<LetterIndex> f
             IsWheel(stage.Kind)) {
             json += ",\"way\":" + Quoted(back ? "back" : "in");
         }
-        json += ",\"in\":" + Quoted(IndexToChar(stage.In)) + ",\"out\":" +
-                Quoted(IndexToChar(stage.Out));
+        json += ",\"in\":" + Quoted(IndexToChar(stage.In)) +
+                ",\"out\":" + Quoted(IndexToChar(stage.Out));
         if (IsWheel(stage.Kind)) {
-            json += ",\"position\":" + Quoted(IndexToChar(stage.Position)) + ",\"ring\":" +
-                    Quoted(IndexToChar(stage.Ring)) + ",\"wiring_in\":" +
-                    Quoted(IndexToChar(stage.WiringIn)) + ",\"wiring_out\":" +
-                    Quoted(IndexToChar(stage.WiringOut));
+            json += ",\"position\":" + Quoted(IndexToChar(stage.Position)) +
+                    ",\"ring\":" + Quoted(IndexToChar(stage.Ring)) +
+                    ",\"wiring_in\":" + Quoted(IndexToChar(stage.WiringIn)) +
+                    ",\"wiring_out\":" + Quoted(IndexToChar(stage.WiringOut));
         }
         json += '}';
     }
@@ -193,8 +215,7 @@ int TraceCommand(const ParsedArguments& arguments, const Streams& streams) {
     }
     CommandKey key = ResolveCommandKey(arguments, keyName, "--key", "--key-format", streams.In);
     MachineState& machine = key.Machine;
-    const std::array<std::uint8_t, 256> played =
-        PlayedLetterTable(arguments.Has("--space-as-x"));
+    const std::array<std::uint8_t, 256> played = PlayedLetterTable(arguments.Has("--space-as-x"));
 
     bool first = true;
     std::string out;

@@ -16,10 +16,10 @@ namespace vexmal {
 
 enum class ComponentFileStatus {
     Ok,
-    LineTooLong,  // a line longer than 26 (wirings) or 3 (notches)
-    MissingLine,  // the bytes end before the lines the format needs
-    NotALetter,   // a wiring or notch place holds something other than a letter A..Z
-    NotInverse,   // a rotor's second line is not the inverse of its first (after filling)
+    LineTooLong,    // a line longer than 26 (wirings) or 3 (notches)
+    MissingLine,    // the bytes end before the lines the format needs
+    NotALetter,     // a wiring or notch place holds something other than a letter A..Z
+    NotInverse,     // a rotor's second line is not the inverse of its first (after filling)
     NotOwnInverse,  // a reflector whose letters do not lead back to each other
 };
 

@@ -19,7 +19,6 @@ class QWidget;
 // Pieces shared by the file window and the two editors. Geometry is in twips.
 namespace vexmal::components {
 
-
 QFont CourierFont(bool bold);  // Courier New 10.5
 QFont HeadingFont();           // Arial 19.5
 

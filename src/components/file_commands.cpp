@@ -76,9 +76,8 @@ std::optional<std::string> ChosenFileBytes(std::string_view fileOperation,
 WriteOutcome WriteChosenFile(ui::Prompter& prompt, const std::string& path,
                              const std::optional<std::string>& bytes) {
     if (path.empty()) return WriteOutcome::Cancelled;
-    if (NameIsTaken(path) &&
-        prompt.AskYesNo(kFileExistsQuestion, ui::MessageIcon::Warning, ui::Answer::No,
-                        kFileExistsTitle) != ui::Answer::Yes) {
+    if (NameIsTaken(path) && prompt.AskYesNo(kFileExistsQuestion, ui::MessageIcon::Warning,
+                                             ui::Answer::No, kFileExistsTitle) != ui::Answer::Yes) {
         return WriteOutcome::Declined;
     }
     if (!bytes) return WriteOutcome::NothingToWrite;

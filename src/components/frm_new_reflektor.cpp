@@ -21,7 +21,7 @@ frmNewReflektor::frmNewReflektor(ComponentWindows& owner, ui::AppContext context
     : QDialog(parent), owner_(owner), context_(context) {
     setObjectName("frmNewReflektor");
     ui::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
-                                kHeightTwips);
+                        kHeightTwips);
 
     QLabel* heading = components::MakeLabel(this, QString::fromUtf8("txtÜberschrift"),
                                             QString::fromUtf8("Créer nouveau réflecteur"), 0, 240,
@@ -34,8 +34,9 @@ frmNewReflektor::frmNewReflektor(ComponentWindows& owner, ui::AppContext context
         box->setReadOnly(true);
         box->installEventFilter(this);
         // Read-only boxes get no caret: the box that takes the next letter is highlighted.
-        box->setStyleSheet(QStringLiteral(
-            "QLineEdit:focus { background: palette(highlight); color: palette(highlighted-text); }"));
+        box->setStyleSheet(
+            QStringLiteral("QLineEdit:focus { background: palette(highlight); color: "
+                           "palette(highlighted-text); }"));
     }
 
     buttons_ = components::MakeEditorButtons(*this, "Random", 450, 2880, 2670);

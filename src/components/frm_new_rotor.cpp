@@ -30,7 +30,7 @@ frmNewRotor::frmNewRotor(ComponentWindows& owner, ui::AppContext context,
       showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmNewRotor");
     ui::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
-                                kHeightTwips);
+                        kHeightTwips);
     setCursor(Qt::ArrowCursor);
 
     QLabel* heading = components::MakeLabel(this, "Bezeichnung1", "Créer nouveau rotor", 0, 240,

@@ -48,6 +48,7 @@ struct PartLayout {
     bool showsMainWindow;
 };
 
+// clang-format off
 PartLayout LayoutOf(MachinePart part) {
     switch (part) {
         case MachinePart::Rotor:
@@ -62,6 +63,7 @@ PartLayout LayoutOf(MachinePart part) {
     return {"frmAnfangsperm", "Entrée des rotors", 3345, 4020, 840, 3600, 1335, 375, true,
             ui::Artwork::EntryWheelPhoto, false};
 }
+// clang-format on
 
 }  // namespace
 
@@ -71,7 +73,8 @@ frmRequirements::frmRequirements(QWidget* parent) : QDialog(parent) {
     resize(ui::PxSize(7380, 4470));
     Grey(*this, QColor(192, 192, 192));
 
-    auto* heading = new QLabel(QString::fromUtf8("Configuration nécessaire pour ce programme :"), this);
+    auto* heading =
+        new QLabel(QString::fromUtf8("Configuration nécessaire pour ce programme :"), this);
     heading->setObjectName("lblHeading");
     heading->setGeometry(PxRect(120, 120, 7140, 480));
     heading->setFont(Arial(15, false));

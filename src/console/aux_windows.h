@@ -8,17 +8,17 @@ namespace vexmal {
 // "Configuration nécessaire": what the program asks of the computer.
 class frmRequirements : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmRequirements(QWidget* parent);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };
 
 // "Info", the About window.
 class FrmInfo : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmInfo(QWidget* parent);
 };
 
@@ -29,14 +29,14 @@ enum class MachinePart { Rotor, Reflector, EntryWheel };
 // frmReflektor makes the main window visible; frmAnfangsperm leaves it alone.
 class PartPictureWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     PartPictureWindow(MachinePart part, QWidget* parent, std::function<void()> showMainWindow);
 
-protected:
+  protected:
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     std::function<void()> onClose_;
     bool closesOnEscape_ = true;
 };

@@ -1,7 +1,5 @@
 #include "console/frm_enigma.h"
 
-#include "analysis/frm_cryptanalyse.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -13,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "analysis/frm_cryptanalyse.h"
 #include "components/text_files.h"
 #include "console/aux_windows.h"
 #include "console/help_viewer.h"
@@ -65,13 +64,20 @@ bool HasCommandModifier(const QKeyEvent& event) {
 
 ReleasedKey ReleasedKeyOf(int key) {
     switch (key) {
-        case Qt::Key_F2: return ReleasedKey::F2;
-        case Qt::Key_F3: return ReleasedKey::F3;
-        case Qt::Key_F4: return ReleasedKey::F4;
-        case Qt::Key_F5: return ReleasedKey::F5;
-        case Qt::Key_F6: return ReleasedKey::F6;
-        case Qt::Key_F7: return ReleasedKey::F7;
-        default: return ReleasedKey::Other;
+        case Qt::Key_F2:
+            return ReleasedKey::F2;
+        case Qt::Key_F3:
+            return ReleasedKey::F3;
+        case Qt::Key_F4:
+            return ReleasedKey::F4;
+        case Qt::Key_F5:
+            return ReleasedKey::F5;
+        case Qt::Key_F6:
+            return ReleasedKey::F6;
+        case Qt::Key_F7:
+            return ReleasedKey::F7;
+        default:
+            return ReleasedKey::Other;
     }
 }
 
@@ -120,9 +126,15 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     connect(machineView_, &MachineView::openMachineClicked, this, &frmEnigma::CloseMachine);
     connect(machineView_, &MachineView::partClicked, this, [this](MachineView::Part part) {
         switch (part) {
-            case MachineView::Part::Rotor: ShowPartPicture(MachinePart::Rotor); break;
-            case MachineView::Part::Reflector: ShowPartPicture(MachinePart::Reflector); break;
-            case MachineView::Part::EntryWheel: ShowPartPicture(MachinePart::EntryWheel); break;
+            case MachineView::Part::Rotor:
+                ShowPartPicture(MachinePart::Rotor);
+                break;
+            case MachineView::Part::Reflector:
+                ShowPartPicture(MachinePart::Reflector);
+                break;
+            case MachineView::Part::EntryWheel:
+                ShowPartPicture(MachinePart::EntryWheel);
+                break;
         }
     });
 
@@ -175,15 +187,16 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     SeedEntropyPool(state_.Console);
     state_.Machine.PositionsChanged = [this] { ShowRotorPositions(); };
     ShowRotorPositions();
-    settings_ = std::make_unique<SettingsWindows>(context_, [this] { show(); }, this);
+    settings_ = std::make_unique<SettingsWindows>(
+        context_, [this] { show(); }, this);
     settings_->LoadSteckerbrett();
     components_ = std::make_unique<ComponentWindows>(context_, this, [this] { show(); });
     KeyImportCallbacks importCallbacks;
     importCallbacks.ShowMainWindow = [this] { show(); };
     importCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
     importCallbacks.SpaceOptionsCleared = [this] { ClearOptionChecks(); };
-    keyGeneration_ = std::make_unique<KeyGenerationWindows>(
-        context_, *settings_, importCallbacks, InstalledDataFolder(), this);
+    keyGeneration_ = std::make_unique<KeyGenerationWindows>(context_, *settings_, importCallbacks,
+                                                            InstalledDataFolder(), this);
     KeyFileCallbacks keyFileCallbacks;
     keyFileCallbacks.CloseImportWindow = [this] { keyGeneration_->CloseImportWindow(); };
     keyFileCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
@@ -204,7 +217,13 @@ frmEnigma::~frmEnigma() {
 
 void frmEnigma::BuildMenu() {
     const auto entries = std::to_array<MenuEntry>({
-        {"mnuDatei", "&Fichier", "mnuLoadPian", "Ouvrir texte clair", {}, &frmEnigma::mnuLoadPian, false},
+        {"mnuDatei",
+         "&Fichier",
+         "mnuLoadPian",
+         "Ouvrir texte clair",
+         {},
+         &frmEnigma::mnuLoadPian,
+         false},
         {"", "", "mnuLoadRotor", "Charger rotor", {}, &frmEnigma::mnuLoadRotor, false},
         {"", "", "mnuLoadReflektor", "Charger réflecteur", {}, &frmEnigma::mnuLoadReflektor, false},
         {"", "", "-", "", {}, nullptr, false},
@@ -215,32 +234,66 @@ void frmEnigma::BuildMenu() {
         {"", "", "mnuSaveKey", "Enregistrer clé", {}, &frmEnigma::mnuSaveKey, false},
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuClose", "Quitter", QKeySequence("Ctrl+X"), &frmEnigma::mnuClose, false},
-        {"mnuEinstellung", "Configuration", "mnuEinstllOrder", "Configuration des rotors", QKeySequence("F11"), &frmEnigma::mnuEinstllOrder, false},
-        {"", "", "mnuEinstellRefl", "Configuration du réflecteur", QKeySequence("F12"), &frmEnigma::mnuEinstellRefl, false},
-        {"", "", "mnuEinstellSteckerb", "Configuration du tableau", QKeySequence("Ctrl+P"), &frmEnigma::mnuEinstellSteckerb, false},
+        {"mnuEinstellung", "Configuration", "mnuEinstllOrder", "Configuration des rotors",
+         QKeySequence("F11"), &frmEnigma::mnuEinstllOrder, false},
+        {"", "", "mnuEinstellRefl", "Configuration du réflecteur", QKeySequence("F12"),
+         &frmEnigma::mnuEinstellRefl, false},
+        {"", "", "mnuEinstellSteckerb", "Configuration du tableau", QKeySequence("Ctrl+P"),
+         &frmEnigma::mnuEinstellSteckerb, false},
         {"", "", "-", "", {}, nullptr, false},
-        {"", "", "mnuViewKey", "Visualiser la clé", QKeySequence("Ctrl+K"), &frmEnigma::mnuViewKey, false},
-        {"mnuOptions", "Options", "mnuZeroise", "Rotors en position AAA", QKeySequence("Ctrl+A"), &frmEnigma::mnuZeroise, false},
-        {"", "", "mnuRandom", "Rotors en position aléatoire", QKeySequence("Ctrl+R"), &frmEnigma::mnuRandom, false},
+        {"", "", "mnuViewKey", "Visualiser la clé", QKeySequence("Ctrl+K"), &frmEnigma::mnuViewKey,
+         false},
+        {"mnuOptions", "Options", "mnuZeroise", "Rotors en position AAA", QKeySequence("Ctrl+A"),
+         &frmEnigma::mnuZeroise, false},
+        {"", "", "mnuRandom", "Rotors en position aléatoire", QKeySequence("Ctrl+R"),
+         &frmEnigma::mnuRandom, false},
         {"", "", "mnuSet", "Rotors en position ...", {}, &frmEnigma::mnuSet, false},
-        {"", "", "mnuStoreRotors", "Enregistrer position des rotors", QKeySequence("Ctrl+S"), &frmEnigma::mnuStoreRotors, false},
-        {"", "", "mnuRotorsLastPosition", "Charger position des rotors", QKeySequence("Ctrl+L"), &frmEnigma::mnuRotorsLastPosition, false},
+        {"", "", "mnuStoreRotors", "Enregistrer position des rotors", QKeySequence("Ctrl+S"),
+         &frmEnigma::mnuStoreRotors, false},
+        {"", "", "mnuRotorsLastPosition", "Charger position des rotors", QKeySequence("Ctrl+L"),
+         &frmEnigma::mnuRotorsLastPosition, false},
         {"", "", "-", "", {}, nullptr, false},
-        {"", "", "mnuXasSpace", "Caractère espace comme lettre X (chiffrement)", {}, &frmEnigma::mnuXasSpace, true},
-        {"", "", "mnuSpaceasX", "Lettre X comme espace (déchiffrement)", {}, &frmEnigma::mnuSpaceasX, true},
+        {"",
+         "",
+         "mnuXasSpace",
+         "Caractère espace comme lettre X (chiffrement)",
+         {},
+         &frmEnigma::mnuXasSpace,
+         true},
+        {"",
+         "",
+         "mnuSpaceasX",
+         "Lettre X comme espace (déchiffrement)",
+         {},
+         &frmEnigma::mnuSpaceasX,
+         true},
         {"", "", "-", "", {}, nullptr, false},
-        {"", "", "mnuClearAll", "Effacer tout (clé et position)", QKeySequence("Ctrl+C"), &frmEnigma::mnuClearAll, false},
+        {"", "", "mnuClearAll", "Effacer tout (clé et position)", QKeySequence("Ctrl+C"),
+         &frmEnigma::mnuClearAll, false},
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuKeySound", "Son des touches", {}, &frmEnigma::mnuKeySound, true},
-        {"mnuExtras", "Suppléments", "mnuDefineRotor", "Créer un rotor", {}, &frmEnigma::mnuDefineRotor, false},
-        {"", "", "mnuDefineReflektor", "Créer un réflecteur", {}, &frmEnigma::mnuDefineReflektor, false},
+        {"mnuExtras",
+         "Suppléments",
+         "mnuDefineRotor",
+         "Créer un rotor",
+         {},
+         &frmEnigma::mnuDefineRotor,
+         false},
+        {"",
+         "",
+         "mnuDefineReflektor",
+         "Créer un réflecteur",
+         {},
+         &frmEnigma::mnuDefineReflektor,
+         false},
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuCreateKey", "Créer clé", {}, &frmEnigma::mnuCreateKey, false},
         {"", "", "mnuImportKey", "Importer table de clés", {}, &frmEnigma::mnuImportKey, false},
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuCryptanalyse", "Cryptanalyse", {}, &frmEnigma::mnuCryptanalyse, false},
         {"", "", "mnuParcours", "Parcours du courant", {}, &frmEnigma::mnuParcours, false},
-        {"mnuHelp", "&?", "mnuHelpHelp", "Aide", QKeySequence("F1"), &frmEnigma::mnuHelpHelp, false},
+        {"mnuHelp", "&?", "mnuHelpHelp", "Aide", QKeySequence("F1"), &frmEnigma::mnuHelpHelp,
+         false},
         {"", "", "mnuÜber", "A propos", QKeySequence("Ctrl+F1"), &frmEnigma::mnuUeber, false},
     });
     QMenu* menu = nullptr;
@@ -290,7 +343,9 @@ QAction* frmEnigma::MenuAction(const QString& name) const {
     return found == actions_.end() ? nullptr : found->second;
 }
 
-void frmEnigma::FocusBild() { bild_->setFocus(Qt::OtherFocusReason); }
+void frmEnigma::FocusBild() {
+    bild_->setFocus(Qt::OtherFocusReason);
+}
 
 void frmEnigma::ShowRotorPositions() {
     std::array<char, 3> letters{};
@@ -314,8 +369,12 @@ void frmEnigma::ReleaseKeys() {
     if (keyWasDown) keySound_->Play(ui::KeySound::Click::Release);
     if (parcours_) parcours_->KeyReleased();
 }
-void frmEnigma::LightLamp(const std::string& letter) { machineView_->LightLamp(letter); }
-void frmEnigma::ClearLamps() { machineView_->ClearLamps(); }
+void frmEnigma::LightLamp(const std::string& letter) {
+    machineView_->LightLamp(letter);
+}
+void frmEnigma::ClearLamps() {
+    machineView_->ClearLamps();
+}
 
 void frmEnigma::OpenMachine() {
     machineView_->ShowOpen(true);
@@ -351,8 +410,7 @@ bool frmEnigma::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmEnigma::HandleKeyPress(QKeyEvent* event) {
-    const bool repeatsLastRelease = event->timestamp() != 0 &&
-                                    event->key() == lastRelease_.Key &&
+    const bool repeatsLastRelease = event->timestamp() != 0 && event->key() == lastRelease_.Key &&
                                     event->timestamp() == lastRelease_.Timestamp;
     if (repeatsLastRelease) {
         // Auto-repeat that Qt did not flag: held back, the release never happened; already
@@ -371,7 +429,8 @@ void frmEnigma::HandleKeyPress(QKeyEvent* event) {
     // Only keys that produce a character reach the press rules; Escape and backspace do.
     const std::string bytes = Utf8ToCp1252(event->text().toStdString());
     if (bytes.empty()) return;
-    const KeyPressOutcome outcome = vexmal::HandleKeyPress(state_, static_cast<std::uint8_t>(bytes[0]));
+    const KeyPressOutcome outcome =
+        vexmal::HandleKeyPress(state_, static_cast<std::uint8_t>(bytes[0]));
     if (outcome.Escape) {
         SyncPlaybackCursor();
         ClearLamps();
@@ -529,23 +588,43 @@ void frmEnigma::mnuLoadPian() {
     UpdatePlaybackInterval();
 }
 
-void frmEnigma::mnuLoadRotor() { components_->LoadRotor(); }
-void frmEnigma::mnuLoadReflektor() { components_->LoadReflector(); }
-void frmEnigma::mnuSavePlain() { components_->SavePlainText(); }
-void frmEnigma::mnuSaveCyper() { components_->SaveCypherText(); }
+void frmEnigma::mnuLoadRotor() {
+    components_->LoadRotor();
+}
+void frmEnigma::mnuLoadReflektor() {
+    components_->LoadReflector();
+}
+void frmEnigma::mnuSavePlain() {
+    components_->SavePlainText();
+}
+void frmEnigma::mnuSaveCyper() {
+    components_->SaveCypherText();
+}
 void frmEnigma::mnuLoadKey() {
     keyFiles_->LoadKey();
     ShowRotorPositions();
 }
 
-void frmEnigma::mnuSaveKey() { keyFiles_->SaveKey(); }
+void frmEnigma::mnuSaveKey() {
+    keyFiles_->SaveKey();
+}
 
-void frmEnigma::mnuClose() { close(); }
+void frmEnigma::mnuClose() {
+    close();
+}
 
-void frmEnigma::mnuEinstllOrder() { settings_->ShowSelectRotors(); }
-void frmEnigma::mnuEinstellRefl() { settings_->ShowSelectReflektor(); }
-void frmEnigma::mnuEinstellSteckerb() { settings_->ShowSteckerbrett(); }
-void frmEnigma::mnuViewKey() { keyFiles_->ViewKey(); }
+void frmEnigma::mnuEinstllOrder() {
+    settings_->ShowSelectRotors();
+}
+void frmEnigma::mnuEinstellRefl() {
+    settings_->ShowSelectReflektor();
+}
+void frmEnigma::mnuEinstellSteckerb() {
+    settings_->ShowSteckerbrett();
+}
+void frmEnigma::mnuViewKey() {
+    keyFiles_->ViewKey();
+}
 
 void frmEnigma::mnuZeroise() {
     for (RotorSlot slot : kSlotsRightToLeft) state_.Machine.Position(slot) = 0;
@@ -560,7 +639,9 @@ void frmEnigma::mnuRandom() {
     ShowRotorPositions();
 }
 
-void frmEnigma::mnuSet() { settings_->ShowRotorPos(); }
+void frmEnigma::mnuSet() {
+    settings_->ShowRotorPos();
+}
 
 void frmEnigma::mnuStoreRotors() {
     for (RotorSlot slot : kSlotsRightToLeft) {
@@ -609,7 +690,9 @@ void frmEnigma::mnuClearAll() {
     ShowRotorPositions();
 }
 
-void frmEnigma::mnuKeySound() { keySound_->SetEnabled(MenuAction("mnuKeySound")->isChecked()); }
+void frmEnigma::mnuKeySound() {
+    keySound_->SetEnabled(MenuAction("mnuKeySound")->isChecked());
+}
 
 void frmEnigma::ClearOptionChecks() {
     state_.Console.XasSpaceChecked = false;
@@ -631,9 +714,15 @@ void frmEnigma::PasteAndEncipher() {
     UpdatePlaybackInterval();
 }
 
-void frmEnigma::mnuDefineRotor() { components_->DefineRotor(); }
-void frmEnigma::mnuDefineReflektor() { components_->DefineReflector(); }
-void frmEnigma::mnuCreateKey() { keyGeneration_->ShowCreateKey(); }
+void frmEnigma::mnuDefineRotor() {
+    components_->DefineRotor();
+}
+void frmEnigma::mnuDefineReflektor() {
+    components_->DefineReflector();
+}
+void frmEnigma::mnuCreateKey() {
+    keyGeneration_->ShowCreateKey();
+}
 
 void frmEnigma::mnuParcours() {
     if (parcours_ == nullptr) parcours_ = new frmParcours(context_, this);
@@ -658,7 +747,8 @@ void frmEnigma::mnuCryptanalyse() {
 }
 
 void frmEnigma::mnuHelpHelp() {
-    const QString path = FindHelpFile(QCoreApplication::applicationDirPath(), InstalledDataFolder());
+    const QString path =
+        FindHelpFile(QCoreApplication::applicationDirPath(), InstalledDataFolder());
     if (path.isEmpty()) {
         context_.Prompt.ShowMessage("Le fichier d'aide " + std::string(kHelpFileName) +
                                         " est introuvable dans le dossier du programme (" +

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
+#include "components/component_windows.h"
 #include "console/aux_windows.h"
 #include "console/frm_parcours.h"
 #include "console/machine_view.h"
-#include "components/component_windows.h"
 #include "keyfiles/key_file_commands.h"
 #include "keygen/key_generation_windows.h"
 #include "settings/settings_windows.h"
@@ -37,7 +37,7 @@ inline constexpr int kMainClientHeight = 6510;
 // menu from which every other window is reached. It sees every key before its controls do.
 class frmEnigma : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmEnigma(ui::AppContext context, QWidget* parent = nullptr);
     ~frmEnigma() override;
 
@@ -72,12 +72,12 @@ public:
     // "Coller et chiffrer": the clipboard's text played fast, as a loaded text would be.
     void PasteAndEncipher();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     struct MenuEntry;
     void BuildMenu();
     void HandleKeyPress(QKeyEvent* event);

@@ -13,15 +13,15 @@ struct ProgramState;
 // The splash window. Its OK hands over to the main window.
 class frmInit : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmInit(ProgramState& state, std::function<void()> onOk, QWidget* parent = nullptr);
 
     QPushButton* OkButton() const { return befehl1_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QLabel* anzeige1_ = nullptr;
     QLabel* bezeichnung1_ = nullptr;
     QPushButton* befehl1_ = nullptr;

@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgGenerator>
+#include <QTimeLine>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QTimeLine>
 
 #include "components/file_commands.h"
 #include "console/playback.h"
@@ -33,10 +33,13 @@ constexpr QSize kDefaultSize(1000, 660);
 constexpr QSize kSmallestDrawing(700, 420);
 constexpr double kPictureScale = 2;  // PNG pictures carry twice the window's pixels
 
-const char* const kNoPathText = "Appuyez sur une touche de la machine : le parcours du courant "
-                                "s'affiche ici.";
+const char* const kNoPathText =
+    "Appuyez sur une touche de la machine : le parcours du courant "
+    "s'affiche ici.";
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The drawing itself; it paints what its window lays out, keeping the parts that change only
 // with the size, the parts chosen and the cables as a picture at the screen's pixel ratio.
@@ -120,8 +123,8 @@ frmParcours::frmParcours(ui::AppContext context, QWidget* parent)
     cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
     for (QPushButton* button : {cmdSuivant_, cmdImage_, cmdFermer}) button->setAutoDefault(false);
     // No control keeps the keyboard: keys typed here go on to the machine (see keyPressEvent).
-    for (QWidget* control : std::initializer_list<QWidget*>{chkPasAPas_, cmdSuivant_,
-                                                            chkAutomatique_, cmdImage_, cmdFermer}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             chkPasAPas_, cmdSuivant_, chkAutomatique_, cmdImage_, cmdFermer}) {
         control->setFocusPolicy(Qt::NoFocus);
     }
 
@@ -172,7 +175,9 @@ frmParcours::frmParcours(ui::AppContext context, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-frmParcours::~frmParcours() { qApp->removeEventFilter(this); }
+frmParcours::~frmParcours() {
+    qApp->removeEventFilter(this);
+}
 
 bool frmParcours::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

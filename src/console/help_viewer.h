@@ -17,12 +17,12 @@ QString FindHelpFile(const QString& programFolder, const QString& installedDataF
 // A small help viewer: the contents page first, links between pages, back and forward.
 class HelpViewer : public QDialog {
     Q_OBJECT
-public:
+  public:
     HelpViewer(const QString& contentsPath, QWidget* parent);
 
     QTextBrowser* Browser() const { return browser_; }
 
-private:
+  private:
     QTextBrowser* browser_ = nullptr;
 };
 

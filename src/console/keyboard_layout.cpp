@@ -10,6 +10,7 @@ struct KeyRow {
     std::array<std::int16_t, 9> x2;
 };
 
+// clang-format off
 constexpr std::array<KeyRow, 3> kRows{{
     {"QWERTZUIO", {570, 1100, 1600, 2150, 2700, 3250, 3850, 4400, 4900},
      {880, 1500, 1900, 2500, 3100, 3600, 4150, 4700, 5300}},
@@ -43,6 +44,7 @@ constexpr std::array<TwipsRect, 26> kLitLamps{{
     {2520, 3870, 375, 375},  {1155, 2990, 375, 340}, {1470, 3910, 375, 330},
     {960, 3870, 375, 375},   {3210, 2970, 375, 375},
 }};
+// clang-format on
 
 KeyboardLayoutTable MakeKeyboardLayout() {
     // Default-initialised (every member has an initialiser): clang 14 crashes on `table{}`.
@@ -56,7 +58,9 @@ KeyboardLayoutTable MakeKeyboardLayout() {
     return table;
 }
 
-bool IsLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
+bool IsLetter(char letter) {
+    return letter >= 'A' && letter <= 'Z';
+}
 
 }  // namespace
 
@@ -65,9 +69,13 @@ const KeyboardLayoutTable& KeyboardLayout() {
     return table;
 }
 
-TwipsRect PressedKeyRect(char letter) { return IsLetter(letter) ? kPressedKeys[letter - 'A'] : TwipsRect{}; }
+TwipsRect PressedKeyRect(char letter) {
+    return IsLetter(letter) ? kPressedKeys[letter - 'A'] : TwipsRect{};
+}
 
-TwipsRect LitLampRect(char letter) { return IsLetter(letter) ? kLitLamps[letter - 'A'] : TwipsRect{}; }
+TwipsRect LitLampRect(char letter) {
+    return IsLetter(letter) ? kLitLamps[letter - 'A'] : TwipsRect{};
+}
 
 int ClassifyClickRow(int y, bool machineOpen) {
     if (machineOpen) return kClickNothing;
@@ -88,7 +96,9 @@ std::string KeyAt(int x, int row) {
     return {};
 }
 
-bool InQuitArea(int x) { return x > 3810 && x < 4600; }
+bool InQuitArea(int x) {
+    return x > 3810 && x < 4600;
+}
 
 MachineSpot SpotAt(int x, int y, bool machineOpen) {
     const int code = ClassifyClickRow(y, machineOpen);

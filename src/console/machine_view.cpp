@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolTip>
-
 #include <algorithm>
 
 #include "console/keyboard_layout.h"
@@ -36,9 +35,12 @@ constexpr std::array<Place, 3> kRotorUp{{{3085, 2400}, {2520, 2400}, {1920, 2400
 constexpr std::array<Place, 3> kThumbWheels{{{3105, 1230}, {2520, 1230}, {1935, 1230}}};
 constexpr std::array<const char*, 3> kRotorNames{"droit", "du milieu", "gauche"};
 
-QRect Rect(const TwipsRect& r) { return PxRect(r.X, r.Y, r.Width, r.Height); }
+QRect Rect(const TwipsRect& r) {
+    return PxRect(r.X, r.Y, r.Width, r.Height);
+}
 
-QLabel* PictureLabel(QWidget* parent, const QString& name, const QRect& rect, const QPixmap& picture) {
+QLabel* PictureLabel(QWidget* parent, const QString& name, const QRect& rect,
+                     const QPixmap& picture) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(rect);
@@ -120,15 +122,18 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
     };
     const QRect lockLeft = PxRect(600, 2025, 555, 510);
     const QRect lockRight = PxRect(3950, 2050, 645, 495);
-    locks_[0] = ClickablePicture(this, "picSchlossLinks", lockLeft, picture(ui::Artwork::LockLeft, lockLeft));
-    locks_[1] = ClickablePicture(this, "picSchlossRechts", lockRight, picture(ui::Artwork::LockRight, lockRight));
+    locks_[0] = ClickablePicture(this, "picSchlossLinks", lockLeft,
+                                 picture(ui::Artwork::LockLeft, lockLeft));
+    locks_[1] = ClickablePicture(this, "picSchlossRechts", lockRight,
+                                 picture(ui::Artwork::LockRight, lockRight));
     for (ui::ClickableLabel* lock : locks_) {
         lock->setToolTip(QStringLiteral("Ouvrir la machine"));
         connect(lock, &ui::ClickableLabel::clicked, this, &MachineView::lockClicked);
     }
 
     const QRect open = PxRect(-190, 0, 6045, 4215);
-    openMachine_ = ClickablePicture(this, "PicEnigma_offen", open, picture(ui::Artwork::MachineOpen, open));
+    openMachine_ =
+        ClickablePicture(this, "PicEnigma_offen", open, picture(ui::Artwork::MachineOpen, open));
     openMachine_->setCursor(Qt::ArrowCursor);
     openMachine_->setToolTip(QStringLiteral("Refermer la machine"));
     connect(openMachine_, &ui::ClickableLabel::clicked, this, &MachineView::openMachineClicked);
@@ -193,18 +198,23 @@ void MachineView::ShowCables(const std::array<std::int16_t, 26>& plugboard) {
 QString MachineView::HintAt(int xTwips, int yTwips) const {
     const MachineSpot spot = SpotAt(xTwips, yTwips, open_);
     switch (spot.What) {
-        case MachineSpot::Kind::Key: return QStringLiteral("Touche %1").arg(QChar(spot.Letter));
-        case MachineSpot::Kind::Lamp: return QStringLiteral("Lampe %1").arg(QChar(spot.Letter));
-        case MachineSpot::Kind::Quit: return QStringLiteral("Quitter le simulateur");
+        case MachineSpot::Kind::Key:
+            return QStringLiteral("Touche %1").arg(QChar(spot.Letter));
+        case MachineSpot::Kind::Lamp:
+            return QStringLiteral("Lampe %1").arg(QChar(spot.Letter));
+        case MachineSpot::Kind::Quit:
+            return QStringLiteral("Quitter le simulateur");
         case MachineSpot::Kind::Plugboard: {
             QStringList cables;
             for (const auto& [a, b] : plugStrip_->Cables()) {
                 cables << QStringLiteral("%1-%2").arg(QChar('A' + a), QChar('A' + b));
             }
-            return QString::fromUtf8("Tableau de connexions (%1) : cliquez pour brancher les câbles")
+            return QString::fromUtf8(
+                       "Tableau de connexions (%1) : cliquez pour brancher les câbles")
                 .arg(cables.isEmpty() ? QString::fromUtf8("aucun câble") : cables.join(' '));
         }
-        case MachineSpot::Kind::Nothing: break;
+        case MachineSpot::Kind::Nothing:
+            break;
     }
     return {};
 }
@@ -240,12 +250,17 @@ void MachineView::ClearLamps() {
     for (QLabel* lamp : lamps_) lamp->hide();
 }
 
-bool MachineView::KeyShown(char letter) const { return !keys_[letter - 'A']->isHidden(); }
+bool MachineView::KeyShown(char letter) const {
+    return !keys_[letter - 'A']->isHidden();
+}
 bool MachineView::AnyKeyShown() const {
-    return std::any_of(keys_.begin(), keys_.end(), [](const QLabel* key) { return !key->isHidden(); });
+    return std::any_of(keys_.begin(), keys_.end(),
+                       [](const QLabel* key) { return !key->isHidden(); });
 }
 
-bool MachineView::LampShown(char letter) const { return !lamps_[letter - 'A']->isHidden(); }
+bool MachineView::LampShown(char letter) const {
+    return !lamps_[letter - 'A']->isHidden();
+}
 
 void MachineView::ShowOpen(bool open) {
     open_ = open;
@@ -270,6 +285,8 @@ void MachineView::mousePressEvent(QMouseEvent* event) {
     Q_EMIT pressedAt(ui::Twips(at.x()), ui::Twips(at.y()));
 }
 
-void MachineView::mouseReleaseEvent(QMouseEvent* /*event*/) { Q_EMIT released(); }
+void MachineView::mouseReleaseEvent(QMouseEvent* /*event*/) {
+    Q_EMIT released();
+}
 
 }  // namespace vexmal

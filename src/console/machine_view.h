@@ -22,7 +22,7 @@ class ThumbWheel;
 // It only shows; the main window decides what a click does. Coordinates are twips.
 class MachineView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MachineView(QWidget* parent);
 
     enum class Part { Rotor, Reflector, EntryWheel };
@@ -42,7 +42,7 @@ public:
     bool AnyKeyShown() const;
     bool LampShown(char letter) const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void pressedAt(int xTwips, int yTwips);
     void released();
     void rotorUp(int controlIndex);
@@ -51,12 +51,12 @@ Q_SIGNALS:
     void openMachineClicked();
     void partClicked(MachineView::Part part);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     QLabel* background_ = nullptr;
     std::array<QLabel*, 3> rotorWindow_{};
     std::array<QPushButton*, 3> rotorUp_{};

@@ -58,14 +58,14 @@ PaneView ShownText(const ConsoleState& console, PaneSide side);
 // a text that only grew is brought up to date from its last line: typing into a long text costs
 // the new letters, not the text's length.
 class PaneLineBreaks {
-public:
+  public:
     // Brings the starts up to date with `text`. `rewrites` counts the changes to the text other
     // than appending (see PaneText): when it moved, or the text is another one or shorter, the
     // whole text is scanned again.
     void Follow(const std::string& text, std::uint32_t rewrites);
     const std::vector<std::size_t>& Starts() const { return starts_; }
 
-private:
+  private:
     void ScanFrom(const std::string& text, std::size_t start);
 
     const std::string* text_ = nullptr;
@@ -78,7 +78,7 @@ private:
 // space/X option on) between words as PaneLineBreaks says. Lines of 24 are counted, not scanned:
 // a pane's long text costs nothing per letter typed.
 class PaneLines {
-public:
+  public:
     // Scans the whole text when broken between words.
     PaneLines(const std::string& text, bool breakAtWords);
     // Broken between words at breaks kept up to date with the text.
@@ -91,7 +91,7 @@ public:
     // The line as the pane shows it: the space a line was broken at is not shown.
     std::string Line(std::size_t line) const;
 
-private:
+  private:
     const std::string& text_;
     bool breakAtWords_;
     PaneLineBreaks ownBreaks_;

@@ -43,14 +43,19 @@ QColor Mix(const QColor& from, const QColor& to, double share) {
                   channel(from.blue(), to.blue()));
 }
 
-QChar LetterChar(int index) { return QChar(static_cast<char16_t>('A' + index)); }
+QChar LetterChar(int index) {
+    return QChar(static_cast<char16_t>('A' + index));
+}
 
 QString ReflectorTitle(const MachineState& machine) {
     if (machine.Fourth.Present) return QStringLiteral("Réflecteur fin");
     switch (machine.ReflectorChoice) {
-        case 0: return QStringLiteral("Réflecteur B");
-        case 1: return QStringLiteral("Réflecteur C");
-        default: return QStringLiteral("Réflecteur perso");
+        case 0:
+            return QStringLiteral("Réflecteur B");
+        case 1:
+            return QStringLiteral("Réflecteur C");
+        default:
+            return QStringLiteral("Réflecteur perso");
     }
 }
 
@@ -78,8 +83,8 @@ class Layout {
         scene.LetterSize = std::clamp(std::min(scene.RowHeight * 0.64, width * 0.2), 6.0, 16.0);
         strip_ = scene.Strip = scene.LetterSize * 1.6;
         for (int c = 0; c < count; ++c) {
-            scene.Columns[c].Body = QRectF(kMargin + c * (width + gap_), rowsTop_, width,
-                                           scene.RowHeight * kLetters);
+            scene.Columns[c].Body =
+                QRectF(kMargin + c * (width + gap_), rowsTop_, width, scene.RowHeight * kLetters);
         }
     }
 
@@ -99,19 +104,23 @@ class Layout {
                 break;
             case StageKind::Reflector: {
                 const double turn = body.left() + body.width() * 0.62;
-                wire.Points = {{body.left(), in},  {body.left() + strip_, in}, {turn, in},
-                               {turn, out},        {body.left() + strip_, out}, {body.left(), out}};
+                wire.Points = {{body.left(), in}, {body.left() + strip_, in},  {turn, in},
+                               {turn, out},       {body.left() + strip_, out}, {body.left(), out}};
                 wire.TurnIndex = 3;
                 break;
             }
             default:
                 wire.Bends = true;
                 if (wire.Back) {
-                    wire.Points = {{body.right(), in}, {body.right() - strip_, in},
-                                   {body.left() + strip_, out}, {body.left(), out}};
+                    wire.Points = {{body.right(), in},
+                                   {body.right() - strip_, in},
+                                   {body.left() + strip_, out},
+                                   {body.left(), out}};
                 } else {
-                    wire.Points = {{body.left(), in}, {body.left() + strip_, in},
-                                   {body.right() - strip_, out}, {body.right(), out}};
+                    wire.Points = {{body.left(), in},
+                                   {body.left() + strip_, in},
+                                   {body.right() - strip_, out},
+                                   {body.right(), out}};
                 }
                 break;
         }
@@ -122,15 +131,21 @@ class Layout {
     int ColumnOfStage(const SignalStage& stage) const {
         switch (stage.Kind) {
             case StageKind::Keyboard:
-            case StageKind::Lamp: return scene_.ColumnOf(ColumnKind::Keys);
+            case StageKind::Lamp:
+                return scene_.ColumnOf(ColumnKind::Keys);
             case StageKind::PlugboardIn:
-            case StageKind::PlugboardOut: return scene_.ColumnOf(ColumnKind::Plugboard);
-            case StageKind::EntryWheel: return scene_.ColumnOf(ColumnKind::EntryWheel);
+            case StageKind::PlugboardOut:
+                return scene_.ColumnOf(ColumnKind::Plugboard);
+            case StageKind::EntryWheel:
+                return scene_.ColumnOf(ColumnKind::EntryWheel);
             case StageKind::RotorIn:
-            case StageKind::RotorOut: return scene_.ColumnOf(ColumnKind::Wheel, ControlIndex(stage.Slot));
+            case StageKind::RotorOut:
+                return scene_.ColumnOf(ColumnKind::Wheel, ControlIndex(stage.Slot));
             case StageKind::ThinWheelIn:
-            case StageKind::ThinWheelOut: return scene_.ColumnOf(ColumnKind::Wheel, 3);
-            case StageKind::Reflector: return scene_.ColumnOf(ColumnKind::Reflector);
+            case StageKind::ThinWheelOut:
+                return scene_.ColumnOf(ColumnKind::Wheel, 3);
+            case StageKind::Reflector:
+                return scene_.ColumnOf(ColumnKind::Reflector);
         }
         return 0;
     }
@@ -152,21 +167,24 @@ class Layout {
         add(ColumnKind::Keys, QStringLiteral("Clavier"), QStringLiteral("et lampes"));
         int cables = 0;
         for (int r = 0; r < kLetters; ++r) cables += machine_.Plugboard[r] != r ? 1 : 0;
-        SceneColumn& plugboard =
-            add(ColumnKind::Plugboard, QStringLiteral("Tableau"),
-                cables == 0 ? QStringLiteral("sans câble")
-                            : QStringLiteral("%1 câble%2").arg(cables / 2).arg(cables > 2 ? "s" : ""));
+        SceneColumn& plugboard = add(
+            ColumnKind::Plugboard, QStringLiteral("Tableau"),
+            cables == 0 ? QStringLiteral("sans câble")
+                        : QStringLiteral("%1 câble%2").arg(cables / 2).arg(cables > 2 ? "s" : ""));
         for (int r = 0; r < kLetters; ++r) plugboard.Plugs[r] = machine_.Plugboard[r];
         add(ColumnKind::EntryWheel, QStringLiteral("Roue d'entrée"), QString());
         const auto wheel = [&](QString title, int number, LetterIndex ring, LetterIndex position) {
-            SceneColumn& column = add(ColumnKind::Wheel, std::move(title), WheelDetail(number, ring));
+            SceneColumn& column =
+                add(ColumnKind::Wheel, std::move(title), WheelDetail(number, ring));
             column.Window = LetterChar(position);
-            for (int r = 0; r < kLetters; ++r) column.Letters[r] = LetterChar(RingLetterAt(position, r));
+            for (int r = 0; r < kLetters; ++r)
+                column.Letters[r] = LetterChar(RingLetterAt(position, r));
         };
         for (RotorSlot slot : kSlotsRightToLeft) {
             const int k = ControlIndex(slot);
-            wheel(QStringLiteral("Rotor ") + QString::fromUtf8(SlotName(slot).data(),
-                                                              static_cast<int>(SlotName(slot).size())),
+            wheel(QStringLiteral("Rotor ") +
+                      QString::fromUtf8(SlotName(slot).data(),
+                                        static_cast<int>(SlotName(slot).size())),
                   machine_.SlotRotor[k], machine_.RingSetting[k], machine_.Position(slot));
         }
         if (machine_.Fourth.Present) {
@@ -208,7 +226,8 @@ void AddCrossing(SignalScene& scene, QPointF from, QPointF to, int row, QChar le
 void AddStageContacts(SignalScene& scene, const SignalStage& stage, int column) {
     switch (stage.Kind) {
         case StageKind::Keyboard:
-        case StageKind::Lamp: return;
+        case StageKind::Lamp:
+            return;
         case StageKind::Reflector:
             scene.Contacts.push_back({column, false, stage.In, false});
             scene.Contacts.push_back({column, false, stage.Out, true});
@@ -251,7 +270,9 @@ void DrawFitted(QPainter& painter, const QRectF& box, const QString& text, doubl
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
-double HeaderHeight(const SceneColumn& column) { return column.Body.top() - kMargin - 4; }
+double HeaderHeight(const SceneColumn& column) {
+    return column.Body.top() - kMargin - 4;
+}
 double TitleSize(const SceneColumn& column) {
     return std::clamp(HeaderHeight(column) * 0.26, 9.0, 15.0);
 }
@@ -259,8 +280,8 @@ double TitleSize(const SceneColumn& column) {
 void PaintTitles(QPainter& painter, const SignalScene& scene, const SceneColumn& column) {
     const double height = HeaderHeight(column);
     // Titles may reach into the gaps beside the column, never past the picture's edges.
-    const double reach = std::min({scene.Gap * 0.8, column.Body.left() - 2,
-                                   scene.Size.width() - column.Body.right() - 2});
+    const double reach = std::min(
+        {scene.Gap * 0.8, column.Body.left() - 2, scene.Size.width() - column.Body.right() - 2});
     const QRectF titleBox(column.Body.left() - reach, kMargin, column.Body.width() + 2 * reach,
                           height * 0.34);
     DrawFitted(painter, titleBox, column.Title, TitleSize(column), true, kInk);
@@ -332,14 +353,15 @@ void PaintBody(QPainter& painter, const SignalScene& scene, const SceneColumn& c
             band.setAlphaF(0.35);
             painter.setPen(Qt::NoPen);
             painter.setBrush(band);
-            painter.drawRect(QRectF(body.left() + 1, body.top() + 1, body.width() - 2,
-                                    scene.RowHeight - 1));
+            painter.drawRect(
+                QRectF(body.left() + 1, body.top() + 1, body.width() - 2, scene.RowHeight - 1));
             break;
         }
     }
 }
 
-QPointF ContactCentre(const SignalScene& scene, const SceneColumn& column, bool rightSide, int row) {
+QPointF ContactCentre(const SignalScene& scene, const SceneColumn& column, bool rightSide,
+                      int row) {
     const double half = scene.Strip / 2;
     const double x = rightSide ? column.Body.right() - half : column.Body.left() + half;
     return {x, scene.RowY(row)};
@@ -435,8 +457,7 @@ void PaintContacts(QPainter& painter, LetterTexts& texts, const SignalScene& sce
     }
 }
 
-void PaintKeyAndLamp(QPainter& painter, LetterTexts& texts, const SignalScene& scene,
-                     double fade) {
+void PaintKeyAndLamp(QPainter& painter, LetterTexts& texts, const SignalScene& scene, double fade) {
     const SceneColumn& keys = scene.Columns[scene.ColumnOf(ColumnKind::Keys)];
     const double radius = KeyRadius(scene, keys);
     const double ring = std::max(2.0, scene.RowHeight * 0.14);
@@ -454,8 +475,7 @@ void PaintKeyAndLamp(QPainter& painter, LetterTexts& texts, const SignalScene& s
     }
 }
 
-void PaintGapLetters(QPainter& painter, LetterTexts& texts, const SignalScene& scene,
-                     double fade) {
+void PaintGapLetters(QPainter& painter, LetterTexts& texts, const SignalScene& scene, double fade) {
     const double size = std::max(scene.LetterSize, 7.0);
     const double height = std::min(scene.RowHeight, size * 1.3);
     for (const SceneLetter& letter : scene.Letters) {
@@ -492,8 +512,12 @@ QString RotorLabel(int rotorNumber) {
     return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
 }
 
-QColor InwardColour(double fade) { return Mix(kInward, kBackground, kLighterShare * fade); }
-QColor BackColour(double fade) { return Mix(kBack, kBackground, kLighterShare * fade); }
+QColor InwardColour(double fade) {
+    return Mix(kInward, kBackground, kLighterShare * fade);
+}
+QColor BackColour(double fade) {
+    return Mix(kBack, kBackground, kLighterShare * fade);
+}
 
 SignalScene BuildSignalScene(const MachineState& machine, const SignalPath* path, int shownStages,
                              QSizeF size, bool stepByStep) {
@@ -503,7 +527,8 @@ SignalScene BuildSignalScene(const MachineState& machine, const SignalPath* path
     const auto stages = path->Stages();
     const int shown = std::clamp(shownStages, 0, static_cast<int>(stages.size()));
     std::vector<SceneStage> wires;
-    for (const SignalStage& stage : stages) wires.push_back(layout.StageWire(stage, layout.ColumnOfStage(stage)));
+    for (const SignalStage& stage : stages)
+        wires.push_back(layout.StageWire(stage, layout.ColumnOfStage(stage)));
     for (int s = 0; s < shown; ++s) {
         const SignalStage& stage = stages[s];
         SceneStage wire = wires[s];

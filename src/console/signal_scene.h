@@ -32,7 +32,7 @@ struct SceneColumn {
     QString Detail;  // "III, bague A"; "" where there is none
     QChar Window;    // the letter in a wheel's window; null for the other parts
     QRectF Body;
-    std::array<QChar, kLetters> Letters{};     // the letter at each row: a wheel's ring letters
+    std::array<QChar, kLetters> Letters{};      // the letter at each row: a wheel's ring letters
     std::array<LetterIndex, kLetters> Plugs{};  // the plugboard's cables (i where none)
 };
 
@@ -56,8 +56,8 @@ struct SceneStage {
     int Column = 0;
     std::vector<QPointF> Points;
     bool Back = false;
-    bool Bends = false;   // from Points[1] to Points[2] the wire bends across the part
-    int TurnIndex = -1;   // reflector: the point after which the current comes back
+    bool Bends = false;  // from Points[1] to Points[2] the wire bends across the part
+    int TurnIndex = -1;  // reflector: the point after which the current comes back
 };
 
 struct SignalScene {

@@ -124,8 +124,8 @@ void TextPanes::RefreshPane(PaneSide side) {
     const PaneView view = ShownText(console_, side);
     PaneText text = Side(console_, side);
     if (view.BreakAtWords) breaks_[k].Follow(view.Text, text.Rewrites);
-    const PaneLines lines = view.BreakAtWords ? PaneLines(view.Text, breaks_[k])
-                                              : PaneLines(view.Text, false);
+    const PaneLines lines =
+        view.BreakAtWords ? PaneLines(view.Text, breaks_[k]) : PaneLines(view.Text, false);
     const int lastFirst = std::max(0, static_cast<int>(lines.Count()) - kPaneLines);
     firstLine_[k] = followEnd_[k] ? lastFirst : std::min(firstLine_[k], lastFirst);
     pane_[k]->setText(JoinLines(lines, static_cast<std::size_t>(firstLine_[k]), kPaneLines));

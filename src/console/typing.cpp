@@ -12,18 +12,33 @@ constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kSpace = 32;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Digits 1-3 turn the left, middle, right rotor back; 7-9 turn them forward.
 bool TurnByDigit(MachineState& machine, char digit) {
     switch (digit) {
-        case '1': TurnRotorBack(machine, RotorSlot::Left); return true;
-        case '2': TurnRotorBack(machine, RotorSlot::Middle); return true;
-        case '3': TurnRotorBack(machine, RotorSlot::Right); return true;
-        case '7': TurnRotorForward(machine, RotorSlot::Left); return true;
-        case '8': TurnRotorForward(machine, RotorSlot::Middle); return true;
-        case '9': TurnRotorForward(machine, RotorSlot::Right); return true;
-        default: return false;
+        case '1':
+            TurnRotorBack(machine, RotorSlot::Left);
+            return true;
+        case '2':
+            TurnRotorBack(machine, RotorSlot::Middle);
+            return true;
+        case '3':
+            TurnRotorBack(machine, RotorSlot::Right);
+            return true;
+        case '7':
+            TurnRotorForward(machine, RotorSlot::Left);
+            return true;
+        case '8':
+            TurnRotorForward(machine, RotorSlot::Middle);
+            return true;
+        case '9':
+            TurnRotorForward(machine, RotorSlot::Right);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -85,13 +100,26 @@ KeyPressOutcome HandleKeyPress(ProgramState& state, std::uint8_t c) {
 void HandleKeyRelease(ProgramState& state, ReleasedKey key) {
     MachineState& machine = state.Machine;
     switch (key) {
-        case ReleasedKey::F2: TurnRotorForward(machine, RotorSlot::Left); break;
-        case ReleasedKey::F3: TurnRotorBack(machine, RotorSlot::Left); break;
-        case ReleasedKey::F4: TurnRotorForward(machine, RotorSlot::Middle); break;
-        case ReleasedKey::F5: TurnRotorBack(machine, RotorSlot::Middle); break;
-        case ReleasedKey::F6: TurnRotorForward(machine, RotorSlot::Right); break;
-        case ReleasedKey::F7: TurnRotorBack(machine, RotorSlot::Right); break;
-        case ReleasedKey::Other: break;
+        case ReleasedKey::F2:
+            TurnRotorForward(machine, RotorSlot::Left);
+            break;
+        case ReleasedKey::F3:
+            TurnRotorBack(machine, RotorSlot::Left);
+            break;
+        case ReleasedKey::F4:
+            TurnRotorForward(machine, RotorSlot::Middle);
+            break;
+        case ReleasedKey::F5:
+            TurnRotorBack(machine, RotorSlot::Middle);
+            break;
+        case ReleasedKey::F6:
+            TurnRotorForward(machine, RotorSlot::Right);
+            break;
+        case ReleasedKey::F7:
+            TurnRotorBack(machine, RotorSlot::Right);
+            break;
+        case ReleasedKey::Other:
+            break;
     }
     machine.NotifyPositionsChanged();
     state.Console.CurrentPlainLetter.clear();

@@ -19,8 +19,8 @@ void EncipherCurrentLetter(ProgramState& state);
 
 // What a key press did, for the window to show.
 struct KeyPressOutcome {
-    bool Escape = false;          // playback stopped and key, lamp and panes to tidy up
-    bool PlainChanged = false;    // a pane lost a letter to backspace
+    bool Escape = false;        // playback stopped and key, lamp and panes to tidy up
+    bool PlainChanged = false;  // a pane lost a letter to backspace
     bool CipherChanged = false;
     bool StepBackFailed = false;  // the rotors found no predecessor
     bool Enciphered = false;      // CurrentPlainLetter and CurrentCipherLetter hold the pair

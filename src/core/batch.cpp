@@ -20,7 +20,9 @@ void FillRotorTables(const RotorWiring& rotor, ByPosition& forward, ByPosition& 
     }
 }
 
-int NotchOf(const std::string& notch) { return LetterToIndex(notch); }
+int NotchOf(const std::string& notch) {
+    return LetterToIndex(notch);
+}
 
 }  // namespace
 

@@ -12,13 +12,13 @@ using KeyBytes = std::array<std::uint8_t, 256>;
 // always 256 bytes (never repeated cyclically), and the output's first index continues from
 // the schedule's final running sum instead of starting at 0.
 class KeystreamGenerator {
-public:
+  public:
     void Schedule(const KeyBytes& key);
     std::uint8_t NextByte();
     // A draw modulo m: the small values' slight bias is part of the behaviour.
     int NextModulo(int m) { return NextByte() % m; }
 
-private:
+  private:
     std::array<std::uint8_t, 256> s_{};
     std::uint8_t x_ = 0;
     std::uint8_t y_ = 0;

@@ -22,9 +22,13 @@ inline std::string IndexToLetter(LetterIndex index) {
     return std::string(1, static_cast<char>('A' + index));
 }
 
-inline char IndexToChar(LetterIndex index) { return static_cast<char>('A' + index); }
+inline char IndexToChar(LetterIndex index) {
+    return static_cast<char>('A' + index);
+}
 
-inline bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IsCapitalLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 // a..z as A..Z; every other byte as it is.
 inline std::string UpperAscii(std::string_view text) {

@@ -26,9 +26,12 @@ constexpr std::array<const char*, 2> kBuiltinReflectors{
 
 std::string_view SlotString(RotorSlot slot) {
     switch (slot) {
-        case RotorSlot::Left: return "links";
-        case RotorSlot::Middle: return "mitte";
-        case RotorSlot::Right: return "rechts";
+        case RotorSlot::Left:
+            return "links";
+        case RotorSlot::Middle:
+            return "mitte";
+        case RotorSlot::Right:
+            return "rechts";
     }
     return {};
 }
@@ -123,10 +126,14 @@ void SelectReflectorTable(MachineState& machine, int tableNumber) {
 
 std::int16_t ReflectorTableForChoice(std::int16_t choice) {
     switch (choice) {
-        case 0: return kReflectorTableB;
-        case 1: return kReflectorTableC;
-        case 2: return kReflectorTableCustom;
-        default: return 0;
+        case 0:
+            return kReflectorTableB;
+        case 1:
+            return kReflectorTableC;
+        case 2:
+            return kReflectorTableCustom;
+        default:
+            return 0;
     }
 }
 

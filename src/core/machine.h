@@ -18,7 +18,9 @@ enum class RotorSlot : int { Right = 0, Middle = 1, Left = 2 };
 constexpr std::array<RotorSlot, 3> kSlotsRightToLeft{RotorSlot::Right, RotorSlot::Middle,
                                                      RotorSlot::Left};
 
-constexpr int ControlIndex(RotorSlot slot) { return static_cast<int>(slot); }
+constexpr int ControlIndex(RotorSlot slot) {
+    return static_cast<int>(slot);
+}
 std::string_view SlotString(RotorSlot slot);  // "links", "mitte", "rechts"
 std::optional<RotorSlot> SlotFromString(std::string_view slotString);
 
@@ -51,9 +53,9 @@ bool IsCatalogueRotorNumber(int rotorNumber);
 
 struct ComponentCatalogue {
     // Element 0 of the 1-based tables is unused so that rotor and table numbers index directly.
-    std::array<RotorWiring, 6> BuiltinRotors{};    // 1..5
-    std::array<RotorWiring, 4> CustomRotors{};     // 1..3 = rotor numbers 11..13
-    std::array<std::int16_t, 4> CustomRotorLoaded{};  // 1..3
+    std::array<RotorWiring, 6> BuiltinRotors{};        // 1..5
+    std::array<RotorWiring, 4> CustomRotors{};         // 1..3 = rotor numbers 11..13
+    std::array<std::int16_t, 4> CustomRotorLoaded{};   // 1..3
     std::array<Displacements, 3> BuiltinReflectors{};  // 1 = B, 2 = C
     Displacements CustomReflector{};
     std::int16_t CustomReflectorLoaded = 0;

@@ -8,11 +8,17 @@ namespace vexmal {
 namespace {
 
 // Slots left to right: control index 2, 1, 0.
-constexpr int SlotFromLeft(int n) { return 2 - n; }
+constexpr int SlotFromLeft(int n) {
+    return 2 - n;
+}
 
-int WheelCount(const ModelKey& key) { return key.Model == MachineModel::M4 ? 4 : 3; }
+int WheelCount(const ModelKey& key) {
+    return key.Model == MachineModel::M4 ? 4 : 3;
+}
 
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+std::string Quoted(std::string_view text) {
+    return "« " + std::string(text) + " »";
+}
 
 std::string CountText(const ModelKey& key) {
     return key.Model == MachineModel::M4 ? "quatre" : "trois";
@@ -143,7 +149,8 @@ std::optional<std::string> SetPlugsFromText(ModelKey& key, std::string_view text
 
 std::string RotorsText(const ModelKey& key) {
     std::string text;
-    if (key.Model == MachineModel::M4) text = std::string(HistoricalRotorName(key.FourthWheel)) + ' ';
+    if (key.Model == MachineModel::M4)
+        text = std::string(HistoricalRotorName(key.FourthWheel)) + ' ';
     for (int n = 0; n < 3; ++n) {
         text += HistoricalRotorName(key.Rotors[SlotFromLeft(n)]);
         if (n < 2) text += ' ';

@@ -50,7 +50,9 @@ const RotorData* RotorDataOf(int rotorNumber) {
     return nullptr;
 }
 
-int Wrap(int value) { return ((value % kLetters) + kLetters) % kLetters; }
+int Wrap(int value) {
+    return ((value % kLetters) + kLetters) % kLetters;
+}
 
 void RefoldFourthWheel(MachineState& machine) {
     const FourthWheel& fourth = machine.Fourth;
@@ -83,9 +85,12 @@ std::string ModelKeyRotorsAllowed(MachineModel model) {
 
 std::string ModelKeyReflectorsAllowed(MachineModel model) {
     switch (model) {
-        case MachineModel::EnigmaI: return "l'Enigma I prend le réflecteur A, B, C ou D";
-        case MachineModel::M3: return "la M3 prend le réflecteur B ou C";
-        case MachineModel::M4: return "la M4 prend le réflecteur B-thin ou C-thin";
+        case MachineModel::EnigmaI:
+            return "l'Enigma I prend le réflecteur A, B, C ou D";
+        case MachineModel::M3:
+            return "la M3 prend le réflecteur B ou C";
+        case MachineModel::M4:
+            return "la M4 prend le réflecteur B-thin ou C-thin";
     }
     return {};
 }
@@ -104,7 +109,9 @@ bool ReflectorFitsModel(ModelReflector reflector, MachineModel model) {
 
 namespace {
 
-bool IsLetter(int value) { return value >= 0 && value < kLetters; }
+bool IsLetter(int value) {
+    return value >= 0 && value < kLetters;
+}
 
 }  // namespace
 
@@ -118,9 +125,12 @@ std::optional<MachineModel> ModelFromName(std::string_view name) {
 
 std::string_view ModelName(MachineModel model) {
     switch (model) {
-        case MachineModel::EnigmaI: return "I";
-        case MachineModel::M3: return "M3";
-        case MachineModel::M4: return "M4";
+        case MachineModel::EnigmaI:
+            return "I";
+        case MachineModel::M3:
+            return "M3";
+        case MachineModel::M4:
+            return "M4";
     }
     return {};
 }
@@ -204,8 +214,8 @@ ReflectorDParse ParseReflectorD(std::string_view text) {
         const LetterIndex b = static_cast<LetterIndex>(letters[n + 1] - 'A');
         for (LetterIndex letter : {a, b}) {
             if (letter == kReflectorDFixedA || letter == kReflectorDFixedB) {
-                return {std::nullopt, std::string(kShape) + " : « " + letters.substr(n, 2) +
-                                          " » prend B ou O"};
+                return {std::nullopt,
+                        std::string(kShape) + " : « " + letters.substr(n, 2) + " » prend B ou O"};
             }
         }
         if (a == b || pairing[a] != -1 || pairing[b] != -1) {
@@ -330,7 +340,9 @@ void SetFourthWheelPosition(MachineState& machine, LetterIndex position) {
     RefoldFourthWheel(machine);
 }
 
-void RemoveFourthWheel(MachineState& machine) { machine.Fourth = FourthWheel{}; }
+void RemoveFourthWheel(MachineState& machine) {
+    machine.Fourth = FourthWheel{};
+}
 
 LetterIndex PassFourthWheelForward(const FourthWheel& fourth, LetterIndex x) {
     const RotorWiring& wheel = fourth.Wheel;
@@ -354,8 +366,7 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
             ? ReflectorTableFromPairing(key.ReflectorD.value_or(ReflectorPairing{}))
             : HistoricalReflector(key.Reflector).value_or(Displacements{});
     if (key.Model == MachineModel::M4) {
-        InstallFourthWheel(machine, key.FourthWheel, key.FourthRing, key.FourthPosition,
-                           reflector);
+        InstallFourthWheel(machine, key.FourthWheel, key.FourthRing, key.FourthPosition, reflector);
     } else {
         RemoveFourthWheel(machine);
         machine.ReflectorTable = reflector;

@@ -8,8 +8,12 @@ namespace {
 
 using detail::Wrap26;
 
-LetterIndex Index(int value) { return static_cast<LetterIndex>(value); }
-LetterIndex Unwrap(int value) { return Index(((value % kLetters) + kLetters) % kLetters); }
+LetterIndex Index(int value) {
+    return static_cast<LetterIndex>(value);
+}
+LetterIndex Unwrap(int value) {
+    return Index(((value % kLetters) + kLetters) % kLetters);
+}
 
 class PathBuilder {
   public:
@@ -48,7 +52,9 @@ class PathBuilder {
     SignalPath& path_;
 };
 
-std::string Letter(LetterIndex index) { return IndexToLetter(index); }
+std::string Letter(LetterIndex index) {
+    return IndexToLetter(index);
+}
 
 std::string PositionsText(const PerSlot<LetterIndex>& positions) {
     std::string text;
@@ -102,8 +108,7 @@ SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key) {
         const int k = ControlIndex(slot);
         const RotorWiring& wiring = machine.Installed[k];
         const Displacements& table = kind == StageKind::RotorIn ? wiring.Forward : wiring.Inverse;
-        return builder.Wheel(kind, slot, table, path.PositionsAfter[k], machine.RingSetting[k],
-                             in);
+        return builder.Wheel(kind, slot, table, path.PositionsAfter[k], machine.RingSetting[k], in);
     };
     builder.Fixed(StageKind::Keyboard, key, key);
     int x = builder.Fixed(StageKind::PlugboardIn, key, machine.Plugboard[key]);
@@ -134,9 +139,12 @@ SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key) {
 
 std::string_view SlotName(RotorSlot slot) {
     switch (slot) {
-        case RotorSlot::Right: return "droit";
-        case RotorSlot::Middle: return "du milieu";
-        case RotorSlot::Left: return "gauche";
+        case RotorSlot::Right:
+            return "droit";
+        case RotorSlot::Middle:
+            return "du milieu";
+        case RotorSlot::Left:
+            return "gauche";
     }
     return {};
 }
@@ -149,10 +157,12 @@ std::string StepSentence(const SignalPath& path) {
             text += ", et le rotor du milieu par l'encoche du rotor droit";
             break;
         case StepCause::DoubleStep:
-            text += ", le rotor du milieu par sa propre encoche (double pas), et le rotor gauche "
-                    "par l'encoche du rotor du milieu";
+            text +=
+                ", le rotor du milieu par sa propre encoche (double pas), et le rotor gauche "
+                "par l'encoche du rotor du milieu";
             break;
-        default: break;
+        default:
+            break;
     }
     return text + " ; positions " + PositionsText(path.PositionsAfter) + ".";
 }
@@ -165,20 +175,26 @@ std::string StageSentence(const SignalPath& path, int stageIndex) {
         case StageKind::Keyboard:
             return "Touche " + Letter(stage.In) + " enfoncée. " + StepSentence(path);
         case StageKind::PlugboardIn:
-        case StageKind::PlugboardOut: return PlugboardSentence(stage);
+        case StageKind::PlugboardOut:
+            return PlugboardSentence(stage);
         case StageKind::EntryWheel:
             return "La roue d'entrée passe " + Letter(stage.Out) + " au rotor droit.";
-        case StageKind::RotorIn: return WheelSentence("L" + rotor.substr(1), stage);
-        case StageKind::RotorOut: return WheelSentence("Au retour, " + rotor, stage);
-        case StageKind::ThinWheelIn: return WheelSentence("La roue fine", stage);
-        case StageKind::ThinWheelOut: return WheelSentence("Au retour, la roue fine", stage);
+        case StageKind::RotorIn:
+            return WheelSentence("L" + rotor.substr(1), stage);
+        case StageKind::RotorOut:
+            return WheelSentence("Au retour, " + rotor, stage);
+        case StageKind::ThinWheelIn:
+            return WheelSentence("La roue fine", stage);
+        case StageKind::ThinWheelOut:
+            return WheelSentence("Au retour, la roue fine", stage);
         case StageKind::Reflector: {
-            const bool thin = stageIndex > 0 &&
-                              path.StageArray[stageIndex - 1].Kind == StageKind::ThinWheelIn;
+            const bool thin =
+                stageIndex > 0 && path.StageArray[stageIndex - 1].Kind == StageKind::ThinWheelIn;
             return std::string(thin ? "Le réflecteur fin" : "Le réflecteur") + " renvoie " +
                    Letter(stage.In) + " sur " + Letter(stage.Out) + ".";
         }
-        case StageKind::Lamp: return "La lampe " + Letter(stage.Out) + " s'allume.";
+        case StageKind::Lamp:
+            return "La lampe " + Letter(stage.Out) + " s'allume.";
     }
     return {};
 }

@@ -9,7 +9,9 @@ namespace vexmal {
 
 namespace detail {
 // Both operands of every sum below lie in 0..25, so one conditional subtraction wraps.
-inline int Wrap26(int value) { return value >= kLetters ? value - kLetters : value; }
+inline int Wrap26(int value) {
+    return value >= kLetters ? value - kLetters : value;
+}
 
 inline bool AtNotch(const RotorWiring& rotor) {
     return rotor.Position == LetterToIndex(rotor.Notch1) ||

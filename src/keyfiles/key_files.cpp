@@ -165,8 +165,7 @@ KeySaveResult SaveKeyToFile(
         result.Message = std::string(plan.RefusalMessage());
         return result;
     }
-    if (NameIsTaken(plan.TargetPath) &&
-        !(confirmOverwrite && confirmOverwrite(plan.TargetPath))) {
+    if (NameIsTaken(plan.TargetPath) && !(confirmOverwrite && confirmOverwrite(plan.TargetPath))) {
         result.Outcome = KeySaveOutcome::Declined;
         return result;
     }

@@ -31,7 +31,6 @@ class LineCursor {
 // cables, or a reading that is not a consistent set of cables.
 bool ReadPartnerColumns(std::string_view line, std::size_t offset, MachineState& machine);
 
-
 // The partner letters of A..Z as written in the key files.
 std::string PartnerLetters(const MachineState& machine);
 

@@ -91,8 +91,8 @@ ModelKeyRead ReadModelKeyBytes(std::string_view bytes) {
     if (bytes.size() > kLargestKeyFile) return {std::nullopt, "trop long pour une clé"};
     const std::vector<std::string_view> lines = SplitLines(bytes);
     if (lines.empty() || Trimmed(lines.front()) != kModelKeyFirstLine) {
-        return {std::nullopt, "la première ligne doit être « " + std::string(kModelKeyFirstLine) +
-                                  " »"};
+        return {std::nullopt,
+                "la première ligne doit être « " + std::string(kModelKeyFirstLine) + " »"};
     }
     std::map<std::string, FieldLine> found;
     for (std::size_t n = 1; n < lines.size(); ++n) {
@@ -121,9 +121,9 @@ ModelKeyRead ReadModelKeyBytes(std::string_view bytes) {
     const FieldLine& modelLine = found[kModelField];
     const std::optional<MachineModel> model = ModelFromName(modelLine.Value);
     if (!model) {
-        return {std::nullopt, AtLine(modelLine.Line, "modèle inconnu « " +
-                                                         Cp1252ToUtf8(modelLine.Value) +
-                                                         " » : I, M3 ou M4")};
+        return {std::nullopt,
+                AtLine(modelLine.Line,
+                       "modèle inconnu « " + Cp1252ToUtf8(modelLine.Value) + " » : I, M3 ou M4")};
     }
     ModelKey key = DefaultModelKey(*model);
     for (const Field& field : Fields()) {

@@ -53,8 +53,7 @@ frmCreateDailyKey::frmCreateDailyKey(ui::AppContext& context, SettingsWindows& s
       showMainWindow_(std::move(showMainWindow)),
       showResult_(std::move(showResult)) {
     setObjectName("frmCreateDailyKey");
-    ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Suppléments"), kWidthTwips,
-                              kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Suppléments"), kWidthTwips, kHeightTwips);
     BuildControls();
     ui::CentreOnScreen(*this);
 }

@@ -88,9 +88,10 @@ void frmImportKey::BuildControls() {
 }
 
 std::vector<std::filesystem::path> frmImportKey::PersonalFolders() const {
-    return PersonalFolderCandidates(UserDataFolder(ProcessEnvironment),
-                                    PathFromUtf8(QCoreApplication::applicationDirPath().toStdString()),
-                                    PathFromUtf8(installedDataFolder_.toStdString()));
+    return PersonalFolderCandidates(
+        UserDataFolder(ProcessEnvironment),
+        PathFromUtf8(QCoreApplication::applicationDirPath().toStdString()),
+        PathFromUtf8(installedDataFolder_.toStdString()));
 }
 
 void frmImportKey::Command1Click() {
@@ -129,8 +130,7 @@ void frmImportKey::Command1Click() {
             ChoosePersonalFolder(table.Line, importRequest.Group, PersonalFolders());
     }
 
-    const KeyImportResult result =
-        ImportDayLine(context_.State.Machine, table.Line, importRequest);
+    const KeyImportResult result = ImportDayLine(context_.State.Machine, table.Line, importRequest);
     switch (result.Status) {
         case KeyImportStatus::Imported:
             ShowImportedKey(result, importRequest.ImportPersonal);

@@ -44,8 +44,8 @@ QLabel* AddLabel(QWidget& window, const QString& name, const QString& text, int 
 
 frmResult::frmResult(QWidget* parent) : QDialog(parent) {
     setObjectName("frmResult");
-    ui::MakeFixedDialog(*this, QStringLiteral("Création des rotors et du réflecteur"),
-                              kWidthTwips, kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("Création des rotors et du réflecteur"), kWidthTwips,
+                        kHeightTwips);
     const QFont valueFont = keygen::ValueFont();
     int labelNumber = 1;
     const auto captionName = [&labelNumber] {

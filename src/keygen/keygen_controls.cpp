@@ -15,8 +15,9 @@ QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStr
                           const QString& defaultText, bool (*needsReset)(std::string_view)) {
     QComboBox* combo = settings::MakeEditableCombo(parent, objectName, items);
     // A typed lone "0", or a box emptied by the user, waits for the next digit; it is judged
-    // when the editing ends. The list may offer "0" itself, so only a typed one is judged then. The judge is connected before
-    // the combo box's own end of editing, which takes a text found in the list as a pick.
+    // when the editing ends. The list may offer "0" itself, so only a typed one is judged then. The
+    // judge is connected before the combo box's own end of editing, which takes a text found in the
+    // list as a pick.
     auto typedTextWaits = std::make_shared<bool>(false);
     auto* edit = new QLineEdit(combo);
     // textEdited runs for the user's typing only, not for a pick from the list.
@@ -32,7 +33,8 @@ QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStr
                      [edit, defaultText, needsReset, typedTextWaits] {
                          if (!*typedTextWaits) return;
                          *typedTextWaits = false;
-                         if (needsReset(settings::ToBytes(edit->text()))) edit->setText(defaultText);
+                         if (needsReset(settings::ToBytes(edit->text())))
+                             edit->setText(defaultText);
                      });
     combo->setLineEdit(edit);
     combo->setCompleter(nullptr);  // as MakeEditableCombo left it

@@ -22,8 +22,8 @@ frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMain
                          QWidget* parent)
     : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmRotorPos");
-    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"),
-                              kWidthTwips, kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"), kWidthTwips,
+                        kHeightTwips);
     for (int i = 0; i < 3; ++i) {
         letter_[i] = new QLineEdit(this);
         letter_[i]->setObjectName(QStringLiteral("Ring1(%1)").arg(i));

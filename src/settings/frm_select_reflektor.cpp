@@ -23,8 +23,8 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
                                        std::function<void()> showMainWindow, QWidget* parent)
     : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmSelectReflektor");
-    ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection du réflecteur"),
-                              kWidthTwips, kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection du réflecteur"), kWidthTwips,
+                        kHeightTwips);
 
     auto* heading = new QLabel(QStringLiteral("Séléctionner le réflecteur désiré :"), this);
     heading->setObjectName("Label1");

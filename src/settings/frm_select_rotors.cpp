@@ -61,7 +61,7 @@ frmSelectRotors::frmSelectRotors(ui::AppContext& context, std::function<void()> 
     : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmSelectRotors");
     ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection des rotors"), kWidthTwips,
-                              kHeightTwips);
+                        kHeightTwips);
     BuildControls();
     ui::CentreOnScreen(*this);
     InitialiseFromState();

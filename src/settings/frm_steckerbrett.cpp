@@ -81,8 +81,8 @@ frmSteckerbrett::frmSteckerbrett(ui::AppContext& context, std::function<void()> 
       background_(std::make_unique<QSvgRenderer>(QStringLiteral(":/art/plugboard.svg"))),
       plugArt_(std::make_unique<QSvgRenderer>(QStringLiteral(":/art/plugboard_plug.svg"))) {
     setObjectName("frmSteckerbrett");
-    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner les paires de lettres"),
-                              kWidthTwips, kHeightTwips);
+    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner les paires de lettres"), kWidthTwips,
+                        kHeightTwips);
     setModal(true);
 
     for (int i = 0; i < kLetters; ++i) {

@@ -81,9 +81,8 @@ LetterDials::LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QCo
         connections_.push_back(QObject::connect(combos_[i]->lineEdit(), &QLineEdit::textEdited,
                                                 combos_[i], [this, i] { OnComboEdited(i); }));
         // A lone "0" or an emptied box, left waiting for a digit, is judged when the editing ends.
-        connections_.push_back(QObject::connect(combos_[i]->lineEdit(),
-                                                &QLineEdit::editingFinished, combos_[i],
-                                                [this, i] { ResetWrongCombo(i); }));
+        connections_.push_back(QObject::connect(combos_[i]->lineEdit(), &QLineEdit::editingFinished,
+                                                combos_[i], [this, i] { ResetWrongCombo(i); }));
     }
 }
 

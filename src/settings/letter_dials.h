@@ -24,7 +24,6 @@ namespace vexmal::settings {
 std::string ToBytes(const QString& text);
 QString FromBytes(const std::string& bytes);
 
-
 // The default "OK" button and the "Annuler" button of a dialog, wired to accept and reject.
 // Returns the OK button.
 QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok,

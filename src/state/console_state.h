@@ -38,8 +38,8 @@ struct ConsoleState {
     // the lamps show written as a space (output side). At most one is on.
     bool XasSpaceChecked = false;
     bool SpaceasXChecked = false;
-    std::string LoadedText;      // Windows-1252 bytes
-    std::string FileOperation;   // "Rotor", "Reflektor", "Plaintext_Laden", ...
+    std::string LoadedText;          // Windows-1252 bytes
+    std::string FileOperation;       // "Rotor", "Reflektor", "Plaintext_Laden", ...
     std::string PlaybackMode = "j";  // "j" slow with live panes, "n" fast
     std::int16_t MachineOpen = 0;
     std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left

@@ -33,11 +33,16 @@ QString TitleOrApplication(const std::string& title) {
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::None: return QMessageBox::NoIcon;
-        case MessageIcon::Information: return QMessageBox::Information;
-        case MessageIcon::Warning: return QMessageBox::Warning;
-        case MessageIcon::Critical: return QMessageBox::Critical;
-        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::None:
+            return QMessageBox::NoIcon;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -45,7 +50,7 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 // The file list's size, kind and date columns in French. Qt's file model writes them in the
 // system's language (sizes, dates) or lacks a French text ("Folder"), whatever the program's.
 class FrenchFileColumns : public QIdentityProxyModel {
-public:
+  public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -56,21 +61,25 @@ public:
         const QModelIndex source = mapToSource(index);
         const bool folder = files->isDir(source);
         switch (index.column()) {
-            case 1: return folder ? QString() : french_.formattedDataSize(files->size(source));
-            case 2: return folder ? QStringLiteral("Dossier") : files->type(source);
-            case 3: return french_.toString(files->lastModified(source), QLocale::ShortFormat);
-            default: return QIdentityProxyModel::data(index, role);
+            case 1:
+                return folder ? QString() : french_.formattedDataSize(files->size(source));
+            case 2:
+                return folder ? QStringLiteral("Dossier") : files->type(source);
+            case 3:
+                return french_.toString(files->lastModified(source), QLocale::ShortFormat);
+            default:
+                return QIdentityProxyModel::data(index, role);
         }
     }
 
-private:
+  private:
     QLocale french_{QLocale::French, QLocale::France};
 };
 
 // Widens a file dialog as it is shown, when its list is laid out, so that every column of the
 // list is in view.
 class ShowEveryColumn : public QObject {
-public:
+  public:
     ShowEveryColumn(QFileDialog& dialog, QTreeView& view, int columnsWidth)
         : QObject(&dialog), dialog_(dialog), view_(view), columnsWidth_(columnsWidth) {
         dialog.installEventFilter(this);
@@ -91,7 +100,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QFileDialog& dialog_;
     QTreeView& view_;
     int columnsWidth_;

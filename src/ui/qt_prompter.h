@@ -8,7 +8,7 @@ namespace vexmal::ui {
 
 // Real message boxes and file dialogs, owned by the active window.
 class QtPrompter : public Prompter {
-public:
+  public:
     void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title) override;
     Answer AskYesNo(const std::string& text, MessageIcon icon, Answer preselected,
                     const std::string& title) override;

@@ -12,7 +12,7 @@ namespace vexmal::ui {
 // For tests: records every message and question in order and answers from queues.
 // A question with no answer queued fails the test loudly instead of guessing.
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     struct Shown {
         std::string Kind;  // "message", "question", "open", "save"
         std::string Text;  // message text, or the dialog title
@@ -53,7 +53,7 @@ public:
         return texts;
     }
 
-private:
+  private:
     std::string NextFileName(const char* kind, const FileDialogRequest& request) {
         Log.push_back({kind, request.Title, {}, MessageIcon::None, Answer::No});
         FileRequests.push_back(request);

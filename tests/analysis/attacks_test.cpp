@@ -50,9 +50,9 @@ TEST(Crib, FitsOnlyWhereNoLetterEnciphersToItself) {
     const std::vector<std::uint8_t> crib = LettersOf("AB");
     EXPECT_TRUE(CribFits(cipher, crib, 0));
     EXPECT_TRUE(CribFits(cipher, crib, 4));
-    EXPECT_FALSE(CribFits(cipher, crib, 5));                    // runs past the end
+    EXPECT_FALSE(CribFits(cipher, crib, 5));  // runs past the end
     EXPECT_FALSE(CribFits(cipher, crib, -1));
-    EXPECT_FALSE(CribFits(cipher, LettersOf("XE"), 1));         // E under E
+    EXPECT_FALSE(CribFits(cipher, LettersOf("XE"), 1));  // E under E
     EXPECT_FALSE(CribFits(cipher, {}, 0));
 }
 
@@ -109,14 +109,15 @@ TEST(Bombe, ScreenRejectsOnlyContradictedHypotheses) {
     std::vector<BombeCase> cases;
     // A crib whose menu has no loop at all.
     for (int n = 0; n < 20; ++n) {
-        cases.push_back(MakeBombeCase(LettersOf("ALTENXAUSXDEMXDEBIAN"), LettersOf("BKYYBPRVXJXWTUEHCXTK"),
-                                      random));
+        cases.push_back(MakeBombeCase(LettersOf("ALTENXAUSXDEMXDEBIAN"),
+                                      LettersOf("BKYYBPRVXJXWTUEHCXTK"), random));
     }
     for (int n = 0; n < 200; ++n) {
         std::vector<std::uint8_t> plain, cipher;
         for (int j = 0; j < 20; ++j) {
             plain.push_back(static_cast<std::uint8_t>(random() % kLetters));
-            cipher.push_back(static_cast<std::uint8_t>((plain.back() + 1 + random() % (kLetters - 1)) % kLetters));
+            cipher.push_back(static_cast<std::uint8_t>(
+                (plain.back() + 1 + random() % (kLetters - 1)) % kLetters));
         }
         cases.push_back(MakeBombeCase(plain, cipher, random));
     }
@@ -133,7 +134,8 @@ TEST(Bombe, ScreenRejectsOnlyContradictedHypotheses) {
             const bool holds = detail::Propagate(menu, span.data(), plugs, test, x);
             const bool passes = (screened >> x & 1) != 0;
             if (holds) {
-                ASSERT_TRUE(passes) << TextOf(c.Plain) << " / " << TextOf(c.Cipher) << " hypothesis " << x;
+                ASSERT_TRUE(passes)
+                    << TextOf(c.Plain) << " / " << TextOf(c.Cipher) << " hypothesis " << x;
             } else {
                 ++contradicted;
                 if (!passes) ++screenedOut;
@@ -145,7 +147,8 @@ TEST(Bombe, ScreenRejectsOnlyContradictedHypotheses) {
         none.fill(kUnknown);
         RunBombe(menu, none, span.data(), [&](const PartialPlugs& stop) {
             bool agrees = true;
-            for (int a = 0; a < kLetters; ++a) agrees &= stop[a] == kUnknown || stop[a] == c.Plugs[a];
+            for (int a = 0; a < kLetters; ++a)
+                agrees &= stop[a] == kUnknown || stop[a] == c.Plugs[a];
             found |= agrees;
         });
         EXPECT_TRUE(found) << TextOf(c.Plain) << " / " << TextOf(c.Cipher);
@@ -194,8 +197,9 @@ TEST(CribAttack, FindsTheStartsAroundTheCrib) {
         // Turns of the middle rotor at letters 0, 26 and 52 only, outside the crib: other right
         // starts, some with one turn more before the crib, give it the same scramblers, and
         // only the text outside the crib tells them apart.
-        {"right rotor turning outside the crib", KeyOf(2, 4, 5, 0, "BUL", "BLZ", "AV BS CG DL FU HZ IN KM OW RX"),
-         testing::kGermanMessage, 28, false},
+        {"right rotor turning outside the crib",
+         KeyOf(2, 4, 5, 0, "BUL", "BLZ", "AV BS CG DL FU HZ IN KM OW RX"), testing::kGermanMessage,
+         28, false},
         // The middle rotor's 13th turn falls in the crib, and no double step comes in the whole
         // message: the search must try the crib without one.
         {"crib far into the message", kKey, twice, 330, true},
@@ -285,7 +289,8 @@ TEST(Codebreaker, StopsWhenAsked) {
 TEST(Codebreaker, NothingToTryWithoutRoomForTheCrib) {
     SearchOptions options;
     options.Crib = LettersOf("LANGERXMOTXPROBABLE");
-    const Codebreaker codebreaker(testing::StartupMachine().Catalogue, LettersOf("ABCDEF"), options);
+    const Codebreaker codebreaker(testing::StartupMachine().Catalogue, LettersOf("ABCDEF"),
+                                  options);
     EXPECT_EQ(codebreaker.UnitCount(), 0u);
 }
 

@@ -61,7 +61,8 @@ class CryptanalyseWindowTest : public QObject {
         f.Find<QLineEdit>("txtRotors")->setText("II IV V");
         f.Find<QComboBox>("cboReflecteur")->setCurrentIndex(1);
         f.Find<QLineEdit>("txtBagues")->setText("bul");
-        const std::string plain = analysis::TextOf(analysis::LettersOf(analysis::testing::kGermanMessage));
+        const std::string plain =
+            analysis::TextOf(analysis::LettersOf(analysis::testing::kGermanMessage));
         f.Find<QLineEdit>("txtCrib")->setText(QString::fromStdString(plain.substr(40, 20)));
         f.Find<QSpinBox>("spnCribAt")->setValue(40);
         f.Find<QSpinBox>("spnThreads")->setValue(2);
@@ -83,10 +84,13 @@ class CryptanalyseWindowTest : public QObject {
             QCOMPARE(machine.Position(slot), kKey.Positions[ControlIndex(slot)]);
         }
         for (int letter = 0; letter < kLetters; ++letter) {
-            QCOMPARE(static_cast<int>(machine.Plugboard[letter]), static_cast<int>(kKey.Plugs[letter]));
+            QCOMPARE(static_cast<int>(machine.Plugboard[letter]),
+                     static_cast<int>(kKey.Plugs[letter]));
         }
-        QCOMPARE(f.main.findChild<QLabel*>("Rotor_Window(2)")->text().trimmed(), QStringLiteral("B"));
-        QCOMPARE(f.main.findChild<QLabel*>("Rotor_Window(0)")->text().trimmed(), QStringLiteral("A"));
+        QCOMPARE(f.main.findChild<QLabel*>("Rotor_Window(2)")->text().trimmed(),
+                 QStringLiteral("B"));
+        QCOMPARE(f.main.findChild<QLabel*>("Rotor_Window(0)")->text().trimmed(),
+                 QStringLiteral("A"));
         QVERIFY(f.prompter.Texts().empty());
     }
 

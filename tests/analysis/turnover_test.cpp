@@ -1,10 +1,11 @@
+#include "analysis/turnover.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
 #include "analysis/climb.h"
-#include "analysis/turnover.h"
 #include "analysis/wheels.h"
 #include "analysis_fixtures.h"
 
@@ -25,10 +26,12 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
     const LanguageModel model = LoadLanguage(Language::German);
     std::mt19937 random(3);
     for (const int length : {60, 250}) {
-        const CrackKey key = testing::KeyOf(2, 4, 5, 1, "AAA", "CAB", "AV BS CG DL FU HZ IN KM OW RX");
+        const CrackKey key =
+            testing::KeyOf(2, 4, 5, 1, "AAA", "CAB", "AV BS CG DL FU HZ IN KM OW RX");
         std::vector<std::uint8_t> cipher(length);
         for (std::uint8_t& letter : cipher) letter = static_cast<std::uint8_t>(random() % kLetters);
-        const WheelSet wheels(machine.Catalogue, key.Rotors, machine.Catalogue.BuiltinReflectors[2]);
+        const WheelSet wheels(machine.Catalogue, key.Rotors,
+                              machine.Catalogue.BuiltinReflectors[2]);
         TurnoverScan scan(wheels, cipher);
         PlugClimber climber(cipher, model);
         std::vector<std::uint8_t> paths(cipher.size() * kLetters);
@@ -39,7 +42,8 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
             for (int after = -(length / kLetters + 1); after <= length / kLetters + 1; ++after) {
                 const Turnover turnover{first, after};
                 if (after != 0 && first + kLetters * (std::abs(after) - 1) + 1 >= length) continue;
-                SCOPED_TRACE(::testing::Message() << "length " << length << " first " << first << " after " << after);
+                SCOPED_TRACE(::testing::Message()
+                             << "length " << length << " first " << first << " after " << after);
                 CrackKey trial = key;
                 trial.Positions[kLeft] = static_cast<LetterIndex>(leftOffset);
                 trial.Rings[kLeft] = 0;
@@ -47,8 +51,10 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
                 EXPECT_EQ(Wrap(trial.Positions[kRight] - trial.Rings[kRight]), rightOffset);
                 // A left rotor one back starts the middle one back as well.
                 const int back1 = after < 0 ? 1 : 0;
-                EXPECT_EQ(Wrap(trial.Positions[kMiddle] - trial.Rings[kMiddle]), Wrap(middleOffset - back1));
-                EXPECT_EQ(Wrap(trial.Positions[kLeft] - trial.Rings[kLeft]), Wrap(leftOffset - back1));
+                EXPECT_EQ(Wrap(trial.Positions[kMiddle] - trial.Rings[kMiddle]),
+                          Wrap(middleOffset - back1));
+                EXPECT_EQ(Wrap(trial.Positions[kLeft] - trial.Rings[kLeft]),
+                          Wrap(leftOffset - back1));
                 const Turnover back = scan.Of(trial.Rings, trial.Positions);
                 EXPECT_EQ(back.First, first);
                 EXPECT_EQ(back.DoubleStepAfter, after);
@@ -56,9 +62,11 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
                 climber.SetPaths(paths.data());
                 const long machineCount = climber.Score(Measure::Coincidence, key.Plugs);
                 long scanned = 0;
-                scan.Best(middleOffset, rightOffset, key.Plugs, turnover, {false, false, false}, scanned);
+                scan.Best(middleOffset, rightOffset, key.Plugs, turnover, {false, false, false},
+                          scanned);
                 EXPECT_EQ(scanned, machineCount);
-                if (after == 0) bestWithoutDoubleStep = std::max(bestWithoutDoubleStep, machineCount);
+                if (after == 0)
+                    bestWithoutDoubleStep = std::max(bestWithoutDoubleStep, machineCount);
             }
         }
         // The scans update their counts letter by letter: what they report for the turnover
@@ -66,7 +74,8 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
         // at least the best without one.
         for (const Turnover start : {Turnover{0, 0}, Turnover{9, 1}, Turnover{17, -1}}) {
             long found = 0;
-            const Turnover picked = scan.Best(middleOffset, rightOffset, key.Plugs, start, {}, found);
+            const Turnover picked =
+                scan.Best(middleOffset, rightOffset, key.Plugs, start, {}, found);
             CrackKey trial = key;
             trial.Positions[kLeft] = static_cast<LetterIndex>(leftOffset);
             trial.Rings[kLeft] = 0;

@@ -1,7 +1,8 @@
+#include "analysis/wheels.h"
+
 #include <gtest/gtest.h>
 
 #include "analysis/climb.h"
-#include "analysis/wheels.h"
 #include "analysis_fixtures.h"
 
 namespace vexmal::analysis {
@@ -15,7 +16,7 @@ using testing::KeyOf;
 TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
     const std::vector<CrackKey> keys{
         KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX"),
-        KeyOf(1, 2, 3, 1, "AAA", "ADU", ""),    // double step of the middle rotor at once
+        KeyOf(1, 2, 3, 1, "AAA", "ADU", ""),       // double step of the middle rotor at once
         KeyOf(5, 1, 4, 0, "ZZZ", "QEJ", "QW ER"),  // middle rotor one before its notch
         KeyOf(3, 5, 2, 1, "MAQ", "XZD", "AZ"),
     };
@@ -54,11 +55,14 @@ TEST(PlugClimber, CoincidenceClimbEndsOnTheCountOfItsText) {
     for (const char* positions : {"BLA", "QEJ", "BLA"}) {
         SCOPED_TRACE(positions);
         CrackKey trial = key;
-        for (int n = 0; n < 3; ++n) trial.Positions[n] = static_cast<LetterIndex>(positions[n] - 'A');
-        wheels.FillPaths(trial.Rings, trial.Positions, static_cast<int>(cipher.size()), paths.data());
+        for (int n = 0; n < 3; ++n)
+            trial.Positions[n] = static_cast<LetterIndex>(positions[n] - 'A');
+        wheels.FillPaths(trial.Rings, trial.Positions, static_cast<int>(cipher.size()),
+                         paths.data());
         climber.SetPaths(paths.data());
         Plugboard plugs = KeyOf(1, 2, 3, 0, "AAA", "AAA", "AV QW ER").Plugs;
-        const long climbed = climber.Climb(Measure::Coincidence, plugs, locked, order, 3, Moves::Full);
+        const long climbed =
+            climber.Climb(Measure::Coincidence, plugs, locked, order, 3, Moves::Full);
         EXPECT_EQ(climbed, climber.Score(Measure::Coincidence, plugs));
         EXPECT_EQ(plugs[0], 21);
     }
@@ -83,14 +87,16 @@ TEST(PlugClimber, CoincidenceClimbOfATextTooLongForItsCounts) {
     Plugboard plugs = IdentityPlugboard();
     const long start = climber.SteepestSteps(plugs, LetterSet{}, 2);
     EXPECT_EQ(start, climber.Score(Measure::Coincidence, IdentityPlugboard()));
-    const long climbed = climber.Climb(Measure::Coincidence, plugs, LetterSet{}, order, 1, Moves::Light);
+    const long climbed =
+        climber.Climb(Measure::Coincidence, plugs, LetterSet{}, order, 1, Moves::Light);
     EXPECT_GT(climbed, start);
     EXPECT_EQ(climbed, climber.Score(Measure::Coincidence, plugs));
 }
 
 TEST(KeyLine, HasTheEncipherOptionsInOrder) {
-    EXPECT_EQ(KeyLine(KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG")),
-              "--rotors \"II IV V\" --reflector B --rings BUL --plugs \"AV BS CG\" --positions BLA");
+    EXPECT_EQ(
+        KeyLine(KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG")),
+        "--rotors \"II IV V\" --reflector B --rings BUL --plugs \"AV BS CG\" --positions BLA");
     EXPECT_EQ(KeyLine(KeyOf(1, 2, 3, 1, "AAA", "ZZZ", "")),
               "--rotors \"I II III\" --reflector C --rings AAA --plugs \"\" --positions ZZZ");
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -16,8 +15,10 @@ namespace {
 constexpr const char* kPlain =
     "ANXDASXOBERKOMMANDOXDERXHEERESGRUPPEXSUEDXFEINDLICHEXPANZERVERBAENDEXSTEHENXOESTLICHX"
     "DESXFLUSSESXBEREITXZUMXANGRIFFXERBITTEXSOFORTIGEXVERSTAERKUNGXDURCHXDIEXDRITTEX";
-const std::vector<std::string> kKey{"--rotors", "II IV V", "--reflector", "C", "--rings", "BUL",
-                                    "--plugs", "AV BS CG DL FU HZ IN KM OW RX", "--positions", "BLA"};
+const std::vector<std::string> kKey{
+    "--rotors",    "II IV V", "--reflector", "C",
+    "--rings",     "BUL",     "--plugs",     "AV BS CG DL FU HZ IN KM OW RX",
+    "--positions", "BLA"};
 
 std::string CipherText() {
     std::vector<std::string> arguments{"encipher"};
@@ -52,9 +53,9 @@ std::vector<std::string> Words(const std::string& line) {
 TEST(Crack, KeyLineEnciphersBackToTheText) {
     const testing::TempFolder folder;
     const std::string cipher = folder.Write("message.txt", CipherText()).string();
-    const CliRun run = RunCli({"crack", "--quiet", "--rotors", "II IV V", "--reflector", "C",
-                               "--rings", "BUL", "--crib", "FEINDLICHEXPANZERVER", "--crib-at",
-                               "42", "--threads", "2", cipher});
+    const CliRun run =
+        RunCli({"crack", "--quiet", "--rotors", "II IV V", "--reflector", "C", "--rings", "BUL",
+                "--crib", "FEINDLICHEXPANZERVER", "--crib-at", "42", "--threads", "2", cipher});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     const std::size_t lineEnd = run.Out.find('\n');
@@ -112,9 +113,10 @@ TEST(Crack, NoPlausibleKeyExitsWithOne) {
 // Under a time limit, a pass that ends without a plausible key starts another with the next
 // seed until the time is up; the best try of all passes is written.
 TEST(Crack, TimeLimitRunsFurtherPassesWithoutAPlausibleKey) {
-    const CliRun run = RunCli({"crack", "--time-limit", "2", "--threads", "2", "--rotors", "I II III",
-                               "--reflector", "B", "--rings", "AAA", "--positions", "AA?", "-"},
-                              "HSRELTPUSCTAPIRHGWPRRPMUEHUEQMXAVYCFYSBJYAIPTXMWZNMXZSOELDBE");
+    const CliRun run =
+        RunCli({"crack", "--time-limit", "2", "--threads", "2", "--rotors", "I II III",
+                "--reflector", "B", "--rings", "AAA", "--positions", "AA?", "-"},
+               "HSRELTPUSCTAPIRHGWPRRPMUEHUEQMXAVYCFYSBJYAIPTXMWZNMXZSOELDBE");
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Out.rfind("--rotors \"I II III\" --reflector B --rings AAA", 0), 0u) << run.Out;
     EXPECT_NE(run.Err.find("passe 2 "), std::string::npos) << run.Err;
@@ -125,16 +127,19 @@ TEST(Crack, TimeLimitRunsFurtherPassesWithoutAPlausibleKey) {
 TEST(Crack, ShardsUnderGnuParallelMergeToTheWholeSearch) {
     const testing::TempFolder folder;
     const std::string cipher = folder.Write("message.txt", CipherText()).string();
-    const std::string search = std::string(" crack --quiet --threads 1 --rotors 'II IV V' --rings BUL") +
-                               " --crib VERSTAERKUNG --crib-at 134 " + cipher;
-    const CliRun whole = RunCli({"crack", "--quiet", "--threads", "1", "--rotors", "II IV V",
-                                 "--rings", "BUL", "--crib", "VERSTAERKUNG", "--crib-at", "134", cipher});
+    const std::string search =
+        std::string(" crack --quiet --threads 1 --rotors 'II IV V' --rings BUL") +
+        " --crib VERSTAERKUNG --crib-at 134 " + cipher;
+    const CliRun whole =
+        RunCli({"crack", "--quiet", "--threads", "1", "--rotors", "II IV V", "--rings", "BUL",
+                "--crib", "VERSTAERKUNG", "--crib-at", "134", cipher});
     ASSERT_EQ(whole.ExitCode, 0) << whole.Err;
 
     const std::string parts = folder.Path().string();
-    const std::string command = "seq 1 4 | parallel --will-cite -j 4 '" VEXMAL_CLI +
-                                std::string(search).replace(search.find("'II IV V'"), 9, "\"II IV V\"") +
-                                " --shard {}/4 > " + parts + "/part{}.txt'";
+    const std::string command =
+        "seq 1 4 | parallel --will-cite -j 4 '" VEXMAL_CLI +
+        std::string(search).replace(search.find("'II IV V'"), 9, "\"II IV V\"") +
+        " --shard {}/4 > " + parts + "/part{}.txt'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     // parallel's code counts the shards that found no plausible key; 127 means it is missing.

@@ -217,7 +217,8 @@ TEST(CliKeyFiles, ConvertWritesWhatTheProgramWrites) {
         RunCli({"convert", eni, "-o", (folder.Path() / "day.ini").string()});
     EXPECT_EQ(toIni.ExitCode, 0) << toIni.Err;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "day.ini"));
-    EXPECT_EQ(ReadFileBytes(folder.Path() / "ENIGMA3S.INI", kTextFileSizeLimit).Bytes, IniKeyBytes(Loaded(eni)));
+    EXPECT_EQ(ReadFileBytes(folder.Path() / "ENIGMA3S.INI", kTextFileSizeLimit).Bytes,
+              IniKeyBytes(Loaded(eni)));
 
     // An existing file is replaced only with --force.
     const std::string vmk = folder.Write("day.vmk", "old").string();
@@ -340,7 +341,9 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
         {{"convert", "-", "-o", "-", "--format", "eni"},
          complete,
          std::string("vexmal-cli: ") + kCustomInEniMessage + "\n"},
-        {{"showkey", "-"}, std::string(20000, 'x'), "vexmal-cli: entrée standard : Fichier trop grand : au plus 16 Kio"},
+        {{"showkey", "-"},
+         std::string(20000, 'x'),
+         "vexmal-cli: entrée standard : Fichier trop grand : au plus 16 Kio"},
     };
     for (const auto& c : failures) {
         const cli_testing::CliRun run = RunCli(c.Arguments, c.Input);

@@ -12,10 +12,10 @@ namespace {
 using cli_testing::RunCli;
 
 // A message of November 1942 and its key, the thin wheel first.
-const std::vector<std::string> kM4Key{"--model",     "M4",     "--rotors",  "Beta II IV I",
-                                      "--reflector", "B-thin", "--rings",   "AAAV",
-                                      "--plugs",     "AT BL DF GJ HM NW OP QY RZ VX",
-                                      "--positions", "VJNA"};
+const std::vector<std::string> kM4Key{
+    "--model",     "M4",      "--rotors", "Beta II IV I", "--reflector",
+    "B-thin",      "--rings", "AAAV",     "--plugs",      "AT BL DF GJ HM NW OP QY RZ VX",
+    "--positions", "VJNA"};
 constexpr const char* kM4Cipher =
     "NCZWVUSXPNYMINHZXMQXSFWXWLKJAHSHNMCOCCAKUQPMKCSMHKSEINJUSBLKIOSXCKUBHMLLXCSJUSRRDVKOHULX"
     "WCCBGVLIYXEOAHXRHKKFVDREWEZLXOBAFGYUJQUKGRTVUKAMEURBVEKSUHHVOYHABCJWMAKLFKLMYFVNRIZRVVRT"
@@ -45,9 +45,11 @@ TEST(CliModels, GenuineMessagesDecipher) {
         {"M3, rings as numbers",
          {"--model", "m3", "--rotors", "III VI VIII", "--rings", "01 08 13", "--plugs",
           "AN EZ HK IJ LR MQ OT PV SW UX", "--positions", "UZV"},
-         "YKAE NZAP MSCH ZBFO CUVM RMDP YCOF HADZ IZME FXTH FLOL PZLF GGBO TGOX GRET DWTJ IQHL MXVJ "
+         "YKAE NZAP MSCH ZBFO CUVM RMDP YCOF HADZ IZME FXTH FLOL PZLF GGBO TGOX GRET DWTJ IQHL "
+         "MXVJ "
          "WKZU ASTR",
-         "STEUEREJTANAFJORDJANSTANDORTQUAAACCCVIERNEUNNEUNZWOFAHRTZWONULSMXXSCHARNHORSTHCO", "VGX"},
+         "STEUEREJTANAFJORDJANSTANDORTQUAAACCCVIERNEUNNEUNZWOFAHRTZWONULSMXXSCHARNHORSTHCO",
+         "VGX"},
     };
     for (const auto& c : cases) {
         const cli_testing::CliRun run =
@@ -77,10 +79,9 @@ TEST(CliModels, KeyFileHoldsTheKeyAndShowkeyReadsIt) {
     EXPECT_EQ(fromFile.Out, std::string(kM4Plain) + "\n") << fromFile.Err;
 
     // Options change a key read from the file; standard input reads one with --format vmm.
-    const cli_testing::CliRun changed =
-        RunCli({"showkey", "-", "--format", "vmm", "--rotors", "Gamma VIII VII VI", "--positions",
-                "ZZZZ"},
-               ReadFileBytes(key, kKeyFileSizeLimit).Bytes);
+    const cli_testing::CliRun changed = RunCli(
+        {"showkey", "-", "--format", "vmm", "--rotors", "Gamma VIII VII VI", "--positions", "ZZZZ"},
+        ReadFileBytes(key, kKeyFileSizeLimit).Bytes);
     EXPECT_NE(changed.Out.find("Rotors : Gamma VIII VII VI\nBagues : A A A V\nPositions : Z Z Z Z"),
               std::string::npos)
         << changed.Out << changed.Err;
@@ -91,7 +92,8 @@ TEST(CliModels, KeyFileHoldsTheKeyAndShowkeyReadsIt) {
     const std::string again = (folder.Path() / "again.vmm").string();
     EXPECT_EQ(RunCli({"convert", key, "-o", key}).ExitCode, 1);  // exists, no --force
     ASSERT_EQ(RunCli({"convert", key, "-o", again}).ExitCode, 0);
-    EXPECT_EQ(ReadFileBytes(again, kKeyFileSizeLimit).Bytes, ReadFileBytes(key, kKeyFileSizeLimit).Bytes);
+    EXPECT_EQ(ReadFileBytes(again, kKeyFileSizeLimit).Bytes,
+              ReadFileBytes(key, kKeyFileSizeLimit).Bytes);
 }
 
 TEST(CliModels, ReflectorsAAndDOnTheWindowsMachine) {
@@ -111,7 +113,8 @@ TEST(CliModels, ReflectorsAAndDOnTheWindowsMachine) {
     for (const std::vector<std::string>& key :
          {std::vector<std::string>{"--key", dKey},
           std::vector<std::string>{"--reflector", "A", "--positions", "QEV"}}) {
-        const cli_testing::CliRun cipher = RunCli(Joined(Joined({"encipher"}, key), kOneLine), plain);
+        const cli_testing::CliRun cipher =
+            RunCli(Joined(Joined({"encipher"}, key), kOneLine), plain);
         ASSERT_EQ(cipher.ExitCode, 0) << cipher.Err;
         EXPECT_NE(cipher.Out, plain + "\n");
         const cli_testing::CliRun back =
@@ -141,8 +144,9 @@ TEST(CliModels, EnigmaIByNameIsTheMachineOfToday) {
     // An M4 with its thin wheel at A beside B thin reads the M3's traffic.
     const cli_testing::CliRun m3 = RunCli(
         {"encipher", "--model", "M3", "--rotors", "VII II VI", "--positions", "QRS"}, "HALLO");
-    const cli_testing::CliRun m4 = RunCli(
-        {"encipher", "--model", "M4", "--rotors", "Beta VII II VI", "--positions", "AQRS"}, "HALLO");
+    const cli_testing::CliRun m4 =
+        RunCli({"encipher", "--model", "M4", "--rotors", "Beta VII II VI", "--positions", "AQRS"},
+               "HALLO");
     EXPECT_EQ(m4.Out, m3.Out) << m4.Err;
 }
 
@@ -162,11 +166,12 @@ TEST(CliModels, CreatedModelKeysFollowThePasswordAndReadBack) {
 
 TEST(CliModels, BadKeyFilesAreInputFailuresThatNameTheLine) {
     const testing::TempFolder folder;
-    const std::string key = folder
-                                .Write("bad.vmm",
-                                       "VEXMAL-CLE-MODELE 1\r\nmodele=M3\r\nrotors=Beta I II III\r\n"
-                                       "bagues=AAA\r\npositions=AAA\r\nreflecteur=B\r\n")
-                                .string();
+    const std::string key =
+        folder
+            .Write("bad.vmm",
+                   "VEXMAL-CLE-MODELE 1\r\nmodele=M3\r\nrotors=Beta I II III\r\n"
+                   "bagues=AAA\r\npositions=AAA\r\nreflecteur=B\r\n")
+            .string();
     const cli_testing::CliRun run = RunCli({"showkey", key});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Out, "");

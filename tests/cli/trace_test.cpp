@@ -43,17 +43,16 @@ TEST(CliTrace, AgreesWithEncipher) {
         {"--rotors", "I II III", "--positions", "ADU"},  // through the double step
         {"--model", "M3", "--rotors", "VI VIII VII", "--rings", "CXM", "--positions", "ZYM",
          "--plugs", "AT BL"},
-        {"--model", "M4", "--rotors", "Gamma VII V I", "--reflector", "C-thin", "--rings",
-         "DAXF", "--positions", "RZMY", "--plugs", "QW ER"},
-        {"--reflector", "D", "--ukwd", "AC DK EM FG HJ IL NQ PR SU TV WX YZ", "--positions",
-         "QEV"},
+        {"--model", "M4", "--rotors", "Gamma VII V I", "--reflector", "C-thin", "--rings", "DAXF",
+         "--positions", "RZMY", "--plugs", "QW ER"},
+        {"--reflector", "D", "--ukwd", "AC DK EM FG HJ IL NQ PR SU TV WX YZ", "--positions", "QEV"},
     };
     for (const auto& key : keys) {
         const std::string name = key[1] + " " + key[3];
         const cli_testing::CliRun trace = RunCli(Joined({"trace"}, key), text);
         ASSERT_EQ(trace.ExitCode, 0) << name << trace.Err;
-        const cli_testing::CliRun encipher = RunCli(
-            Joined(Joined({"encipher", "--end-positions", "--groups", "0"}, key), {}), text);
+        const cli_testing::CliRun encipher =
+            RunCli(Joined(Joined({"encipher", "--end-positions", "--groups", "0"}, key), {}), text);
         ASSERT_EQ(encipher.ExitCode, 0) << name << encipher.Err;
         const std::vector<std::string> lines = Lines(trace.Out);
         std::string lamps;

@@ -77,7 +77,8 @@ TEST_F(FileCommands, BadOrMissingFilesAreReportedAndChangeNothing) {
         {"Rotor", folder_.Path() / "absent.rot", "Impossible d'ouvrir le fichier"},
         {"Plaintext_Laden", folder_.Path() / "absent.txt", "Impossible d'ouvrir le fichier"},
         {"Plaintext_Laden", "/dev/zero", FileReadMessage(FileReadStatus::NotRegularFile, 0)},
-        {"Reflektor", folder_.Path() / "pipe.ref", FileReadMessage(FileReadStatus::NotRegularFile, 0)},
+        {"Reflektor", folder_.Path() / "pipe.ref",
+         FileReadMessage(FileReadStatus::NotRegularFile, 0)},
         {"Rotor", folder_.Write("big.rot", std::string(kComponentFileSizeLimit + 1, 'A')),
          "Fichier trop grand : au plus 16 Kio pour ce genre de fichier"},
         {"Plaintext_Laden", folder_.Write("big.txt", std::string(kTextFileSizeLimit + 1, 'A')),
@@ -163,7 +164,8 @@ TEST_F(FileCommands, WritingWithoutPathOrBytesOrFolder) {
 
     EXPECT_EQ(WriteChosenFile(prompt_, (folder_.Path() / "gone" / "a.txt").string(), "x"),
               WriteOutcome::Failed);
-    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Impossible de créer le fichier : dossier introuvable"});
+    EXPECT_EQ(prompt_.Texts(),
+              std::vector<std::string>{"Impossible de créer le fichier : dossier introuvable"});
 }
 
 }  // namespace

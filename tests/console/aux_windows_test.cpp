@@ -1,3 +1,5 @@
+#include "console/aux_windows.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -5,14 +7,13 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "console/aux_windows.h"
 #include "console/help_viewer.h"
 
 namespace vexmal {
 
 class AuxWindowsTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void requirementsShowTheirTextAndFocusOk() {
         frmRequirements window(nullptr);
         window.show();
@@ -45,8 +46,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showsMain");
         QTest::addColumn<bool>("escapeCloses");
         QTest::newRow("rotor") << int(MachinePart::Rotor) << "Un rotor" << true << false;
-        QTest::newRow("reflector") << int(MachinePart::Reflector) << "Un réflecteur" << true << true;
-        QTest::newRow("entry") << int(MachinePart::EntryWheel) << "Entrée des rotors" << false << true;
+        QTest::newRow("reflector")
+            << int(MachinePart::Reflector) << "Un réflecteur" << true << true;
+        QTest::newRow("entry") << int(MachinePart::EntryWheel) << "Entrée des rotors" << false
+                               << true;
     }
     void partWindowsAndTheMainWindowsVisibility() {
         QFETCH(int, part);
@@ -72,7 +75,8 @@ private Q_SLOTS:
         QCOMPARE(FindHelpFile(program.path(), data.path()), QString());
         QFile dataHelp(data.filePath(kHelpFileName));
         QVERIFY(dataHelp.open(QIODevice::WriteOnly));
-        dataHelp.write("<html><body><h1>Sommaire</h1><a href=\"aide/page.html\">Page</a></body></html>");
+        dataHelp.write(
+            "<html><body><h1>Sommaire</h1><a href=\"aide/page.html\">Page</a></body></html>");
         dataHelp.close();
         QCOMPARE(FindHelpFile(program.path(), data.path()), data.filePath(kHelpFileName));
         QFile programHelp(program.filePath(kHelpFileName));

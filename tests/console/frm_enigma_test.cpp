@@ -1,21 +1,22 @@
+#include "console/frm_enigma.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QToolTip>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
-#include <set>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
+#include <set>
 
-#include "console/frm_enigma.h"
-#include "console/text_panes.h"
 #include "components/text_files.h"
+#include "console/text_panes.h"
 #include "core/codepage.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
@@ -72,7 +73,7 @@ bool AnyLampOrKeyShown(frmEnigma& window) {
 
 class FrmEnigmaTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void startsAtItsSizeWithTheMenuInOrder() {
         Fixture f;
         QCOMPARE(f.window.windowTitle(), QString("Simulateur Enigma"));
@@ -116,17 +117,20 @@ private Q_SLOTS:
     void aHeldKeyIsOneKeyPressWhenTheRepeatIsNotFlagged_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pauseMs");       // between each release and the next press
+        QTest::addColumn<int>("pauseMs");  // between each release and the next press
         QTest::addColumn<bool>("sameTimestamp");
         QTest::addColumn<bool>("litWhileHeld");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("rotors");
-        QTest::newRow("letter") << int(Qt::Key_Q) << "q" << 0 << true << true << "Q" << " A A B";
+        QTest::newRow("letter") << int(Qt::Key_Q) << "q" << 0 << true << true << "Q"
+                                << " A A B";
         QTest::newRow("pair split by a busy window")
-            << int(Qt::Key_Q) << "q" << 120 << true << false << "Q" << " A A B";
-        QTest::newRow("rotor digit") << int(Qt::Key_9) << "9" << 0 << true << false << "" << " A A B";
-        QTest::newRow("rotor function key")
-            << int(Qt::Key_F2) << "" << 0 << true << false << "" << " B A A";
+            << int(Qt::Key_Q) << "q" << 120 << true << false << "Q"
+            << " A A B";
+        QTest::newRow("rotor digit") << int(Qt::Key_9) << "9" << 0 << true << false << ""
+                                     << " A A B";
+        QTest::newRow("rotor function key") << int(Qt::Key_F2) << "" << 0 << true << false << ""
+                                            << " B A A";
         QTest::newRow("real presses") << int(Qt::Key_Q) << "q" << 0 << false << false << "QQQQ"
                                       << " A A E";
     }
@@ -166,7 +170,8 @@ private Q_SLOTS:
         SendTimedKey(f.Bild(), QEvent::KeyPress, Qt::Key_Shift, "", 5000, Qt::ShiftModifier);
         SendTimedKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "Q", 5010, Qt::ShiftModifier);
         SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Shift, "", 5100);
-        for (int repeat = 0; repeat < 3; ++repeat) SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "q", true);
+        for (int repeat = 0; repeat < 3; ++repeat)
+            SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "q", true);
         SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Q, "q", 5400);
         QTRY_VERIFY(!AnyLampOrKeyShown(f.window));
         QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
@@ -190,13 +195,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("rotors");
-        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << "q" << int(Qt::AltModifier) << "" << " A A A";
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << "q" << int(Qt::AltModifier) << ""
+                               << " A A A";
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << "q" << int(Qt::ControlModifier) << ""
                                 << " A A A";
-        QTest::newRow("Meta+Q") << int(Qt::Key_Q) << "q" << int(Qt::MetaModifier) << "" << " A A A";
-        QTest::newRow("Ctrl+Alt+Q") << int(Qt::Key_Q) << "q"
-                                    << int(Qt::ControlModifier | Qt::AltModifier) << "" << " A A A";
-        QTest::newRow("Alt+9") << int(Qt::Key_9) << "9" << int(Qt::AltModifier) << "" << " A A A";
+        QTest::newRow("Meta+Q") << int(Qt::Key_Q) << "q" << int(Qt::MetaModifier) << ""
+                                << " A A A";
+        QTest::newRow("Ctrl+Alt+Q")
+            << int(Qt::Key_Q) << "q" << int(Qt::ControlModifier | Qt::AltModifier) << ""
+            << " A A A";
+        QTest::newRow("Alt+9") << int(Qt::Key_9) << "9" << int(Qt::AltModifier) << ""
+                               << " A A A";
         QTest::newRow("Ctrl+F2") << int(Qt::Key_F2) << "" << int(Qt::ControlModifier) << ""
                                  << " A A A";
         QTest::newRow("Shift+Q types") << int(Qt::Key_Q) << "Q" << int(Qt::ShiftModifier) << "Q"
@@ -237,9 +246,10 @@ private Q_SLOTS:
         f.state.Machine.Position(RotorSlot::Right) = 0;
         QTest::keyClick(f.Bild(), Qt::Key_Backspace);
         QCOMPARE(f.Text("LabelCyphertext"), QString());
-        QCOMPARE(f.prompter.Texts(),
-                 std::vector<std::string>{
-                     "Erreur dans le retour arrière d'un rotor. Le mieux est de quitter le logiciel!!"});
+        QCOMPARE(
+            f.prompter.Texts(),
+            std::vector<std::string>{
+                "Erreur dans le retour arrière d'un rotor. Le mieux est de quitter le logiciel!!"});
     }
 
     void shortcutsAreCommandsNotClipboard() {
@@ -334,11 +344,16 @@ private Q_SLOTS:
     void aPlaybackEndedByAFileCommandGivesThePointerBack_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("button");  // in the "Simulation lente ?" window, if any
-        QTest::newRow("new text, Oui, cancelled") << "mnuLoadPian" << "cmdYes";
-        QTest::newRow("new text, Non, cancelled") << "mnuLoadPian" << "cmdNo";
-        QTest::newRow("new text, Annuler") << "mnuLoadPian" << "cmdCancel";
-        QTest::newRow("plain text saved") << "mnuSavePlain" << "";
-        QTest::newRow("key loaded") << "mnuLoadKey" << "";
+        QTest::newRow("new text, Oui, cancelled") << "mnuLoadPian"
+                                                  << "cmdYes";
+        QTest::newRow("new text, Non, cancelled") << "mnuLoadPian"
+                                                  << "cmdNo";
+        QTest::newRow("new text, Annuler") << "mnuLoadPian"
+                                           << "cmdCancel";
+        QTest::newRow("plain text saved") << "mnuSavePlain"
+                                          << "";
+        QTest::newRow("key loaded") << "mnuLoadKey"
+                                    << "";
     }
     void aPlaybackEndedByAFileCommandGivesThePointerBack() {
         QFETCH(QString, item);
@@ -373,18 +388,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("modal");
-        QTest::newRow("rotors") << "mnuEinstllOrder" << "frmSelectRotors" << false;
-        QTest::newRow("reflector") << "mnuEinstellRefl" << "frmSelectReflektor" << false;
-        QTest::newRow("positions") << "mnuSet" << "frmRotorPos" << false;
-        QTest::newRow("rotor editor") << "mnuDefineRotor" << "frmNewRotor" << false;
-        QTest::newRow("reflector editor") << "mnuDefineReflektor" << "frmNewReflektor" << false;
-        QTest::newRow("create key") << "mnuCreateKey" << "frmCreateDailyKey" << false;
-        QTest::newRow("import") << "mnuImportKey" << "frmImportKey" << false;
-        QTest::newRow("plugboard") << "mnuEinstellSteckerb" << "frmSteckerbrett" << true;
-        QTest::newRow("view key") << "mnuViewKey" << "frmViewKey" << true;
-        QTest::newRow("about") << "mnuÜber" << "FrmInfo" << true;
-        QTest::newRow("requirements") << "mnurequ" << "frmRequirements" << true;
-        QTest::newRow("load rotor") << "mnuLoadRotor" << "frmOpenDialog" << true;
+        QTest::newRow("rotors") << "mnuEinstllOrder"
+                                << "frmSelectRotors" << false;
+        QTest::newRow("reflector") << "mnuEinstellRefl"
+                                   << "frmSelectReflektor" << false;
+        QTest::newRow("positions") << "mnuSet"
+                                   << "frmRotorPos" << false;
+        QTest::newRow("rotor editor") << "mnuDefineRotor"
+                                      << "frmNewRotor" << false;
+        QTest::newRow("reflector editor") << "mnuDefineReflektor"
+                                          << "frmNewReflektor" << false;
+        QTest::newRow("create key") << "mnuCreateKey"
+                                    << "frmCreateDailyKey" << false;
+        QTest::newRow("import") << "mnuImportKey"
+                                << "frmImportKey" << false;
+        QTest::newRow("plugboard") << "mnuEinstellSteckerb"
+                                   << "frmSteckerbrett" << true;
+        QTest::newRow("view key") << "mnuViewKey"
+                                  << "frmViewKey" << true;
+        QTest::newRow("about") << "mnuÜber"
+                               << "FrmInfo" << true;
+        QTest::newRow("requirements") << "mnurequ"
+                                      << "frmRequirements" << true;
+        QTest::newRow("load rotor") << "mnuLoadRotor"
+                                    << "frmOpenDialog" << true;
     }
     void everyMenuItemOpensItsWindow() {
         QFETCH(QString, item);
@@ -551,8 +578,7 @@ private Q_SLOTS:
         QCOMPARE(f.Text("LabelPlaintext"), QString("VIVE LA MACHINE DE\nCHIFFRE ENIGMAA"));
         QTest::mouseClick(f.window.findChild<QPushButton*>("cmdLöschen(0)"), Qt::LeftButton);
         f.Type((std::string(30, 'r') + " fin").c_str());
-        QCOMPARE(f.Text("LabelPlaintext"),
-                 QString(24, 'R') + "\n" + QString(6, 'R') + " FIN");
+        QCOMPARE(f.Text("LabelPlaintext"), QString(24, 'R') + "\n" + QString(6, 'R') + " FIN");
         QCOMPARE(f.window.Panes().WholeText(0), f.Text("LabelPlaintext"));
     }
 
@@ -593,7 +619,8 @@ private Q_SLOTS:
         QClipboard* clipboard = QGuiApplication::clipboard();
         // Nothing selected: the whole text in the pane's lines and groups.
         f.window.Panes().Copy(1);
-        QCOMPARE(clipboard->text(), QString::fromStdString(f.state.Console.CipherDisplay).insert(24, '\n'));
+        QCOMPARE(clipboard->text(),
+                 QString::fromStdString(f.state.Console.CipherDisplay).insert(24, '\n'));
         // A part selected with the mouse: that part.
         const QPoint start(cipher->margin() + 3, cipher->margin() + 5);
         QTest::mousePress(cipher, Qt::LeftButton, {}, start);
@@ -623,7 +650,8 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText("abc");
         for (int k = 0; k < 2; ++k) {
             auto* pane = f.window.findChild<QLabel*>(k == 0 ? "LabelPlaintext" : "LabelCyphertext");
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), pane->mapToGlobal(QPoint(10, 10)));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                    pane->mapToGlobal(QPoint(10, 10)));
             QApplication::sendEvent(pane, &event);
             QMenu* menu = f.window.Panes().ContextMenu(k);
             QTRY_VERIFY(menu->isVisible());
@@ -631,8 +659,9 @@ private Q_SLOTS:
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator()) items << action->text();
             }
-            QCOMPARE(items, k == 0 ? QStringList({"Copier", "Tout sélectionner", "Coller et chiffrer"})
-                                   : QStringList({"Copier", "Tout sélectionner"}));
+            QCOMPARE(items, k == 0
+                                ? QStringList({"Copier", "Tout sélectionner", "Coller et chiffrer"})
+                                : QStringList({"Copier", "Tout sélectionner"}));
             menu->hide();
         }
     }
@@ -673,7 +702,8 @@ private Q_SLOTS:
         QCOMPARE(pasted.RotorWindows(), played.RotorWindows());
         QCOMPARE(pasted.state.Console.PlaybackMode, std::string("j"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
-        if (text.startsWith("  Hello")) QCOMPARE(pasted.state.Console.PlainRaw, std::string("HELLOWORLDTATFINAL"));
+        if (text.startsWith("  Hello"))
+            QCOMPARE(pasted.state.Console.PlainRaw, std::string("HELLOWORLDTATFINAL"));
     }
 
     void theThumbwheelsTurnTheirRotorByDragAndWheel() {
@@ -758,15 +788,24 @@ private Q_SLOTS:
     void everyDrawnControlHasAFrenchHint_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("+") << "Rotor_up(0)" << "Avancer le rotor droit d'une lettre";
-        QTest::newRow("-") << "Rotor_down(2)" << "Reculer le rotor gauche d'une lettre";
-        QTest::newRow("window") << "Rotor_Window(1)" << "Position du rotor du milieu";
-        QTest::newRow("wheel") << "Rotor_Wheel(1)" << "Molette du rotor du milieu";
-        QTest::newRow("lock") << "picSchlossRechts" << "Ouvrir la machine";
-        QTest::newRow("open machine") << "PicEnigma_offen" << "Refermer la machine";
-        QTest::newRow("rotors") << "PicRotor" << "Les rotors";
-        QTest::newRow("reflector") << "PicReflektor" << "Le réflecteur";
-        QTest::newRow("entry") << "PicAnfangspermutation" << "L'entrée des rotors";
+        QTest::newRow("+") << "Rotor_up(0)"
+                           << "Avancer le rotor droit d'une lettre";
+        QTest::newRow("-") << "Rotor_down(2)"
+                           << "Reculer le rotor gauche d'une lettre";
+        QTest::newRow("window") << "Rotor_Window(1)"
+                                << "Position du rotor du milieu";
+        QTest::newRow("wheel") << "Rotor_Wheel(1)"
+                               << "Molette du rotor du milieu";
+        QTest::newRow("lock") << "picSchlossRechts"
+                              << "Ouvrir la machine";
+        QTest::newRow("open machine") << "PicEnigma_offen"
+                                      << "Refermer la machine";
+        QTest::newRow("rotors") << "PicRotor"
+                                << "Les rotors";
+        QTest::newRow("reflector") << "PicReflektor"
+                                   << "Le réflecteur";
+        QTest::newRow("entry") << "PicAnfangspermutation"
+                               << "L'entrée des rotors";
     }
     void everyDrawnControlHasAFrenchHint() {
         QFETCH(QString, control);
@@ -778,7 +817,8 @@ private Q_SLOTS:
     void theDrawingHintsItsKeysLampsQuitPlateAndPlugboard() {
         Fixture f;
         const auto hintAt = [&](int x, int y) {
-            QHelpEvent event(QEvent::ToolTip, f.AtTwips(x, y), f.Drawing()->mapToGlobal(f.AtTwips(x, y)));
+            QHelpEvent event(QEvent::ToolTip, f.AtTwips(x, y),
+                             f.Drawing()->mapToGlobal(f.AtTwips(x, y)));
             QApplication::sendEvent(f.Drawing(), &event);
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };

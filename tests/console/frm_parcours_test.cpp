@@ -1,19 +1,20 @@
+#include "console/frm_parcours.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTimeLine>
+#include <QTimer>
 #include <QtTest>
 #include <random>
 
 #include "console/frm_enigma.h"
-#include "console/frm_parcours.h"
 #include "console/playback.h"
 #include "core/models.h"
 #include "core/signal_path.h"
@@ -36,18 +37,22 @@ struct Fixture {
         if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
         window.MenuAction("mnuParcours")->trigger();
         parcours = window.findChild<frmParcours*>("frmParcours");
-        if (parcours == nullptr || !QTest::qWaitForWindowExposed(parcours)) qWarning("no frmParcours");
+        if (parcours == nullptr || !QTest::qWaitForWindowExposed(parcours))
+            qWarning("no frmParcours");
     }
     QWidget* Bild() const { return window.findChild<QWidget*>("Bild"); }
     QWidget* View() const { return parcours->findChild<QWidget*>("picParcours"); }
     SignalScene Scene() const { return parcours->Scene(View()->size()); }
     QString Sentence() const { return parcours->findChild<QLabel*>("lblEtape")->text(); }
     template <typename T>
-    T* Control(const char* name) const { return parcours->findChild<T*>(name); }
+    T* Control(const char* name) const {
+        return parcours->findChild<T*>(name);
+    }
 
     // A key pressed and held on the keyboard, and its path as the model gives it.
     SignalPath Press(char letter) {
-        const SignalPath expected = TraceKeyPress(state.Machine, static_cast<LetterIndex>(letter - 'A'));
+        const SignalPath expected =
+            TraceKeyPress(state.Machine, static_cast<LetterIndex>(letter - 'A'));
         Send(QEvent::KeyPress, letter);
         return expected;
     }
@@ -90,15 +95,21 @@ void SetTeachingKey(ProgramState& state) {
 int ExpectedColumn(const SignalStage& stage) {
     switch (stage.Kind) {
         case StageKind::Keyboard:
-        case StageKind::Lamp: return 0;
+        case StageKind::Lamp:
+            return 0;
         case StageKind::PlugboardIn:
-        case StageKind::PlugboardOut: return 1;
-        case StageKind::EntryWheel: return 2;
+        case StageKind::PlugboardOut:
+            return 1;
+        case StageKind::EntryWheel:
+            return 2;
         case StageKind::RotorIn:
-        case StageKind::RotorOut: return 3 + ControlIndex(stage.Slot);
+        case StageKind::RotorOut:
+            return 3 + ControlIndex(stage.Slot);
         case StageKind::ThinWheelIn:
-        case StageKind::ThinWheelOut: return 6;
-        case StageKind::Reflector: return 6;
+        case StageKind::ThinWheelOut:
+            return 6;
+        case StageKind::Reflector:
+            return 6;
     }
     return -1;
 }
@@ -109,7 +120,8 @@ bool GoesBack(const SignalStage& stage) {
 }
 
 bool Near(QColor seen, QColor wanted) {
-    return std::abs(seen.red() - wanted.red()) < 40 && std::abs(seen.green() - wanted.green()) < 40 &&
+    return std::abs(seen.red() - wanted.red()) < 40 &&
+           std::abs(seen.green() - wanted.green()) < 40 &&
            std::abs(seen.blue() - wanted.blue()) < 40;
 }
 
@@ -133,17 +145,21 @@ void CheckDrawnPath(Fixture& f, const SignalPath& expected) {
         const bool back = GoesBack(stage) || stage.Kind == StageKind::Reflector;
         const double edge = back ? body.left() : body.right();
         const double gapCentre = edge + (back ? -scene.Gap / 2 : scene.Gap / 2);
-        const bool written = std::any_of(scene.Letters.begin(), scene.Letters.end(), [&](const SceneLetter& letter) {
-            return letter.Letter == QChar('A' + stage.Out) && letter.Back == back &&
-                   std::abs(letter.Centre.x() - gapCentre) < 0.5 &&
-                   letter.Centre.y() == scene.RowY(stage.Out);
-        });
+        const bool written =
+            std::any_of(scene.Letters.begin(), scene.Letters.end(), [&](const SceneLetter& letter) {
+                return letter.Letter == QChar('A' + stage.Out) && letter.Back == back &&
+                       std::abs(letter.Centre.x() - gapCentre) < 0.5 &&
+                       letter.Centre.y() == scene.RowY(stage.Out);
+            });
         QVERIFY2(written, qPrintable(QString("stage %1").arg(s)));
         const QPoint justPast(static_cast<int>(edge + (back ? -3 : 3)),
                               static_cast<int>(scene.RowY(stage.Out)));
         const QColor colour = back ? BackColour(0) : InwardColour(0);
         QVERIFY2(Near(shown.pixelColor(justPast), colour),
-                 qPrintable(QString("stage %1 at %2,%3: %4").arg(s).arg(justPast.x()).arg(justPast.y())
+                 qPrintable(QString("stage %1 at %2,%3: %4")
+                                .arg(s)
+                                .arg(justPast.x())
+                                .arg(justPast.y())
                                 .arg(shown.pixelColor(justPast).name())));
     }
     QCOMPARE(scene.Key, std::optional<LetterIndex>(expected.Key));
@@ -164,7 +180,7 @@ constexpr int kFadeWaitMs = 600;  // longer than the fade
 
 class FrmParcoursTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void opensFromTheSupplementsMenuOnce() {
         Fixture f;
         QVERIFY(f.parcours != nullptr);
@@ -313,7 +329,8 @@ private Q_SLOTS:
         QCOMPARE(slicesSeen, static_cast<int>(400000 / kFastPlaybackChunk));
         QCOMPARE(f.Scene().Stages.size(), std::size_t{12});
         QCOMPARE(f.Scene().Key, std::optional<LetterIndex>('N' - 'A'));
-        QCOMPARE(f.Scene().Lamp, std::optional<LetterIndex>(f.state.Console.CipherRaw.back() - 'A'));
+        QCOMPARE(f.Scene().Lamp,
+                 std::optional<LetterIndex>(f.state.Console.CipherRaw.back() - 'A'));
         QVERIFY(!f.parcours->Held());
 
         zeitgeber->start();
@@ -322,7 +339,8 @@ private Q_SLOTS:
         f.state.Console.FileOperation = kPlaybackReady;
         f.window.UpdatePlaybackInterval();
         for (char letter : {'A', 'B'}) {
-            QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Key, std::optional<LetterIndex>(letter - 'A'), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Key, std::optional<LetterIndex>(letter - 'A'),
+                                      3000);
             QCOMPARE(f.Scene().Lamp,
                      std::optional<LetterIndex>(f.state.Console.CipherRaw.back() - 'A'));
         }
@@ -337,7 +355,8 @@ private Q_SLOTS:
         f.Release('A');
         QCOMPARE(f.Scene().Stages.size(), std::size_t{1});
         QCOMPARE(f.Scene().CurrentStage, 0);
-        QCOMPARE(f.Sentence(), QString("Touche A enfoncée. Le rotor droit avance ; positions AAB."));
+        QCOMPARE(f.Sentence(),
+                 QString("Touche A enfoncée. Le rotor droit avance ; positions AAB."));
         QVERIFY(!f.Scene().Lamp);
         for (int n = 0; n < 3; ++n) QTest::mouseClick(next, Qt::LeftButton);
         QCOMPARE(f.Scene().Stages.size(), std::size_t{4});

@@ -188,7 +188,8 @@ TEST(Panes, WithASpaceOptionThePaneShowsTheWordsBrokenBetweenWords) {
     EXPECT_EQ(console.PlainDisplay, "ABCDE FG VIVE LA MACHINE DE C HIFFRE ENIGMA");
     const PaneView plain = ShownText(console, PaneSide::Plain);
     EXPECT_TRUE(plain.BreakAtWords);
-    EXPECT_EQ(ShownLines(plain.Text, plain.BreakAtWords), "ABCDEFG VIVE LA MACHINE|DE CHIFFRE ENIGMA");
+    EXPECT_EQ(ShownLines(plain.Text, plain.BreakAtWords),
+              "ABCDEFG VIVE LA MACHINE|DE CHIFFRE ENIGMA");
     // The output side has no option on: its display text in lines of 24.
     const PaneView cipher = ShownText(console, PaneSide::Cypher);
     EXPECT_FALSE(cipher.BreakAtWords);
@@ -211,7 +212,7 @@ TEST(Noise, KeyCodesAndPointerPositions) {
     EXPECT_EQ(console.EntropyPool[1], 0xFF ^ 0x12);  // -1 stirs 255, chained with cell 0
     EXPECT_EQ(console.EntropyIndex, 2);
     console.EntropyIndex = 255;
-    MixPointer(console, 0x300, 7);  // low 8 bits of 0x300 are 0
+    MixPointer(console, 0x300, 7);                                // low 8 bits of 0x300 are 0
     EXPECT_EQ(console.EntropyPool[255], 0xF0 ^ 0x41 ^ 0 ^ 0x41);  // chained with cell 254 (0x41)
     EXPECT_EQ(console.EntropyPool[0], 0x12 ^ 7);
 }
@@ -233,7 +234,8 @@ TEST(KeyboardLayout, HitTableEdges) {
     EXPECT_TRUE(InQuitArea(4000));
     EXPECT_FALSE(InQuitArea(3810));
     const TwipsRect o = PressedKeyRect('O');
-    EXPECT_EQ((std::array<int, 4>{o.X, o.Y, o.Width, o.Height}), (std::array<int, 4>{4920, 4560, 380, 375}));
+    EXPECT_EQ((std::array<int, 4>{o.X, o.Y, o.Width, o.Height}),
+              (std::array<int, 4>{4920, 4560, 380, 375}));
     const TwipsRect lampT = LitLampRect('T');
     EXPECT_EQ((std::array<int, 4>{lampT.X, lampT.Y, lampT.Width, lampT.Height}),
               (std::array<int, 4>{2660, 2940, 450, 375}));
@@ -266,8 +268,8 @@ TEST(KeyboardLayout, HintsNameWhatAClickWouldHit) {
         {571, 4700, false, Kind::Key, 'Q'},
         {570, 4700, false, Kind::Nothing, '\0'},  // on the bound: no key, as for a click
         {4741, 5700, false, Kind::Key, 'L'},
-        {645, 2970, false, Kind::Lamp, 'Q'},     // a lamp's top-left corner
-        {1019, 3344, false, Kind::Lamp, 'Q'},    // and its last twip
+        {645, 2970, false, Kind::Lamp, 'Q'},   // a lamp's top-left corner
+        {1019, 3344, false, Kind::Lamp, 'Q'},  // and its last twip
         {1020, 3344, false, Kind::Nothing, '\0'},
         {4200, 1300, false, Kind::Quit, '\0'},
         {3000, 1300, false, Kind::Nothing, '\0'},

@@ -74,7 +74,8 @@ TEST(Playback, FastSlicesGiveWhatOneLetterPerTickGives) {
         EXPECT_EQ(sliced.Console.PlainRaw, slow.Console.PlainRaw);
         EXPECT_EQ(sliced.Console.CipherRaw, slow.Console.CipherRaw);
         EXPECT_EQ(sliced.Console.PlainScroll, slow.Console.PlainScroll);
-        EXPECT_EQ(testing_support::Positions(sliced.Machine), testing_support::Positions(slow.Machine));
+        EXPECT_EQ(testing_support::Positions(sliced.Machine),
+                  testing_support::Positions(slow.Machine));
         EXPECT_EQ(sliced.Console.PlaybackMode, "j");
         EXPECT_TRUE(sliced.Console.LoadedText.empty());
         EXPECT_EQ(sliced.Console.LastKeyPath, slow.Console.LastKeyPath);

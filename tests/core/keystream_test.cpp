@@ -12,8 +12,8 @@ TEST(KeystreamGenerator, ZeroKeyStream) {
     generator.Schedule(KeyBytes{});
     std::vector<int> bytes;
     for (int n = 0; n < 16; ++n) bytes.push_back(generator.NextByte());
-    EXPECT_EQ(bytes, (std::vector<int>{43, 130, 238, 75, 150, 148, 86, 117, 112, 100, 165, 3, 66,
-                                       1, 20, 15}));
+    EXPECT_EQ(bytes, (std::vector<int>{43, 130, 238, 75, 150, 148, 86, 117, 112, 100, 165, 3, 66, 1,
+                                       20, 15}));
 }
 
 TEST(KeystreamGenerator, ScheduleReplacesTheWholeState) {

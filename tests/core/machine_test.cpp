@@ -31,10 +31,12 @@ TEST(Slots, StringsAndControlIndexes) {
 
 TEST(Catalogue, CheckRowsOfRotorIAndReflectorB) {
     const MachineState machine = StartedMachine();
+    // clang-format off
     const Displacements forward{4, 9,  10, 2, 7, 1,  23, 9,  13, 16, 3, 8,  2,
                                 9, 10, 18, 7, 3, 0, 22, 6, 13, 5,  20, 4, 10};
     const Displacements inverse{20, 21, 22, 3,  22, 24, 25, 8,  13, 16, 17, 19, 16,
                                 23, 24, 4,  17, 6,  0,  18, 23, 13, 17, 19, 16, 10};
+    // clang-format on
     EXPECT_EQ(machine.Catalogue.BuiltinRotors[1].Forward, forward);
     EXPECT_EQ(machine.Catalogue.BuiltinRotors[1].Inverse, inverse);
     EXPECT_EQ(machine.Catalogue.BuiltinRotors[1].Notch1, "Q");
@@ -48,8 +50,7 @@ TEST(Catalogue, WiringStringsRoundTrip) {
     const std::string wiring = "AJDKSIRUXBLHWTMCQGZNPYFVOE";
     const Displacements forward = DisplacementsFromWiring(wiring);
     EXPECT_EQ(WiringFromDisplacements(forward), wiring);
-    EXPECT_EQ(WiringFromDisplacements(InverseDisplacements(forward)),
-              "AJPCZWRLFBDKOTYUQGENHXMIVS");
+    EXPECT_EQ(WiringFromDisplacements(InverseDisplacements(forward)), "AJPCZWRLFBDKOTYUQGENHXMIVS");
 }
 
 TEST(Machine, StartState) {

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
-
 #include <random>
+#include <set>
 #include <vector>
 
 #include "core/batch.h"
@@ -133,10 +132,11 @@ TEST(MachineModels, AgreeWithAnIndependentImplementationOnRandomKeys) {
         ASSERT_EQ(fields.size(), 8u) << line;
         ModelKey key = DefaultModelKey(*ModelFromName(fields[0]));
         using Setter = std::optional<std::string> (*)(ModelKey&, std::string_view);
-        const std::pair<Setter, std::string> parts[]{
-            {SetRotorsFromText, fields[1]}, {SetReflectorFromText, fields[2]},
-            {SetRingsFromText, fields[3]},  {SetPlugsFromText, fields[4]},
-            {SetPositionsFromText, fields[5]}};
+        const std::pair<Setter, std::string> parts[]{{SetRotorsFromText, fields[1]},
+                                                     {SetReflectorFromText, fields[2]},
+                                                     {SetRingsFromText, fields[3]},
+                                                     {SetPlugsFromText, fields[4]},
+                                                     {SetPositionsFromText, fields[5]}};
         for (const auto& [set, text] : parts) {
             ASSERT_EQ(set(key, text), std::nullopt) << line;
         }

@@ -34,8 +34,8 @@ TEST(TraceKeyPress, StartingKeyLetterByLetter) {
     EXPECT_EQ(StageLetters(path), "AAACDFSSEBBB");
     EXPECT_EQ(path.Lamp(), 1);
     const std::vector<StageKind> kinds{
-        StageKind::Keyboard, StageKind::PlugboardIn, StageKind::EntryWheel, StageKind::RotorIn,
-        StageKind::RotorIn,  StageKind::RotorIn,     StageKind::Reflector,  StageKind::RotorOut,
+        StageKind::Keyboard, StageKind::PlugboardIn, StageKind::EntryWheel,   StageKind::RotorIn,
+        StageKind::RotorIn,  StageKind::RotorIn,     StageKind::Reflector,    StageKind::RotorOut,
         StageKind::RotorOut, StageKind::RotorOut,    StageKind::PlugboardOut, StageKind::Lamp};
     ASSERT_EQ(path.Stages().size(), kinds.size());
     const std::vector<RotorSlot> wheelOrder{RotorSlot::Right, RotorSlot::Middle, RotorSlot::Left,
@@ -162,8 +162,7 @@ TEST(TraceKeyPress, RotorContactsFollowPositionAndRing) {
                 }
                 machine.RingSetting[k] = ring;
             }
-            const SignalPath path =
-                TraceKeyPress(machine, static_cast<LetterIndex>(random() % 26));
+            const SignalPath path = TraceKeyPress(machine, static_cast<LetterIndex>(random() % 26));
             for (const SignalStage& stage : path.Stages()) {
                 if (!IsWheel(stage.Kind)) continue;
                 const bool fourth =
@@ -179,8 +178,7 @@ TEST(TraceKeyPress, RotorContactsFollowPositionAndRing) {
                 ASSERT_EQ(stage.Position,
                           fourth ? machine.Fourth.Wheel.Position : path.PositionsAfter[k]);
                 ASSERT_EQ(stage.Ring, fourth ? machine.Fourth.Ring : machine.RingSetting[k]);
-                ASSERT_EQ((stage.WiringIn + table[stage.WiringIn]) % 26, stage.WiringOut)
-                    << trial;
+                ASSERT_EQ((stage.WiringIn + table[stage.WiringIn]) % 26, stage.WiringOut) << trial;
                 ASSERT_EQ((RingLetterAt(stage.Position, stage.In) - stage.Ring + 26) % 26,
                           stage.WiringIn);
             }
@@ -197,11 +195,10 @@ TEST(StageSentence, SaysWhatEachStageDoes) {
     EXPECT_EQ(StageSentence(path, 0),
               "Touche A enfoncée. Le rotor droit avance, le rotor du milieu par sa propre encoche "
               "(double pas), et le rotor gauche par l'encoche du rotor du milieu ; positions BFX.");
-    EXPECT_EQ(StageSentence(path, 1),
-              "Le tableau de connexions envoie A sur K par le câble A-K.");
+    EXPECT_EQ(StageSentence(path, 1), "Le tableau de connexions envoie A sur K par le câble A-K.");
     const SignalStage& right = path.Stages()[3];
-    EXPECT_EQ(StageSentence(path, 3), "Le rotor droit, en position X, envoie K sur " +
-                                          IndexToLetter(right.Out) + ".");
+    EXPECT_EQ(StageSentence(path, 3),
+              "Le rotor droit, en position X, envoie K sur " + IndexToLetter(right.Out) + ".");
     EXPECT_EQ(StageSentence(path, 8).rfind("Au retour, le rotor du milieu, en position F, ", 0),
               0u);
     EXPECT_EQ(StageSentence(path, 11), "La lampe " + IndexToLetter(path.Lamp()) + " s'allume.");

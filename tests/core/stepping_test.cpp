@@ -29,7 +29,8 @@ TEST(EncipherLetter, WorkedExamples) {
     EXPECT_EQ(Positions(machine), "ABA");
 
     machine = StartedMachine();
-    for (RotorSlot slot : kSlotsRightToLeft) InstallRotor(machine, slot, machine.SlotRotor[ControlIndex(slot)], 1);
+    for (RotorSlot slot : kSlotsRightToLeft)
+        InstallRotor(machine, slot, machine.SlotRotor[ControlIndex(slot)], 1);
     EXPECT_EQ(Encipher(machine, "AAAAA"), "EWTYX");
 }
 
@@ -76,9 +77,9 @@ TEST(StepRotors, TwoNotchesAndAnEmptyNotch) {
 }
 
 struct StepBackCase {
-    const char* setBy;       // positions set by hand
-    int keyPresses;          // then this many key presses
-    const char* expected;    // positions after StepBack
+    const char* setBy;     // positions set by hand
+    int keyPresses;        // then this many key presses
+    const char* expected;  // positions after StepBack
     bool found;
 };
 
@@ -98,11 +99,11 @@ TEST_P(StepBackTest, FindsTheFirstFittingPredecessor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StepBackTest,
-    ::testing::Values(StepBackCase{"ZEW", 1, "AFW", true},   // after a double step
-                      StepBackCase{"AEA", 0, "AEA", false},  // middle at notch, no predecessor
-                      StepBackCase{"AEA", 1, "BFA", true},   // B-F-B back to B-F-A
-                      StepBackCase{"ADU", 1, "ADU", true},   // right alone
-                      StepBackCase{"ADU", 2, "ADV", true},   // right and middle
+    ::testing::Values(StepBackCase{"ZEW", 1, "AFW", true},    // after a double step
+                      StepBackCase{"AEA", 0, "AEA", false},   // middle at notch, no predecessor
+                      StepBackCase{"AEA", 1, "BFA", true},    // B-F-B back to B-F-A
+                      StepBackCase{"ADU", 1, "ADU", true},    // right alone
+                      StepBackCase{"ADU", 2, "ADV", true},    // right and middle
                       StepBackCase{"AAZ", 1, "AAZ", true}));  // right wraps Z -> A
 
 TEST(StepBack, UndoesEveryStepThatLeavesTheLeftRotor) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "key_fixtures.h"
 #include "components/component_files.h"
+#include "key_fixtures.h"
 #include "keyfiles/key_files.h"
 #include "keyfiles/key_reading.h"
 
@@ -243,10 +243,10 @@ TEST(CompleteKeyReader, ShortWiringLinesLeaveZeros) {
     // of the same swaps is cut after its first pair.
     std::string swaps;
     for (int pair = 0; pair < 10; ++pair) swaps += "BZ";
-    ASSERT_EQ(LoadCompleteKey(CompleteKey(kStartSettings, "01000000",
-                                          {swaps, "BZ", "Q", kZeros, kZeros, ",", kZeros, kZeros,
-                                           ",", kZeros}),
-                              machine)
+    ASSERT_EQ(LoadCompleteKey(
+                  CompleteKey(kStartSettings, "01000000",
+                              {swaps, "BZ", "Q", kZeros, kZeros, ",", kZeros, kZeros, ",", kZeros}),
+                  machine)
                   .Status,
               KeyLoadStatus::IncorrectCustomBlock);
     machine = StartedMachine();
@@ -272,8 +272,8 @@ TEST(CompleteKeyReader, IncorrectCustomBlockShowsBothMessages) {
         std::string message = "Fichier incorrect";
     };
     // Every contact one step on, and back.
-    const std::vector<std::string> goodRotor{std::string(kLetters, 'B'),
-                                             std::string(kLetters, 'Z'), "E,E"};
+    const std::vector<std::string> goodRotor{std::string(kLetters, 'B'), std::string(kLetters, 'Z'),
+                                             "E,E"};
     const auto blocksWith = [&](std::vector<std::string> rotor3, std::string reflector) {
         std::vector<std::string> blocks = goodRotor;
         blocks.insert(blocks.end(), {kZeros, kZeros, ","});

@@ -1,12 +1,11 @@
 #include "keyfiles/key_files.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "components/temp_folder.h"

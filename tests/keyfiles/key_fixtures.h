@@ -19,7 +19,9 @@ namespace vexmal::keyfiles_testing {
 using testing_support::StartedMachine;
 
 inline std::string Fixture(std::string_view name) {
-    return ReadFileBytes(std::string(VEXMAL_TEST_DATA) + "/keyfiles/" + std::string(name), kTextFileSizeLimit).Bytes;
+    return ReadFileBytes(std::string(VEXMAL_TEST_DATA) + "/keyfiles/" + std::string(name),
+                         kTextFileSizeLimit)
+        .Bytes;
 }
 
 // Lines joined with CR LF after each, as the writers end them.

@@ -13,8 +13,7 @@ using testing_support::RandomKey;
 
 TEST(ModelKeyFile, EveryKeyReadsBackAsWritten) {
     std::mt19937 random(1942);
-    const ReflectorPairing d =
-        *ParseReflectorD("AV CQ DX EJ FN GL HI KS MW PR TZ UY").Pairing;
+    const ReflectorPairing d = *ParseReflectorD("AV CQ DX EJ FN GL HI KS MW PR TZ UY").Pairing;
     for (int trial = 0; trial < 150; ++trial) {
         ModelKey key = RandomKey(random, static_cast<MachineModel>(trial % 3));
         if (key.Model == MachineModel::EnigmaI && trial % 2 == 0) {
@@ -52,7 +51,8 @@ TEST(ModelKeyFile, ProblemsNameTheLineAndWhatIsWrong) {
         {"", "la première ligne doit être"},
         {"VEXMAL-CLE-MODELE 2\r\n", "la première ligne doit être"},
         {head + "rotors=I II III\r\n" + rest + "couleur=bleu\r\n", "ligne 7 : champ inconnu"},
-        {head + "rotors=I II III\r\nrotors=I II III\r\n" + rest, "ligne 4 : champ « rotors » donné"},
+        {head + "rotors=I II III\r\nrotors=I II III\r\n" + rest,
+         "ligne 4 : champ « rotors » donné"},
         {head + "rotors I II III\r\n" + rest, "ligne 3 : nom=valeur attendu"},
         {head + rest, "champ « rotors » manquant"},
         {"VEXMAL-CLE-MODELE 1\r\nrotors=I II III\r\n" + rest, "champ « modele » manquant"},

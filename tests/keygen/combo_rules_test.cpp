@@ -42,8 +42,8 @@ TEST(ComboRules, ALoneZeroAwaitsItsSecondDigitWhereOneFits) {
     EXPECT_TRUE(AwaitsNextDigit("0", &DayNeedsReset));
     EXPECT_FALSE(AwaitsNextDigit("0", &GroupNeedsReset));  // one character only
     EXPECT_FALSE(AwaitsNextDigit("00", &DayNeedsReset));
-    for (const auto rule : {&CableCountNeedsReset, &NotchCountNeedsReset, &DayNeedsReset,
-                            &GroupNeedsReset}) {
+    for (const auto rule :
+         {&CableCountNeedsReset, &NotchCountNeedsReset, &DayNeedsReset, &GroupNeedsReset}) {
         EXPECT_TRUE(AwaitsNextDigit("", rule));  // erased, the next digit is the number
     }
     EXPECT_EQ(DayFromText("05"), 5);

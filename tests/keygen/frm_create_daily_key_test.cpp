@@ -348,9 +348,15 @@ class FrmCreateDailyKeyTest : public QObject {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("box");
-        QTest::newRow("import personal files") << "import" << "Label4" << "Import";
-        QTest::newRow("rotor positions") << "create" << "RotorPos" << "RotorPos";
-        QTest::newRow("components") << "create" << "CreateR" << "CreateR";
+        QTest::newRow("import personal files") << "import"
+                                               << "Label4"
+                                               << "Import";
+        QTest::newRow("rotor positions") << "create"
+                                         << "RotorPos"
+                                         << "RotorPos";
+        QTest::newRow("components") << "create"
+                                    << "CreateR"
+                                    << "CreateR";
     }
     void aClickOnACheckBoxCaptionTicksIt() {
         QFETCH(QString, window);

@@ -1,5 +1,7 @@
 #include "keygen/frm_import_key.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
-#include <sys/stat.h>
 
 #include "components/component_files.h"
 #include "components/file_io.h"
@@ -264,8 +265,7 @@ class FrmImportKeyTest : public QObject {
             WriteFile(QDir(installed).filePath("REFB.REF"),
                       *ReflectorFileBytes(catalogue.BuiltinReflectors[kReflectorTableB]));
             frmImportKey& window = OpenImport(f, "5", "2", true, table);
-            QCOMPARE(window.PersonalFolders().front(),
-                     std::filesystem::path(user.toStdString()));
+            QCOMPARE(window.PersonalFolders().front(), std::filesystem::path(user.toStdString()));
             ClickOk(window);
             QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{});
             QCOMPARE(catalogue.CustomRotors[1].Forward, catalogue.BuiltinRotors[2].Forward);

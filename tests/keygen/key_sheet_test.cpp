@@ -86,7 +86,8 @@ TEST(KeySheet, SheetFindsEveryDayOnceAndNothingElse) {
 
 TEST(ShippedExamples, AreWhatTheGeneratorMakes) {
     for (const example_files::ExampleFile& file : example_files::ExampleFiles()) {
-        const FileReadResult read = ReadFileBytes(kExamples / file.RelativePath, kTextFileSizeLimit);
+        const FileReadResult read =
+            ReadFileBytes(kExamples / file.RelativePath, kTextFileSizeLimit);
         ASSERT_TRUE(read.Ok()) << file.RelativePath << ": run keygen_make_examples";
         EXPECT_EQ(read.Bytes, file.Bytes) << file.RelativePath << ": run keygen_make_examples";
     }
@@ -129,8 +130,8 @@ TEST(ShippedExamples, ImportADayWithThePersonalComponents) {
     ASSERT_EQ(ImportKeyTable(personal, table, request).Status, KeyImportStatus::Imported);
     EXPECT_EQ(personal.ReflectorChoice, 2);
     const int leftRotor = day.SlotRotor[ControlIndex(RotorSlot::Left)];
-    const RotorFileResult leftFile =
-        ParseRotorFile(ReadFileBytes(PersonalRotorPath(folder, leftRotor), kTextFileSizeLimit).Bytes);
+    const RotorFileResult leftFile = ParseRotorFile(
+        ReadFileBytes(PersonalRotorPath(folder, leftRotor), kTextFileSizeLimit).Bytes);
     ASSERT_TRUE(leftFile.Ok());
     EXPECT_EQ(personal.Catalogue.CustomRotors[1].Forward, leftFile.Wiring.Forward);
     EXPECT_EQ(personal.Installed[ControlIndex(RotorSlot::Middle)].Position,

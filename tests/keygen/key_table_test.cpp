@@ -368,16 +368,16 @@ TEST(KeyTableFile, ReadsNoFurtherThanTheDaysLine) {
     EXPECT_EQ(KeySummary(machine), kDayFiveGroupTwo);
 
     const fs::path late = folder.Path() / "late.txt";
-    folder.Write("late.txt", std::string(kKeyTableSearchLimit, '-') + "\r\n" +
-                                 std::string(kDayFive) + "\r\n");
+    folder.Write("late.txt",
+                 std::string(kKeyTableSearchLimit, '-') + "\r\n" + std::string(kDayFive) + "\r\n");
     MachineState busy = BusyMachine();
     const MachineState before = busy;
     const KeyImportResult result = ImportKeyTable(busy, late, Request(5, 2));
     EXPECT_EQ(result.Status, KeyImportStatus::CannotReadTable);
     EXPECT_EQ(result.ReadStatus, FileReadStatus::TooLarge);
-    EXPECT_EQ(result.Messages(),
-              std::vector<std::string>{
-                  "Fichier trop grand : au plus 1 Mio pour ce genre de fichier"});
+    EXPECT_EQ(
+        result.Messages(),
+        std::vector<std::string>{"Fichier trop grand : au plus 1 Mio pour ce genre de fichier"});
     EXPECT_EQ(busy.Installed, before.Installed);
 
     const fs::path pipe = folder.Path() / "pipe.txt";

@@ -36,10 +36,9 @@ TEST(UserDataFolder, FollowsTheDesktopsDataPlace) {
 }
 
 TEST(PersonalFolderCandidates, UserFirstWithoutEmptiesOrRepeats) {
-    EXPECT_EQ(PersonalFolderCandidates("/home/ana/.local/share/vexmal", "/usr/bin",
-                                       "/usr/share/vexmal"),
-              (std::vector<fs::path>{"/home/ana/.local/share/vexmal", "/usr/bin",
-                                     "/usr/share/vexmal"}));
+    EXPECT_EQ(
+        PersonalFolderCandidates("/home/ana/.local/share/vexmal", "/usr/bin", "/usr/share/vexmal"),
+        (std::vector<fs::path>{"/home/ana/.local/share/vexmal", "/usr/bin", "/usr/share/vexmal"}));
     EXPECT_EQ(PersonalFolderCandidates("", "/opt/vexmal/", "/opt/vexmal/bin/../"),
               (std::vector<fs::path>{"/opt/vexmal/"}));
 }

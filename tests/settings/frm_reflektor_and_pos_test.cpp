@@ -163,10 +163,18 @@ class FrmRotorPosTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("combo");
         QTest::addColumn<QString>("letter");
-        QTest::newRow("0") << "0" << "01" << "A";  // once the editing ends
-        QTest::newRow("27") << "27" << "01" << "A";
-        QTest::newRow("100") << "100" << "01" << "A";
-        QTest::newRow("05") << "05" << "05" << "E";
+        QTest::newRow("0") << "0"
+                           << "01"
+                           << "A";  // once the editing ends
+        QTest::newRow("27") << "27"
+                            << "01"
+                            << "A";
+        QTest::newRow("100") << "100"
+                             << "01"
+                             << "A";
+        QTest::newRow("05") << "05"
+                            << "05"
+                            << "E";
     }
     void comboResets() {
         QFETCH(QString, typed);

@@ -157,10 +157,18 @@ class FrmSelectRotorsTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("combo");
         QTest::addColumn<QString>("letter");
-        QTest::newRow("27") << "27" << "01" << "A";
-        QTest::newRow("0") << "0" << "01" << "A";  // once the editing ends
-        QTest::newRow("123") << "123" << "01" << "A";
-        QTest::newRow("05") << "05" << "05" << "E";
+        QTest::newRow("27") << "27"
+                            << "01"
+                            << "A";
+        QTest::newRow("0") << "0"
+                           << "01"
+                           << "A";  // once the editing ends
+        QTest::newRow("123") << "123"
+                             << "01"
+                             << "A";
+        QTest::newRow("05") << "05"
+                            << "05"
+                            << "E";
     }
     void comboRule() {
         QFETCH(QString, typed);

@@ -48,7 +48,8 @@ inline MachineState RandomMachine(std::mt19937& random) {
     std::array<int, 8> numbers{1, 2, 3, 4, 5, 11, 12, 13};
     std::shuffle(numbers.begin(), numbers.end(), random);
     for (RotorSlot slot : kSlotsRightToLeft) {
-        InstallRotor(machine, slot, numbers[ControlIndex(slot)], static_cast<LetterIndex>(pick(26)));
+        InstallRotor(machine, slot, numbers[ControlIndex(slot)],
+                     static_cast<LetterIndex>(pick(26)));
         machine.Position(slot) = static_cast<std::int16_t>(pick(26));
     }
     SelectReflector(machine, static_cast<std::int16_t>(pick(2)));

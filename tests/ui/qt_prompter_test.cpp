@@ -1,17 +1,18 @@
+#include "ui/qt_prompter.h"
+
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTreeView>
 #include <QtTest>
 
-#include "ui/qt_prompter.h"
 #include "ui/translation.h"
 
 namespace vexmal::ui {
 
 class QtPrompterTest : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QVERIFY(InstallFrenchTranslation(*QCoreApplication::instance())); }
 
     // The test runs with an English system locale (see its CMake entry).

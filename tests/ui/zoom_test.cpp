@@ -45,8 +45,8 @@ class ZoomTest : public QObject {
         QTest::newRow("too small") << QStringList{"vexmal", "--zoom=49"} << 0 << true << false;
         // Below 100 % Qt lays the widgets out at the wrong places and clips them.
         QTest::newRow("below 100") << QStringList{"vexmal", "--zoom", "99"} << 0 << true << false;
-        QTest::newRow("100 itself") << QStringList{"vexmal", "--zoom", "100"} << 100 << false
-                                    << false;
+        QTest::newRow("100 itself")
+            << QStringList{"vexmal", "--zoom", "100"} << 100 << false << false;
         QTest::newRow("too large") << QStringList{"vexmal", "--zoom=401"} << 0 << true << false;
         QTest::newRow("help") << QStringList{"vexmal", "--help"} << 0 << false << true;
     }
