@@ -11,7 +11,7 @@ VEXMAL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-enigma
   fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   lintian
   parallel
 )
