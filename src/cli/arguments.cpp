@@ -26,6 +26,24 @@ std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
     return found->second;
 }
 
+std::string RequiredValue(const ParsedArguments& arguments, std::string_view option) {
+    const std::optional<std::string> value = arguments.Value(option);
+    if (!value) FailUsage("l'option " + std::string(option) + " est obligatoire");
+    return *value;
+}
+
+void ExpectPositional(const ParsedArguments& arguments, std::size_t count,
+                      const std::string& message) {
+    if (arguments.Positional.size() != count) FailUsage(message);
+}
+
+void RequireWith(const ParsedArguments& arguments, std::string_view option,
+                 std::string_view needed) {
+    if (arguments.Has(option) && !arguments.Has(needed)) {
+        FailUsage(std::string(option) + " ne vaut qu'avec " + std::string(needed));
+    }
+}
+
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
                                const std::vector<OptionSpec>& options) {
     ParsedArguments parsed;

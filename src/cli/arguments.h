@@ -57,6 +57,18 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
                                const std::vector<OptionSpec>& options);
 
+// The value of an option the command cannot do without; its absence is a usage failure.
+std::string RequiredValue(const ParsedArguments& arguments, std::string_view option);
+
+// Exactly `count` positional arguments, or a usage failure with `message`.
+void ExpectPositional(const ParsedArguments& arguments, std::size_t count,
+                      const std::string& message);
+inline constexpr const char* kNoPositional = "aucun argument hors options n'est admis";
+
+// An option that only means something beside another one.
+void RequireWith(const ParsedArguments& arguments, std::string_view option,
+                 std::string_view needed);
+
 // A whole number in [low, high], all of the text; otherwise a usage failure naming the option.
 int ParseBoundedNumber(std::string_view option, std::string_view text, int low, int high);
 

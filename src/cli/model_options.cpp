@@ -19,13 +19,26 @@ std::string OfModel(MachineModel model) {
     return model == MachineModel::EnigmaI ? "d'Enigma I" : "de " + std::string(ModelName(model));
 }
 
-namespace {
+std::vector<OptionSpec> WithKeyOptions(std::vector<OptionSpec> options) {
+    for (std::string_view name : kModelOptionNames) options.push_back({name});
+    return options;
+}
 
-MachineState StartedMachine() {
+MachineState StartupMachine() {
     MachineState machine;
     InitMachineTables(machine);
     return machine;
 }
+
+std::optional<std::string> KeyArgument(const ParsedArguments& arguments, const std::string& what) {
+    if (arguments.Positional.empty() && arguments.Has("--model")) return std::nullopt;
+    ExpectPositional(
+        arguments, 1,
+        "il faut un argument hors options : " + what + " (ou --model et les options de clé)");
+    return arguments.Positional.front();
+}
+
+namespace {
 
 std::optional<MachineModel> ModelOption(const ParsedArguments& arguments) {
     const std::optional<std::string> text = arguments.Value("--model");
@@ -131,7 +144,7 @@ CommandKey ResolveCommandKey(const ParsedArguments& arguments,
                                  reflector == ModelReflector::A || reflector == ModelReflector::D ||
                                  arguments.Has("--ukwd");
 
-    CommandKey key{StartedMachine(), std::nullopt};
+    CommandKey key{StartupMachine(), std::nullopt};
     if (!beyondTheWindow) {
         RefuseNavalPartsOnEnigmaI(arguments);
         const KeyOverrides overrides = ParseKeyOverrides(arguments);
@@ -167,7 +180,7 @@ CommandKey ResolveCommandKey(const ParsedArguments& arguments,
         RefuseNavalPartsOnEnigmaI(arguments);
     }
     ApplyModelOptions(arguments, modelKey);
-    key.Machine = StartedMachine();
+    key.Machine = StartupMachine();
     ApplyModelKey(key.Machine, modelKey);
     key.Model = modelKey;
     return key;

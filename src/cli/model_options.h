@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
@@ -23,6 +24,16 @@ struct CommandKey {
 // --reflector, --ukwd, --plugs, --positions (and --format vmm for a model key on "-").
 inline constexpr std::string_view kModelOptionNames[] = {
     "--model", "--rotors", "--rings", "--reflector", "--ukwd", "--plugs", "--positions"};
+
+// A command's own options followed by kModelOptionNames.
+std::vector<OptionSpec> WithKeyOptions(std::vector<OptionSpec> options);
+
+// The window's machine as it starts: rotors I II III, rings and positions A, reflector B.
+MachineState StartupMachine();
+
+// The key file showkey and convert read: their one argument, which --model alone may stand for
+// (the model's start key with the options on top). `what` names it in the usage failure.
+std::optional<std::string> KeyArgument(const ParsedArguments& arguments, const std::string& what);
 
 // The key read from keyName (a .vmk, .eni, .ini or .vmm file, or "-" in the format that
 // formatOption gives; none: the start key of the model), with the options on top. `what` names

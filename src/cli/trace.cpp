@@ -45,23 +45,15 @@ const std::string_view kTraceHelp =
     "  --positions BLA      positions de départ ; quatre lettres sur la M4\n"
     "  --space-as-x         l'espace se joue comme la lettre X\n";
 
-const std::vector<OptionSpec>& TraceOptions() {
-    static const std::vector<OptionSpec> options = [] {
-        std::vector<OptionSpec> list{
-            {"--format"}, {"--key"}, {"--key-format"}, {"--space-as-x", false}};
-        for (std::string_view name : kModelOptionNames) list.push_back({name});
-        return list;
-    }();
+const std::vector<OptionSpec>& TraceOptionSpecs() {
+    static const std::vector<OptionSpec> options =
+        WithKeyOptions({{"--format"}, {"--key"}, {"--key-format"}, {"--space-as-x", false}});
     return options;
 }
 
 namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 16;
-
-void Write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
 
 char SlotLetter(RotorSlot slot) {
     switch (slot) {

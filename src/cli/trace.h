@@ -12,7 +12,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kTraceHelp;
-const std::vector<OptionSpec>& TraceOptions();
+const std::vector<OptionSpec>& TraceOptionSpecs();
 
 // The path of each letter of a short text, one line a letter (or a JSON array), with the key
 // options of encipher.
