@@ -15,7 +15,7 @@
 
 #include "console/frm_enigma.h"
 #include "state/program_state.h"
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vexmal::ProgramState state;
-    vexmal::ui::ScriptedPrompter prompter;
+    vexmal::testing_support::ScriptedPrompter prompter;
     vexmal::frmEnigma window(vexmal::ui::AppContext{state, prompter});
     window.show();
 

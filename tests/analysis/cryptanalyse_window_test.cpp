@@ -12,7 +12,7 @@
 #include "analysis_fixtures.h"
 #include "console/frm_enigma.h"
 #include "state/program_state.h"
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace vexmal {
 namespace {
@@ -24,7 +24,7 @@ const analysis::CrackKey kKey =
 // from its menu.
 struct Fixture {
     ProgramState state;
-    ui::ScriptedPrompter prompter;
+    testing_support::ScriptedPrompter prompter;
     frmEnigma main{ui::AppContext{state, prompter}};
     QDialog* window = nullptr;
 

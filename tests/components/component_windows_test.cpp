@@ -19,7 +19,7 @@
 #include "components/frm_new_rotor.h"
 #include "components/frm_open_dialog.h"
 #include "state/program_state.h"
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 #include "ui/twips.h"
 
 namespace vexmal {
@@ -34,7 +34,7 @@ constexpr const char* kReflectorBPairs[] = {"AY", "BR", "CU", "DH", "EQ", "FS", 
                                             "IP", "JX", "KN", "MO", "TZ", "VW"};
 
 // A scripted prompter that also lets a test look around when a file dialog would open.
-class WatchingPrompter : public ui::ScriptedPrompter {
+class WatchingPrompter : public testing_support::ScriptedPrompter {
   public:
     std::function<void()> OnOpenDialog;
     std::string AskOpenFileName(const ui::FileDialogRequest& request) override {
@@ -143,10 +143,10 @@ void TypeInto(QWidget* box, char letter) {
 }
 
 // The last question asked was this warning with this answer preselected.
-void CheckLastQuestion(const ui::ScriptedPrompter& prompter, const char* text,
+void CheckLastQuestion(const testing_support::ScriptedPrompter& prompter, const char* text,
                        ui::Answer preselected, const char* title = "") {
     QVERIFY(!prompter.Log.empty());
-    const ui::ScriptedPrompter::Shown& question = prompter.Log.back();
+    const testing_support::ScriptedPrompter::Shown& question = prompter.Log.back();
     QCOMPARE(question.Kind, std::string("question"));
     QCOMPARE(question.Text, std::string(text));
     QCOMPARE(question.Title, std::string(title));

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "components/file_io.h"
+#include "support/scripted_prompter.h"
 #include "temp_folder.h"
-#include "ui/scripted_prompter.h"
 
 namespace vexmal {
 namespace {
@@ -30,7 +30,7 @@ class FileCommands : public ::testing::Test {
     testing::TempFolder folder_;
     MachineState machine_;
     ConsoleState console_;
-    ui::ScriptedPrompter prompt_;
+    testing_support::ScriptedPrompter prompt_;
 };
 
 TEST_F(FileCommands, RotorLoadsIntoAFreeSlotWithoutAsking) {

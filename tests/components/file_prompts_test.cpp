@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace vexmal {
 namespace {
 
 TEST(FilePrompts, AsksWithTheDialogOfTheKindFromTheStartFolder) {
-    ui::ScriptedPrompter prompter;
+    testing_support::ScriptedPrompter prompter;
     ConsoleState console;
     console.InitialDirectory = "/home/op/textes";
     prompter.FileNames = {"/home/op/textes/r.rot", "/home/op/textes/out.cyp"};
@@ -28,7 +28,7 @@ TEST(FilePrompts, AsksWithTheDialogOfTheKindFromTheStartFolder) {
 }
 
 TEST(FilePrompts, AKindWithoutADialogAsksNothing) {
-    ui::ScriptedPrompter prompter;  // no names queued: a dialog would throw
+    testing_support::ScriptedPrompter prompter;  // no names queued: a dialog would throw
     const ConsoleState console;
     EXPECT_EQ(AskOpenFileName(prompter, console, "Plaintext"), "");
     EXPECT_EQ(AskOpenFileName(prompter, console, ""), "");

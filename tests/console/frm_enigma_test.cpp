@@ -19,9 +19,9 @@
 #include "console/text_panes.h"
 #include "core/codepage.h"
 #include "state/program_state.h"
+#include "support/scripted_prompter.h"
 #include "ui/artwork.h"
 #include "ui/key_sound.h"
-#include "ui/scripted_prompter.h"
 #include "ui/twips.h"
 
 namespace vexmal {
@@ -29,7 +29,7 @@ namespace vexmal {
 namespace {
 struct Fixture {
     ProgramState state;
-    ui::ScriptedPrompter prompter;
+    testing_support::ScriptedPrompter prompter;
     frmEnigma window{ui::AppContext{state, prompter}};
 
     Fixture() {

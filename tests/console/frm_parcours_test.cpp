@@ -20,7 +20,7 @@
 #include "core/signal_path.h"
 #include "state/program_state.h"
 #include "support/machine_fixtures.h"
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace vexmal {
 
@@ -28,7 +28,7 @@ namespace {
 
 struct Fixture {
     ProgramState state;
-    ui::ScriptedPrompter prompter;
+    testing_support::ScriptedPrompter prompter;
     frmEnigma window{ui::AppContext{state, prompter}};
     frmParcours* parcours = nullptr;
 

@@ -10,7 +10,7 @@
 
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace vexmal {
 
@@ -37,7 +37,7 @@ class DialSelectionTest : public QObject {
         QFETCH(QString, combo);
         ProgramState state;
         InitMachineTables(state.Machine);
-        ui::ScriptedPrompter prompter;
+        testing_support::ScriptedPrompter prompter;
         SettingsWindows settings(ui::AppContext{state, prompter});
         QWidget& dialog = window == "frmSelectRotors"
                               ? static_cast<QWidget&>(settings.LoadSelectRotors())

@@ -12,7 +12,7 @@
 
 #include "console/frm_enigma.h"
 #include "state/program_state.h"
-#include "ui/scripted_prompter.h"
+#include "support/scripted_prompter.h"
 
 namespace vexmal {
 
@@ -20,7 +20,7 @@ namespace {
 
 struct Fixture {
     ProgramState state;
-    ui::ScriptedPrompter prompter;
+    testing_support::ScriptedPrompter prompter;
     std::unique_ptr<frmEnigma> window =
         std::make_unique<frmEnigma>(ui::AppContext{state, prompter});
 

@@ -28,7 +28,7 @@ namespace {
 struct CommandsFixture {
     testing::WindowFixture Base;
     MachineState& Machine = Base.State.Machine;
-    ui::ScriptedPrompter& Prompt = Base.Prompt;
+    testing_support::ScriptedPrompter& Prompt = Base.Prompt;
     QTemporaryDir Dir;
     int PositionsShown = 0;
     SettingsWindows Settings{Base.Context, Base.ShowMainWindow()};

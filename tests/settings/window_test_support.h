@@ -12,15 +12,15 @@
 #include <string>
 
 #include "state/program_state.h"
+#include "support/scripted_prompter.h"
 #include "ui/app_context.h"
-#include "ui/scripted_prompter.h"
 
 namespace vexmal::testing {
 
 // A started machine, a scripted prompter and a count of "show the main window" calls.
 struct WindowFixture {
     ProgramState State;
-    ui::ScriptedPrompter Prompt;
+    testing_support::ScriptedPrompter Prompt;
     ui::AppContext Context{State, Prompt};
     int MainWindowShown = 0;
 

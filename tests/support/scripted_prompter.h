@@ -7,40 +7,41 @@
 
 #include "ui/prompter.h"
 
-namespace vexmal::ui {
+namespace vexmal::testing_support {
 
 // For tests: records every message and question in order and answers from queues.
 // A question with no answer queued fails the test loudly instead of guessing.
-class ScriptedPrompter : public Prompter {
+class ScriptedPrompter : public ui::Prompter {
   public:
     struct Shown {
         std::string Kind;  // "message", "question", "open", "save"
         std::string Text;  // message text, or the dialog title
         std::string Title;
-        MessageIcon Icon = MessageIcon::None;
-        Answer Preselected = Answer::No;
+        ui::MessageIcon Icon = ui::MessageIcon::None;
+        ui::Answer Preselected = ui::Answer::No;
     };
 
     std::vector<Shown> Log;
-    std::deque<Answer> Answers;
+    std::deque<ui::Answer> Answers;
     std::deque<std::string> FileNames;
-    std::vector<FileDialogRequest> FileRequests;
+    std::vector<ui::FileDialogRequest> FileRequests;
 
-    void ShowMessage(const std::string& text, MessageIcon icon, const std::string& title) override {
-        Log.push_back({"message", text, title, icon, Answer::No});
+    void ShowMessage(const std::string& text, ui::MessageIcon icon,
+                     const std::string& title) override {
+        Log.push_back({"message", text, title, icon, ui::Answer::No});
     }
-    Answer AskYesNo(const std::string& text, MessageIcon icon, Answer preselected,
-                    const std::string& title) override {
+    ui::Answer AskYesNo(const std::string& text, ui::MessageIcon icon, ui::Answer preselected,
+                        const std::string& title) override {
         Log.push_back({"question", text, title, icon, preselected});
         if (Answers.empty()) throw std::logic_error("unexpected question: " + text);
-        const Answer answer = Answers.front();
+        const ui::Answer answer = Answers.front();
         Answers.pop_front();
         return answer;
     }
-    std::string AskOpenFileName(const FileDialogRequest& request) override {
+    std::string AskOpenFileName(const ui::FileDialogRequest& request) override {
         return NextFileName("open", request);
     }
-    std::string AskSaveFileName(const FileDialogRequest& request) override {
+    std::string AskSaveFileName(const ui::FileDialogRequest& request) override {
         return NextFileName("save", request);
     }
 
@@ -54,8 +55,8 @@ class ScriptedPrompter : public Prompter {
     }
 
   private:
-    std::string NextFileName(const char* kind, const FileDialogRequest& request) {
-        Log.push_back({kind, request.Title, {}, MessageIcon::None, Answer::No});
+    std::string NextFileName(const char* kind, const ui::FileDialogRequest& request) {
+        Log.push_back({kind, request.Title, {}, ui::MessageIcon::None, ui::Answer::No});
         FileRequests.push_back(request);
         if (FileNames.empty()) throw std::logic_error("unexpected file dialog: " + request.Title);
         std::string name = FileNames.front();
@@ -64,4 +65,4 @@ class ScriptedPrompter : public Prompter {
     }
 };
 
-}  // namespace vexmal::ui
+}  // namespace vexmal::testing_support
