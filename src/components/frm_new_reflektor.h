@@ -22,7 +22,6 @@ class frmNewReflektor : public QDialog {
     frmNewReflektor(ComponentWindows& owner, ui::AppContext context, QWidget* parent = nullptr);
 
     const EditedReflector& Pairs() const { return editedReflector_; }
-    bool Drawing() const { return drawing_; }
 
     void cmdFertig_Click();  // OK
     void Random_Click();     // Aléatoire

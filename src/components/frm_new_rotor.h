@@ -26,7 +26,6 @@ class frmNewRotor : public QDialog {
 
     const RotorEditorEntry& Entry() const { return entry_; }
     // The rotor the last OK built.
-    const RotorWiring& EditedRotor() const { return editedRotor_; }
     bool Drawing() const { return drawing_; }
 
     void cmdFertig_Click();  // OK

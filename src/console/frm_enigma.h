@@ -61,7 +61,6 @@ class frmEnigma : public QMainWindow {
 
     MachineView& Machine() { return *machineView_; }
     SettingsWindows& Settings() { return *settings_; }
-    ComponentWindows& Components() { return *components_; }
     TextPanes& Panes() { return *panes_; }
     ui::KeySound& Sound() { return *keySound_; }
     QAction* MenuAction(const QString& name) const;

@@ -50,10 +50,6 @@ frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMain
 
 frmRotorPos::~frmRotorPos() = default;
 
-std::string frmRotorPos::RingIntToChar(int n) {
-    return vexmal::RingIntToChar(n);
-}
-
 void frmRotorPos::Timer1Tick() {
     dials_->Tick();
 }

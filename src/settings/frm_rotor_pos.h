@@ -28,8 +28,6 @@ class frmRotorPos : public QDialog {
                 QWidget* parent = nullptr);
     ~frmRotorPos() override;
 
-    static std::string RingIntToChar(int n);
-
     // The work of Timer1: each combo box's number reaches its letter box.
     void Timer1Tick();
 

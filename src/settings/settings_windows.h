@@ -31,7 +31,6 @@ class SettingsWindows {
     // The window if it exists now, else nullptr.
     frmSelectRotors* SelectRotorsWindow() const { return selectRotors_; }
     frmSelectReflektor* SelectReflektorWindow() const { return selectReflektor_; }
-    frmRotorPos* RotorPosWindow() const { return rotorPos_; }
     frmSteckerbrett* SteckerbrettWindow() const { return steckerbrett_; }
 
     // The window, created without showing it if it does not exist.

@@ -19,8 +19,6 @@ class KeySound : public QObject {
 
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
-    // Whether the clicks reach a loudspeaker.
-    bool Audible() const { return audible_; }
 
     void Play(Click click);
 
