@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,14 +11,43 @@
 namespace vexmal {
 
 namespace detail {
-// Both operands of every sum below lie in 0..25, so one conditional subtraction wraps.
+// Both operands lie in 0..25, so one conditional subtraction wraps: the signal-path trace's sums.
 inline int Wrap26(int value) {
     return value >= kLetters ? value - kLetters : value;
 }
 
+// v mod 26 for v in -26..77 by one load. A stage of the signal's path below adds a table entry
+// and a difference of positions to a contact, and wraps the sum by this table shifted by that
+// difference: a load, an add and a load, with no compare and select after each sum.
+inline constexpr int kWrapBias = kLetters;
+inline constexpr auto kWrapTable = [] {
+    std::array<std::uint8_t, 4 * kLetters> table{};
+    for (int v = 0; v < 4 * kLetters; ++v) table[v] = static_cast<std::uint8_t>(v % kLetters);
+    return table;
+}();
+// The wrap table read at v + delta, for delta in -25..25.
+inline const std::uint8_t* WrapShiftedBy(std::ptrdiff_t delta) {
+    return kWrapTable.data() + kWrapBias + delta;
+}
+// The contact a signal meets on the next part, from contact y on this one (both in their own
+// part's frame: the machine's contact plus the part's position).
+inline std::size_t Through(const Displacements& table, std::size_t y, const std::uint8_t* next) {
+    return next[y + static_cast<std::size_t>(table[y])];
+}
+
+// An empty notch field acts as notch A.
+inline int NotchIndex(const std::string& notch) {
+    return notch.empty() ? 0 : notch.front() - 'A';
+}
+
+// Both notches tested without a branch between them: a key press meets a notch once in 26.
 inline bool AtNotch(const RotorWiring& rotor) {
-    return rotor.Position == LetterToIndex(rotor.Notch1) ||
-           rotor.Position == LetterToIndex(rotor.Notch2);
+    return (rotor.Position == NotchIndex(rotor.Notch1)) |
+           (rotor.Position == NotchIndex(rotor.Notch2));
+}
+
+inline std::int16_t Next(std::int16_t position) {
+    return static_cast<std::int16_t>(position == kLetters - 1 ? 0 : position + 1);
 }
 }  // namespace detail
 
@@ -26,29 +58,33 @@ inline void StepRotors(MachineState& machine) {
     RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
     RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
     if (detail::AtNotch(middle)) {
-        middle.Position = static_cast<std::int16_t>(detail::Wrap26(middle.Position + 1));
-        left.Position = static_cast<std::int16_t>(detail::Wrap26(left.Position + 1));
+        middle.Position = detail::Next(middle.Position);
+        left.Position = detail::Next(left.Position);
     } else if (detail::AtNotch(right)) {
-        middle.Position = static_cast<std::int16_t>(detail::Wrap26(middle.Position + 1));
+        middle.Position = detail::Next(middle.Position);
     }
-    right.Position = static_cast<std::int16_t>(detail::Wrap26(right.Position + 1));
+    right.Position = detail::Next(right.Position);
 }
 
 // The path of one letter through the machine at its present positions, without stepping.
+// The signal is followed as the contact it meets on each part (the machine's contact plus the
+// part's position; the reflector does not turn), so each stage is one table entry and one shift.
 inline LetterIndex PassThroughMachine(const MachineState& machine, LetterIndex letter) {
-    using detail::Wrap26;
+    using detail::Through;
+    using detail::WrapShiftedBy;
     const RotorWiring& left = machine.Installed[ControlIndex(RotorSlot::Left)];
     const RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
     const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
-    int x = machine.Plugboard[letter];
-    x = Wrap26(x + right.Forward[Wrap26(right.Position + x)]);
-    x = Wrap26(x + middle.Forward[Wrap26(middle.Position + x)]);
-    x = Wrap26(x + left.Forward[Wrap26(left.Position + x)]);
-    x = Wrap26(x + machine.ReflectorTable[x]);
-    x = Wrap26(x + left.Inverse[Wrap26(left.Position + x)]);
-    x = Wrap26(x + middle.Inverse[Wrap26(middle.Position + x)]);
-    x = Wrap26(x + right.Inverse[Wrap26(right.Position + x)]);
-    return machine.Plugboard[x];
+    const std::ptrdiff_t l = left.Position, m = middle.Position, r = right.Position;
+    std::size_t y = WrapShiftedBy(r)[machine.Plugboard[letter]];
+    y = Through(right.Forward, y, WrapShiftedBy(m - r));
+    y = Through(middle.Forward, y, WrapShiftedBy(l - m));
+    y = Through(left.Forward, y, WrapShiftedBy(-l));
+    y = Through(machine.ReflectorTable, y, WrapShiftedBy(l));
+    y = Through(left.Inverse, y, WrapShiftedBy(m - l));
+    y = Through(middle.Inverse, y, WrapShiftedBy(r - m));
+    y = Through(right.Inverse, y, WrapShiftedBy(-r));
+    return machine.Plugboard[y];
 }
 
 // Step, notify the position display, then encipher. letter must lie in 0..25.
