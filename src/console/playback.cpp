@@ -75,12 +75,12 @@ bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budg
             plain[count++] =
                 static_cast<std::uint8_t>(PlayableAt(text, at++, console.XasSpaceChecked) - 'A');
         }
-        // The chunk's last letter goes alone, so that its path is kept: the last one a
-        // playback ends on is the one the signal-path window shows.
+        // The chunk's last letter goes alone, on the one-letter path, so that its path is kept: the
+        // last one a playback ends on is the one the signal-path window shows.
         if (count > 0) {
             EncipherBatch(machine, plain.data(), cipher.data(), count - 1);
             console.KeepKeyPath(TraceKeyPress(machine, plain[count - 1]));
-            EncipherBatch(machine, &plain[count - 1], &cipher[count - 1], 1);
+            cipher[count - 1] = static_cast<std::uint8_t>(EncipherIndex(machine, plain[count - 1]));
         }
         for (std::size_t n = 0; n < count; ++n) {
             console.CurrentPlainLetter = std::string(1, IndexToChar(plain[n]));

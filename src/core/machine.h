@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +95,22 @@ struct FourthWheel {
     Displacements ThinReflector{};
 };
 
+// The batch path's tables (core/batch.cpp) for the wiring, reflector and plugboard it last met,
+// kept between calls so that a short message costs what its letters cost. Every call checks them
+// against the machine, so any change of key rebuilds them. A copy starts without tables.
+struct BatchTables;
+class BatchTableCache {
+  public:
+    BatchTableCache();
+    BatchTableCache(const BatchTableCache&);
+    BatchTableCache& operator=(const BatchTableCache&);
+    BatchTableCache(BatchTableCache&&) noexcept;
+    BatchTableCache& operator=(BatchTableCache&&) noexcept;
+    ~BatchTableCache();
+
+    std::unique_ptr<BatchTables> Tables;
+};
+
 struct MachineState {
     ComponentCatalogue Catalogue;
     PerSlot<std::int16_t> SlotRotor{3, 2, 1};
@@ -104,6 +121,7 @@ struct MachineState {
     std::array<LetterIndex, kLetters> Plugboard{};
     std::array<PlugPair, kPlugPairCount> PlugPairs{};
     FourthWheel Fourth;
+    BatchTableCache Batch;
 
     // Called after every change of positions by the core; a window shows the rotor windows.
     std::function<void()> PositionsChanged;

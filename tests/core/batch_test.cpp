@@ -52,6 +52,39 @@ TEST(EncipherBatch, MatchesTheOneLetterPathAroundAWholeCycle) {
     }
 }
 
+// The tables kept between calls follow every change of key: one machine takes the rotors, the
+// reflector or the plugboard of one random key after another, with a short message between.
+TEST(EncipherBatch, FollowsEachChangeOfKeyBetweenCalls) {
+    std::mt19937 random(5);
+    MachineState batch = RandomMachine(random);
+    for (int trial = 0; trial < 400; ++trial) {
+        const MachineState other = RandomMachine(random);
+        switch (trial % 4) {
+            case 0:
+                batch.Installed = other.Installed;
+                break;
+            case 1:
+                batch.ReflectorTable = other.ReflectorTable;
+                break;
+            case 2:
+                batch.Plugboard = other.Plugboard;
+                break;
+            default:
+                break;  // the same key: the kept tables serve
+        }
+        MachineState one = batch;
+        std::vector<std::uint8_t> text(1 + random() % 300);
+        for (auto& letter : text) letter = static_cast<std::uint8_t>(random() % 26);
+        std::vector<std::uint8_t> expected(text.size()), got(text.size());
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            expected[n] = static_cast<std::uint8_t>(EncipherIndex(one, text[n]));
+        }
+        EncipherBatch(batch, text.data(), got.data(), text.size());
+        ASSERT_EQ(got, expected) << trial;
+        ASSERT_EQ(batch.Installed, one.Installed) << trial;
+    }
+}
+
 TEST(EncipherBatch, WorkedExample) {
     MachineState machine = StartedMachine();
     std::vector<std::uint8_t> text(5, 0), out(5);
