@@ -1,6 +1,7 @@
 #include "cli/cipher_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/playback.h"
 #include "core/batch.h"
@@ -25,11 +26,32 @@ GroupedWriter::GroupedWriter(const TextLayout& layout)
     : groupSize_(layout.GroupSize > 0 ? static_cast<std::size_t>(layout.GroupSize) : kNever),
       lineLetters_(LettersPerLine(layout) > 0 ? LettersPerLine(layout) : kNever) {}
 
+namespace {
+
+// Letters 0..25 as 'A'..'Z'. Eight at a time, as one word: no byte of a letter index carries into
+// the next when 'A' is added to each. Writes up to 8 bytes from at whatever the run.
+char* PutLetters(const std::uint8_t* letters, std::size_t run, std::size_t readable, char* at) {
+    if (run <= 8 && readable >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, letters, 8);
+        word += 0x4141414141414141u;
+        std::memcpy(at, &word, 8);
+        return at + run;
+    }
+    for (std::size_t k = 0; k < run; ++k) at[k] = static_cast<char>('A' + letters[k]);
+    return at + run;
+}
+
+}  // namespace
+
 void GroupedWriter::Append(const std::uint8_t* letters, std::size_t count, std::string& out) {
-    // At most one separator goes before each letter.
     const std::size_t start = out.size();
-    out.resize(start + 2 * count);
-    char* at = out.data() + start;
+    out.resize(start + MaxAppended(count));
+    char* end = Append(letters, count, out.data() + start);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* GroupedWriter::Append(const std::uint8_t* letters, std::size_t count, char* at) {
     // Run by run: the letters up to the next group or line end, then one separator.
     for (std::size_t n = 0; n < count;) {
         if (started_) {
@@ -44,14 +66,13 @@ void GroupedWriter::Append(const std::uint8_t* letters, std::size_t count, std::
         }
         const std::size_t run =
             std::min({count - n, groupSize_ - inGroup_, lineLetters_ - inLine_});
-        for (std::size_t k = 0; k < run; ++k) at[k] = static_cast<char>('A' + letters[n + k]);
-        at += run;
+        at = PutLetters(letters + n, run, count - n, at);
         n += run;
         inGroup_ += run;
         inLine_ += run;
         started_ = true;
     }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    return at;
 }
 
 std::array<std::uint8_t, 256> PlayedLetterTable(bool spaceAsX) {
@@ -70,8 +91,7 @@ bool EncipherStreams(MachineState& machine, const std::vector<std::FILE*>& input
     std::vector<std::uint8_t> bytes(kChunkBytes);
     std::vector<std::uint8_t> letters(kChunkBytes);
     std::vector<std::uint8_t> lamps(kChunkBytes);
-    std::string text;
-    text.reserve(2 * kChunkBytes + 2);
+    std::vector<char> text(GroupedWriter::MaxAppended(kChunkBytes));
 
     for (std::size_t n = 0; n < inputs.size(); ++n) {
         std::FILE* input = inputs[n];
@@ -84,9 +104,9 @@ bool EncipherStreams(MachineState& machine, const std::vector<std::FILE*>& input
                 kept += letter != kSkipped;
             }
             EncipherBatch(machine, letters.data(), lamps.data(), kept);
-            text.clear();
-            writer.Append(lamps.data(), kept, text);
-            if (std::fwrite(text.data(), 1, text.size(), output) != text.size()) {
+            const std::size_t length = static_cast<std::size_t>(
+                writer.Append(lamps.data(), kept, text.data()) - text.data());
+            if (std::fwrite(text.data(), 1, length, output) != length) {
                 failedInput = -1;
                 return false;
             }
@@ -97,10 +117,10 @@ bool EncipherStreams(MachineState& machine, const std::vector<std::FILE*>& input
             return false;
         }
     }
-    text.clear();
-    writer.Finish(text);
+    std::string last;
+    writer.Finish(last);
     const bool written =
-        std::fwrite(text.data(), 1, text.size(), output) == text.size() && std::fflush(output) == 0;
+        std::fwrite(last.data(), 1, last.size(), output) == last.size() && std::fflush(output) == 0;
     if (!written) failedInput = -1;
     return written;
 }

@@ -27,6 +27,10 @@ class GroupedWriter {
   public:
     explicit GroupedWriter(const TextLayout& layout);
     void Append(const std::uint8_t* letters, std::size_t count, std::string& out);
+    // The same into a buffer of MaxAppended(count) chars at least; returns the end written.
+    char* Append(const std::uint8_t* letters, std::size_t count, char* at);
+    // At most one separator before each letter, and room for the last 8-byte write.
+    static constexpr std::size_t MaxAppended(std::size_t count) { return 2 * count + 8; }
     // A text ends with a line feed; no letters give no text at all.
     void Finish(std::string& out) const {
         if (started_) out += '\n';
