@@ -80,6 +80,12 @@ class Codebreaker::UnitRun {
           random_(UnitSeed(owner.options_.Seed, unit.Index)) {
         const KnownParts& known = owner.options_.Known;
         ringsKnown_ = known.Rings.has_value();
+        plugsKnown_ = CableCount(known.Plugs) >= kWholePlugboardCables;
+        // With the plugboard fixed, each press needs the path of its own letter only.
+        if (plugsKnown_) {
+            for (const std::uint8_t letter : owner.cipher_)
+                entering_.push_back(known.Plugs[letter]);
+        }
         base_.Rotors = unit.Rotors;
         base_.Reflector = unit.Reflector;
         base_.Plugs = known.Plugs;
@@ -100,6 +106,15 @@ class Codebreaker::UnitRun {
 
   private:
     bool Stopped() const { return owner_.stop_.load(std::memory_order_relaxed); }
+
+    // With the whole plugboard known there is nothing to climb: the text of each setting is
+    // scored as it stands.
+    long Climb(Measure measure, Plugboard& plugs, const LetterSet& locked,
+               const std::array<std::uint8_t, kLetters>& order, int maxPasses,
+               Moves moves = Moves::Full) {
+        if (plugsKnown_) return climber_.Score(measure, plugs);
+        return climber_.Climb(measure, plugs, locked, order, maxPasses, moves);
+    }
 
     std::array<std::uint8_t, kLetters> ShuffledLetters() {
         std::array<std::uint8_t, kLetters> order;
@@ -155,7 +170,12 @@ class Codebreaker::UnitRun {
     }
 
     void Fill(const CrackKey& key) {
-        wheels_.FillPaths(key.Rings, key.Positions, climber_.Length(), paths_.data());
+        if (plugsKnown_) {
+            wheels_.FillPathsOf(key.Rings, key.Positions, entering_.data(), climber_.Length(),
+                                paths_.data());
+        } else {
+            wheels_.FillPaths(key.Rings, key.Positions, climber_.Length(), paths_.data());
+        }
         climber_.SetPaths(paths_.data());
     }
 
@@ -197,10 +217,9 @@ class Codebreaker::UnitRun {
                 static_cast<LetterIndex>(Wrap(trial.Rings[kMiddle] + shifts[n % shifts.size()]));
             Fill(trial);
             if (!CribHolds(trial)) continue;
-            const long score =
-                climb ? climber_.Climb(Measure::Coincidence, trial.Plugs, locked, ShuffledLetters(),
-                                       kRingScanPasses, Moves::Light)
-                      : climber_.Score(Measure::Trigrams, trial.Plugs);
+            const long score = climb ? Climb(Measure::Coincidence, trial.Plugs, locked,
+                                             ShuffledLetters(), kRingScanPasses, Moves::Light)
+                                     : climber_.Score(Measure::Trigrams, trial.Plugs);
             if (score > bestScore) {
                 bestScore = score;
                 best = trial;
@@ -215,8 +234,8 @@ class Codebreaker::UnitRun {
     void Refine(CrackKey key, const LetterSet& locked, bool scanRight) {
         if (scanRight && RingFree(kRight)) ScanTurnover(kRight, key, locked, true);
         Fill(key);
-        climber_.Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
-        climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+        Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+        Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         // With most of the plugboard found, the text itself tells the turnover points apart
         // (a crib's stops have theirs from the bombe).
         const bool turnoverByText = unit_.Offset < 0 && RingFree(kRight);
@@ -236,7 +255,7 @@ class Codebreaker::UnitRun {
             // The turnover point again, now that the double step is in its place.
             if (turnoverByText) ScanTurnover(kRight, key, locked, false);
             Fill(key);
-            climber_.Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
+            Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         }
         if (!CribHolds(key)) return;
         Candidate candidate = Scored(key);
@@ -273,9 +292,9 @@ class Codebreaker::UnitRun {
                 CrackKey key = WithChoices(middle, right);
                 Fill(key);
                 const std::array<std::uint8_t, kLetters> order = ShuffledLetters();
-                climber_.SteepestSteps(key.Plugs, locked, kSteepestSteps);
+                if (!plugsKnown_) climber_.SteepestSteps(key.Plugs, locked, kSteepestSteps);
                 long coincidence =
-                    climber_.Climb(Measure::Coincidence, key.Plugs, locked, order, 1, Moves::Light);
+                    Climb(Measure::Coincidence, key.Plugs, locked, order, 1, Moves::Light);
                 // A setting well behind the kept ones after one pass is not worth a second.
                 const bool behind =
                     kept.size() == kKeptPerUnit && coincidence * 10 < kept.back().Coincidence * 9;
@@ -292,8 +311,8 @@ class Codebreaker::UnitRun {
                         Fill(key);
                     }
                 }
-                coincidence = climber_.Climb(Measure::Coincidence, key.Plugs, locked, order,
-                                             kFirstStagePasses - 1, Moves::Light);
+                coincidence = Climb(Measure::Coincidence, key.Plugs, locked, order,
+                                    kFirstStagePasses - 1, Moves::Light);
                 kept.push_back({coincidence, key});
                 std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
                     return a.Coincidence > b.Coincidence;
@@ -510,8 +529,10 @@ class Codebreaker::UnitRun {
     TurnoverScan turnovers_;
     PlugClimber climber_;
     std::vector<std::uint8_t> paths_;
+    std::vector<std::uint8_t> entering_;  // the cipher letters through the known plugboard
     std::mt19937_64 random_;
     bool ringsKnown_ = false;
+    bool plugsKnown_ = false;
     CrackKey base_;
     std::optional<Candidate> best_;
     std::deque<Scramblers> scramblers_;  // a deque: the spans point into it while it grows

@@ -17,7 +17,9 @@
 namespace vexmal::analysis {
 
 // The parts of the key that are known; everything else is searched. Known cables are kept and
-// the rest of the plugboard is searched around them.
+// the rest of the plugboard is searched around them; ten cables or more, the count the keys of
+// the time used, are the whole plugboard and nothing is searched around them.
+inline constexpr int kWholePlugboardCables = 10;
 struct KnownParts {
     std::optional<PerSlot<std::int16_t>> Rotors;
     std::optional<std::int16_t> Reflector;

@@ -39,8 +39,10 @@ void WheelSet::FillCore(int leftOffset, int middleOffset, Row& core) const {
     }
 }
 
-void WheelSet::FillPaths(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
-                         int count, std::uint8_t* paths) const {
+template <typename FillRow>
+void WheelSet::ForEachPress(const PerSlot<LetterIndex>& rings,
+                            const PerSlot<LetterIndex>& positions, int count,
+                            FillRow&& fillRow) const {
     Stand stand;
     for (int n = 0; n < 3; ++n) stand.Positions[n] = positions[n];
     const auto offset = [&](RotorSlot slot) {
@@ -59,11 +61,26 @@ void WheelSet::FillPaths(const PerSlot<LetterIndex>& rings, const PerSlot<Letter
             coreMiddle = m;
         }
         const int r = offset(RotorSlot::Right);
-        const Row& in = right.Forward[r];
-        const Row& out = right.Inverse[r];
-        std::uint8_t* row = paths + static_cast<std::size_t>(kLetters) * i;
-        for (int x = 0; x < kLetters; ++x) row[x] = out[core[in[x]]];
+        fillRow(i, right.Forward[r], core, right.Inverse[r]);
     }
+}
+
+void WheelSet::FillPaths(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
+                         int count, std::uint8_t* paths) const {
+    ForEachPress(rings, positions, count,
+                 [paths](int i, const Row& in, const Row& core, const Row& out) {
+                     std::uint8_t* row = paths + static_cast<std::size_t>(kLetters) * i;
+                     for (int x = 0; x < kLetters; ++x) row[x] = out[core[in[x]]];
+                 });
+}
+
+void WheelSet::FillPathsOf(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
+                           const std::uint8_t* letters, int count, std::uint8_t* paths) const {
+    ForEachPress(rings, positions, count,
+                 [paths, letters](int i, const Row& in, const Row& core, const Row& out) {
+                     const std::size_t x = letters[i];
+                     paths[static_cast<std::size_t>(kLetters) * i + x] = out[core[in[x]]];
+                 });
 }
 
 }  // namespace vexmal::analysis

@@ -80,8 +80,17 @@ class WheelSet {
     // positions: paths[26 * i + x] is where letter x comes out at press i.
     void FillPaths(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
                    int count, std::uint8_t* paths) const;
+    // The same for one letter a press: only paths[26 * i + letters[i]] is written, all that a
+    // text read through a fixed plugboard needs.
+    void FillPathsOf(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
+                     const std::uint8_t* letters, int count, std::uint8_t* paths) const;
 
   private:
+    // fillRow(i, right forward, core, right inverse) for each of `count` presses.
+    template <typename FillRow>
+    void ForEachPress(const PerSlot<LetterIndex>& rings, const PerSlot<LetterIndex>& positions,
+                      int count, FillRow&& fillRow) const;
+
     std::array<RotorPaths, 3> rotors_;
     Row reflector_{};
 };

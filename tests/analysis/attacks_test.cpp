@@ -246,6 +246,18 @@ TEST(CiphertextOnly, ClimbsToTheWholePlugboard) {
     EXPECT_TRUE(codebreaker.Plausible(*best));
 }
 
+// Ten cables given are the whole plugboard: each wheel setting's text is read through it as it
+// stands, and the rings and positions found read the message.
+TEST(CiphertextOnly, ReadsTheTextThroughTheWholePlugboardGiven) {
+    const std::vector<std::uint8_t> cipher = Encipher(kKey, testing::kGermanMessage);
+    SearchOptions options = Known(kKey);
+    options.Known.Plugs = kKey.Plugs;
+    const std::optional<Candidate> best = RunToEnd(cipher, options);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->Text, testing::kGermanMessage);
+    EXPECT_EQ(best->Key.Plugs, kKey.Plugs);
+}
+
 // The same seed gives the same key whatever the number of threads; another split of the search
 // into shards gives the same best key too.
 TEST(Codebreaker, SameResultForAnyThreadsAndShards) {
