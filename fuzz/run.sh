@@ -1,23 +1,38 @@
 #!/bin/sh
 # Builds the fuzz targets with clang into build-fuzz/ and runs each named target for SECONDS,
-# all of them at the same time, each on a scratch copy of its committed corpus.
+# or for RUNS inputs from a fixed seed, all of them at the same time, each on a scratch copy of
+# its committed corpus.
 #   fuzz/run.sh TARGET... SECONDS      targets: vmk eni ini rotor reflector key_table
-#                                      plain_text, or all
+#   fuzz/run.sh --runs RUNS TARGET...  plain_text, or all
 # Prints the executions and any crash per target; exits non-zero when a target crashed.
 set -eu
 
 usage() {
-    echo "usage: $0 TARGET... SECONDS   (targets: $ALL_TARGETS, or all)" >&2
+    echo "usage: $0 TARGET... SECONDS | $0 --runs RUNS TARGET...   (targets: $ALL_TARGETS, or all)" >&2
     exit 2
 }
 
 ALL_TARGETS="vmk eni ini rotor reflector key_table plain_text"
-[ $# -ge 2 ] || usage
-eval "SECONDS_TO_RUN=\${$#}"
-case "$SECONDS_TO_RUN" in '' | *[!0-9]*) usage ;; esac
+# A fixed number of inputs from a fixed seed replays the corpus and tries the same mutations
+# every time: the test command's short run. A time limit is for a real search.
+if [ "${1:-}" = --runs ]; then
+    [ $# -ge 3 ] || usage
+    COUNT=$2
+    shift 2
+    LIMIT="-runs=$COUNT -seed=1"
+    LIMIT_TEXT="$COUNT inputs"
+    AFTER_TARGETS=0
+else
+    [ $# -ge 2 ] || usage
+    eval "COUNT=\${$#}"
+    LIMIT="-max_total_time=$COUNT"
+    LIMIT_TEXT="${COUNT}s"
+    AFTER_TARGETS=1  # SECONDS
+fi
+case "$COUNT" in '' | *[!0-9]*) usage ;; esac
 
 TARGETS=""
-while [ $# -gt 1 ]; do
+while [ $# -gt "$AFTER_TARGETS" ]; do
     case "$1" in
         all) TARGETS="$TARGETS $ALL_TARGETS" ;;
         *)
@@ -44,13 +59,14 @@ for t in $TARGETS; do
     (
         cd "$dir"
         set +e
-        "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_TO_RUN" -print_final_stats=1 \
+        # shellcheck disable=SC2086
+        "$BUILD/fuzz/fuzz_$t" $LIMIT -print_final_stats=1 \
             -timeout=10 -artifact_prefix="$dir/artifacts/" corpus >log.txt 2>&1
         echo $? >status
     ) &
     PIDS="$PIDS $!"
 done
-echo "running$TARGETS for ${SECONDS_TO_RUN}s each, logs in $RUNS"
+echo "running$TARGETS for $LIMIT_TEXT each, logs in $RUNS"
 for pid in $PIDS; do wait "$pid" || true; done
 
 FAILED=0
