@@ -46,14 +46,14 @@ struct Command {
 
 const std::map<std::string_view, Command>& Commands() {
     static const std::map<std::string_view, Command> commands{
-        {"encipher", {kEncipherHelp, EncipherOptionSpecs(), EncipherCommand}},
-        {"createkey", {kCreateKeyHelp, CreateKeyOptionSpecs(), CreateKeyCommand}},
-        {"import", {kImportHelp, ImportOptionSpecs(), ImportCommand}},
-        {"showkey", {kShowKeyHelp, ShowKeyOptionSpecs(), ShowKeyCommand}},
-        {"convert", {kConvertHelp, ConvertOptionSpecs(), ConvertCommand}},
-        {"keysheet", {kKeySheetHelp, KeySheetOptionSpecs(), KeySheetCommand}},
-        {"crack", {kCrackHelp, CrackOptionSpecs(), CrackCommand}},
-        {"trace", {kTraceHelp, TraceOptionSpecs(), TraceCommand}},
+        {"encipher", {kEncipherHelp, EncipherOptionList(), EncipherCommand}},
+        {"createkey", {kCreateKeyHelp, CreateKeyOptionList(), CreateKeyCommand}},
+        {"import", {kImportHelp, ImportOptionList(), ImportCommand}},
+        {"showkey", {kShowKeyHelp, ShowKeyOptionList(), ShowKeyCommand}},
+        {"convert", {kConvertHelp, ConvertOptionList(), ConvertCommand}},
+        {"keysheet", {kKeySheetHelp, KeySheetOptionList(), KeySheetCommand}},
+        {"crack", {kCrackHelp, CrackOptionList(), CrackCommand}},
+        {"trace", {kTraceHelp, TraceOptionList(), TraceCommand}},
     };
     return commands;
 }

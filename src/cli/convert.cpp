@@ -25,7 +25,7 @@ const std::string_view kConvertHelp =
     "                       eni, ini, tir ou vmm\n"
     "  --force              remplace un fichier existant\n";
 
-const std::vector<OptionSpec>& ConvertOptionSpecs() {
+const std::vector<OptionSpec>& ConvertOptionList() {
     static const std::vector<OptionSpec> options =
         WithKeyOptions({{"-o"}, {"--input-format"}, {"--format"}, {"--force", false}});
     return options;

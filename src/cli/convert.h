@@ -9,7 +9,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kConvertHelp;
-const std::vector<OptionSpec>& ConvertOptionSpecs();
+const std::vector<OptionSpec>& ConvertOptionList();
 
 // Writes a key in another format.
 int ConvertCommand(const ParsedArguments& arguments, const Streams& streams);

@@ -9,7 +9,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kCrackHelp;
-const std::vector<OptionSpec>& CrackOptionSpecs();
+const std::vector<OptionSpec>& CrackOptionList();
 
 // Breaks a cipher text (ciphertext-only, or from a crib), or with --merge keeps the best of
 // the outputs of several shards.

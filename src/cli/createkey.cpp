@@ -40,7 +40,7 @@ const std::string_view kCreateKeyHelp =
     "                       une clé de modèle\n"
     "  --force              remplace un fichier existant\n";
 
-const std::vector<OptionSpec>& CreateKeyOptionSpecs() {
+const std::vector<OptionSpec>& CreateKeyOptionList() {
     static const std::vector<OptionSpec> options{
         kPasswordOption,     kPasswordFileOption, {"--cables"}, {"--no-positions", false},
         {"--custom", false}, {"--notches"},       {"--model"},  {"-o"},

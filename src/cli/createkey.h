@@ -9,7 +9,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kCreateKeyHelp;
-const std::vector<OptionSpec>& CreateKeyOptionSpecs();
+const std::vector<OptionSpec>& CreateKeyOptionList();
 
 // Makes a whole key, at random or from a password, and writes or shows it.
 int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams);

@@ -44,7 +44,7 @@ const std::string_view kEncipherHelp =
     "\n"
     "Modèles, réflecteurs A et D, fichier .vmm : page « Les modèles de machine » de l'aide.\n";
 
-const std::vector<OptionSpec>& EncipherOptionSpecs() {
+const std::vector<OptionSpec>& EncipherOptionList() {
     static const std::vector<OptionSpec> options{
         {"--key"},
         {"--format"},

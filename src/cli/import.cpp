@@ -21,7 +21,7 @@ const std::string_view kImportHelp =
     "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir\n"
     "  --force              remplace un fichier existant\n";
 
-const std::vector<OptionSpec>& ImportOptionSpecs() {
+const std::vector<OptionSpec>& ImportOptionList() {
     static const std::vector<OptionSpec> options{
         {"--day"}, {"--group"}, {"--personal"}, {"-o"}, {"--format"}, {"--force", false},
     };

@@ -9,7 +9,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kImportHelp;
-const std::vector<OptionSpec>& ImportOptionSpecs();
+const std::vector<OptionSpec>& ImportOptionList();
 
 // Imports a day's key from a key table and writes it.
 int ImportCommand(const ParsedArguments& arguments, const Streams& streams);

@@ -33,7 +33,7 @@ const std::string_view kKeySheetHelp =
     "                       fichier ; UTF-8 sur un terminal ou dans un tube\n"
     "  --force              remplace un fichier existant\n";
 
-const std::vector<OptionSpec>& KeySheetOptionSpecs() {
+const std::vector<OptionSpec>& KeySheetOptionList() {
     static const std::vector<OptionSpec> options{
         {"--month"}, kPasswordOption, kPasswordFileOption,
         {"-o"},      {"--encoding"},  {"--force", false},

@@ -9,7 +9,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kKeySheetHelp;
-const std::vector<OptionSpec>& KeySheetOptionSpecs();
+const std::vector<OptionSpec>& KeySheetOptionList();
 
 // Writes a month's key table.
 int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams);

@@ -15,7 +15,7 @@ const std::string_view kShowKeyHelp =
     "--plugs, --positions) changent la clé montrée ; --model seul part de la clé de\n"
     "démarrage du modèle.\n";
 
-const std::vector<OptionSpec>& ShowKeyOptionSpecs() {
+const std::vector<OptionSpec>& ShowKeyOptionList() {
     static const std::vector<OptionSpec> options = WithKeyOptions({{"--format"}});
     return options;
 }

@@ -9,7 +9,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kShowKeyHelp;
-const std::vector<OptionSpec>& ShowKeyOptionSpecs();
+const std::vector<OptionSpec>& ShowKeyOptionList();
 
 // Shows a key, one line a field.
 int ShowKeyCommand(const ParsedArguments& arguments, const Streams& streams);

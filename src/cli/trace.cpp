@@ -45,7 +45,7 @@ const std::string_view kTraceHelp =
     "  --positions BLA      positions de départ ; quatre lettres sur la M4\n"
     "  --space-as-x         l'espace se joue comme la lettre X\n";
 
-const std::vector<OptionSpec>& TraceOptionSpecs() {
+const std::vector<OptionSpec>& TraceOptionList() {
     static const std::vector<OptionSpec> options =
         WithKeyOptions({{"--format"}, {"--key"}, {"--key-format"}, {"--space-as-x", false}});
     return options;

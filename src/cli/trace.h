@@ -12,7 +12,7 @@
 namespace vexmal::cli {
 
 extern const std::string_view kTraceHelp;
-const std::vector<OptionSpec>& TraceOptionSpecs();
+const std::vector<OptionSpec>& TraceOptionList();
 
 // The path of each letter of a short text, one line a letter (or a JSON array), with the key
 // options of encipher.
