@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "console/help_viewer.h"
+#include "support/wait_limit.h"
 
 namespace vexmal {
 
@@ -17,7 +18,7 @@ class AuxWindowsTest : public QObject {
     void requirementsShowTheirTextAndFocusOk() {
         frmRequirements window(nullptr);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, testing_support::kWaitLimitMs));
         QCOMPARE(window.windowTitle(), QString("Configuration nécessaire"));
         QCOMPARE(window.findChild<QLabel*>("Requirements")->text(),
                  QString("Vous devriez disposer du matériel suivant: \n\n un PC\nune carte "

@@ -11,6 +11,7 @@
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
+#include "support/wait_limit.h"
 
 namespace vexmal {
 
@@ -43,7 +44,7 @@ class DialSelectionTest : public QObject {
                               ? static_cast<QWidget&>(settings.LoadSelectRotors())
                               : static_cast<QWidget&>(settings.LoadRotorPos());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, testing_support::kWaitLimitMs));
         auto* letter = dialog.findChild<QLineEdit*>(box);
         QVERIFY(letter != nullptr);
         auto* carry = dialog.findChild<QTimer*>("Timer1");
@@ -52,11 +53,11 @@ class DialSelectionTest : public QObject {
         letter->setFocus();
         letter->selectAll();
         // Counted rather than timed: a busy machine may let few ticks through in a while.
-        QTRY_VERIFY(ticks.count() >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, testing_support::kWaitLimitMs);
         QCOMPARE(letter->selectedText(), QString("A"));
         QTest::keyClick(letter, Qt::Key_Q);
         ticks.clear();
-        QTRY_VERIFY(ticks.count() >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, testing_support::kWaitLimitMs);
         QCOMPARE(letter->text(), QString("Q"));
         QCOMPARE(dialog.findChild<QComboBox*>(combo)->currentText(), QString("17"));
     }

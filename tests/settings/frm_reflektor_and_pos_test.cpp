@@ -223,7 +223,7 @@ class FrmRotorPosTest : public QObject {
         QPointer<frmRotorPos> window = new frmRotorPos(f.Context, f.ShowMainWindow());
         testing::ShowAndWait(*window);
         testing::PickFromList(*Number(*window, 2), "26");
-        QTRY_COMPARE(Letter(*window, 2)->text(), QString("Z"));
+        QTRY_COMPARE_WITH_TIMEOUT(Letter(*window, 2)->text(), QString("Z"), testing::kWaitLimitMs);
         testing::TypeOverSelection(*Letter(*window, 0), "m");
         QTest::mouseClick(Find<QPushButton>(*window, "cmdOk"), Qt::LeftButton);
         testing::FlushDeletes();

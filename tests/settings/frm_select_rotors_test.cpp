@@ -243,7 +243,7 @@ class FrmSelectRotorsTest : public QObject {
         frmSelectRotors window(f.Context);
         testing::ShowAndWait(window);
         testing::PickFromList(*RingCombo(window, 2), "05");
-        QTRY_COMPARE(Ring(window, 2)->text(), QString("E"));
+        QTRY_COMPARE_WITH_TIMEOUT(Ring(window, 2)->text(), QString("E"), testing::kWaitLimitMs);
         QCOMPARE(int{f.State.Machine.RingSetting[2]}, 4);
     }
 
@@ -277,7 +277,7 @@ class FrmSelectRotorsTest : public QObject {
         QPointer<frmSelectRotors> window = new frmSelectRotors(f.Context, f.ShowMainWindow());
         testing::ShowAndWait(*window);
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(QTest::qWaitForWindowActive(window, testing::kWaitLimitMs));
         QTest::mouseClick(Option(*window, "OptRotor4", 0), Qt::LeftButton);
         testing::TypeOverSelection(*Ring(*window, 0), "k");
         QCOMPARE(f.State.Machine.RingSetting[0], LetterIndex{10});

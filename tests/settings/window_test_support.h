@@ -13,9 +13,12 @@
 
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
+#include "support/wait_limit.h"
 #include "ui/app_context.h"
 
 namespace vexmal::testing {
+
+using testing_support::kWaitLimitMs;
 
 // A started machine, a scripted prompter and a count of "show the main window" calls.
 struct WindowFixture {
@@ -61,7 +64,7 @@ inline void TypeOverSelection(QLineEdit& box, const QString& keys) {
 // Ends the editing of a combo box the way leaving it does.
 inline void FinishTyping(QComboBox& combo) {
     combo.window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(combo.window()));
+    QVERIFY(QTest::qWaitForWindowActive(combo.window(), kWaitLimitMs));
     combo.setFocus();
     combo.clearFocus();
 }
@@ -88,7 +91,7 @@ inline void PickFromList(QComboBox& combo, const QString& entry) {
 
 inline void ShowAndWait(QWidget& window) {
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kWaitLimitMs));
 }
 
 inline void SaveShot(QWidget& window, const QString& name) {

@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "support/wait_limit.h"
+
 namespace vexmal::ui {
 namespace {
 
@@ -32,7 +34,7 @@ class GuardedApplicationTest : public QObject {
         QCoreApplication::postEvent(&failing, new QEvent(QEvent::Type(QEvent::User + 1)));
         bool laterEventRan = false;
         QTimer::singleShot(0, [&] { laterEventRan = true; });
-        QTRY_VERIFY(laterEventRan);
+        QTRY_VERIFY_WITH_TIMEOUT(laterEventRan, testing_support::kWaitLimitMs);
         QCOMPARE(reports.size(), std::size_t{2});
         QVERIFY(reports[0].starts_with("Erreur inattendue : "));
         QVERIFY(reports[0].find("bad_alloc") != std::string::npos);

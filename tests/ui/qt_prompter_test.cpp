@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "support/wait_limit.h"
 #include "ui/translation.h"
 
 namespace vexmal::ui {
@@ -45,7 +46,8 @@ class QtPrompterTest : public QObject {
             auto* view = dialog->findChild<QTreeView*>("treeView");
             QVERIFY(view != nullptr);
             QAbstractItemModel* model = view->model();
-            QVERIFY(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }));
+            QVERIFY(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; },
+                                    testing_support::kWaitLimitMs));
             for (int row = 0; row < 2; ++row) {
                 QStringList columns;
                 for (int column = 1; column < 4; ++column) {
