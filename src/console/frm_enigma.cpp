@@ -177,6 +177,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     connect(zeitgeber_, &QTimer::timeout, this, &frmEnigma::PlaybackTick);
     zeitgeber_->start(kSlowPlaybackMs);
     releaseTimer_ = new QTimer(this);
+    releaseTimer_->setObjectName("tmrRelease");
     releaseTimer_->setSingleShot(true);
     releaseTimer_->setInterval(kReleaseHoldBackMs);
     connect(releaseTimer_, &QTimer::timeout, this, &frmEnigma::ApplyHeldRelease);

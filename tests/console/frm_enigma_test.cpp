@@ -20,6 +20,7 @@
 #include "core/codepage.h"
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
+#include "support/wait_limit.h"
 #include "ui/artwork.h"
 #include "ui/key_sound.h"
 #include "ui/twips.h"
@@ -27,6 +28,8 @@
 namespace vexmal {
 
 namespace {
+using testing_support::kWaitLimitMs;
+
 struct Fixture {
     ProgramState state;
     testing_support::ScriptedPrompter prompter;
@@ -34,8 +37,11 @@ struct Fixture {
 
     Fixture() {
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+        if (!QTest::qWaitForWindowExposed(&window, kWaitLimitMs)) qWarning("window not exposed");
     }
+    // The test plays the ticks itself: the window's timer would play a letter whenever the
+    // event loop runs, a modal dialog's included.
+    void StopPlaybackTimer() { window.findChild<QTimer*>("Zeitgeber")->stop(); }
     QString Text(const char* name) const { return window.findChild<QLabel*>(name)->text(); }
     QString RotorWindows() const {
         return Text("Rotor_Window(2)") + Text("Rotor_Window(1)") + Text("Rotor_Window(0)");
@@ -117,49 +123,51 @@ class FrmEnigmaTest : public QObject {
     void aHeldKeyIsOneKeyPressWhenTheRepeatIsNotFlagged_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pauseMs");  // between each release and the next press
+        QTest::addColumn<bool>("releaseLapses");  // before each press that follows a release
         QTest::addColumn<bool>("sameTimestamp");
         QTest::addColumn<bool>("litWhileHeld");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("rotors");
-        QTest::newRow("letter") << int(Qt::Key_Q) << "q" << 0 << true << true << "Q"
+        QTest::newRow("letter") << int(Qt::Key_Q) << "q" << false << true << true << "Q"
                                 << " A A B";
         QTest::newRow("pair split by a busy window")
-            << int(Qt::Key_Q) << "q" << 120 << true << false << "Q"
+            << int(Qt::Key_Q) << "q" << true << true << false << "Q"
             << " A A B";
-        QTest::newRow("rotor digit") << int(Qt::Key_9) << "9" << 0 << true << false << ""
+        QTest::newRow("rotor digit") << int(Qt::Key_9) << "9" << false << true << false << ""
                                      << " A A B";
-        QTest::newRow("rotor function key") << int(Qt::Key_F2) << "" << 0 << true << false << ""
+        QTest::newRow("rotor function key") << int(Qt::Key_F2) << "" << false << true << false << ""
                                             << " B A A";
-        QTest::newRow("real presses") << int(Qt::Key_Q) << "q" << 0 << false << false << "QQQQ"
+        QTest::newRow("real presses") << int(Qt::Key_Q) << "q" << false << false << false << "QQQQ"
                                       << " A A E";
     }
     void aHeldKeyIsOneKeyPressWhenTheRepeatIsNotFlagged() {
         QFETCH(int, key);
         QFETCH(QString, text);
-        QFETCH(int, pauseMs);
+        QFETCH(bool, releaseLapses);
         QFETCH(bool, sameTimestamp);
         QFETCH(bool, litWhileHeld);
         QFETCH(QString, plain);
         QFETCH(QString, rotors);
         Fixture f;
+        auto* holdBack = f.window.findChild<QTimer*>("tmrRelease");
         unsigned long time = 5000;
         SendTimedKey(f.Bild(), QEvent::KeyPress, key, text, time);
         for (int repeat = 0; repeat < 3; ++repeat) {
             time += 33;
             SendTimedKey(f.Bild(), QEvent::KeyRelease, key, text, time);
-            if (pauseMs > 0) QTest::qWait(pauseMs);
+            if (releaseLapses) QTRY_VERIFY_WITH_TIMEOUT(!holdBack->isActive(), kWaitLimitMs);
             SendTimedKey(f.Bild(), QEvent::KeyPress, key, text, sameTimestamp ? time : time + 1);
         }
         if (litWhileHeld) {
-            QTest::qWait(100);  // longer than a release is held back
+            QVERIFY(!holdBack->isActive());  // no release is left to put the key out
             QVERIFY(f.window.Machine().KeyShown('Q'));
             QCOMPARE(f.state.Console.CurrentCipherLetter.size(), std::size_t{1});
             QVERIFY(f.window.Machine().LampShown(f.state.Console.CurrentCipherLetter.front()));
         }
         SendTimedKey(f.Bild(), QEvent::KeyRelease, key, text, time + 400);
-        QTRY_VERIFY(!AnyLampOrKeyShown(f.window));
-        QTRY_COMPARE(f.RotorWindows(), rotors);
+        QTRY_VERIFY_WITH_TIMEOUT(!holdBack->isActive(), kWaitLimitMs);  // the release applied
+        QVERIFY(!AnyLampOrKeyShown(f.window));
+        QCOMPARE(f.RotorWindows(), rotors);
         QCOMPARE(f.Text("LabelPlaintext"), plain);
     }
 
@@ -173,7 +181,7 @@ class FrmEnigmaTest : public QObject {
         for (int repeat = 0; repeat < 3; ++repeat)
             SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "q", true);
         SendTimedKey(f.Bild(), QEvent::KeyRelease, Qt::Key_Q, "q", 5400);
-        QTRY_VERIFY(!AnyLampOrKeyShown(f.window));
+        QTRY_VERIFY_WITH_TIMEOUT(!AnyLampOrKeyShown(f.window), kWaitLimitMs);
         QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
     }
 
@@ -314,7 +322,7 @@ class FrmEnigmaTest : public QObject {
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
         });
         f.window.MenuAction("mnuLoadPian")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(f.state.Console.FileOperation, std::string(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.state.Console.FileOperation, std::string(), kWaitLimitMs);
         QCOMPARE(f.Text("LabelPlaintext"), QString("AAA"));
         QCOMPARE(f.Text("LabelCyphertext"), QString("BDZ"));
         QCOMPARE(f.RotorWindows(), QString(" A A D"));
@@ -328,6 +336,7 @@ class FrmEnigmaTest : public QObject {
 
     void escapeStopsASlowPlaybackKeepingWhatWasPlayed() {
         Fixture f;
+        f.StopPlaybackTimer();
         f.state.Console.LoadedText = "abcdefghij";
         f.state.Console.FileOperation = "Plaintext_Laden_OK";
         f.window.PlaybackTick();
@@ -359,6 +368,7 @@ class FrmEnigmaTest : public QObject {
         QFETCH(QString, item);
         QFETCH(QString, button);
         Fixture f;
+        f.StopPlaybackTimer();
         f.state.Console.LoadedText = "abcdefghij";
         f.state.Console.FileOperation = "Plaintext_Laden_OK";
         f.window.PlaybackTick();
@@ -654,7 +664,7 @@ class FrmEnigmaTest : public QObject {
                                     pane->mapToGlobal(QPoint(10, 10)));
             QApplication::sendEvent(pane, &event);
             QMenu* menu = f.window.Panes().ContextMenu(k);
-            QTRY_VERIFY(menu->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kWaitLimitMs);
             QStringList items;
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator()) items << action->text();
@@ -694,7 +704,7 @@ class FrmEnigmaTest : public QObject {
         QGuiApplication::clipboard()->setText(text);
         pasted.window.findChild<QAction*>("mnuPasteEncipher")->trigger();
         QCOMPARE(pasted.state.Console.MachineOpen, std::int16_t{0});
-        QTRY_COMPARE_WITH_TIMEOUT(pasted.state.Console.FileOperation, std::string(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pasted.state.Console.FileOperation, std::string(), kWaitLimitMs);
         QCOMPARE(pasted.state.Console.PlainDisplay, played.state.Console.PlainDisplay);
         QCOMPARE(pasted.state.Console.CipherDisplay, played.state.Console.CipherDisplay);
         QCOMPARE(pasted.Text("LabelPlaintext"), played.Text("LabelPlaintext"));
@@ -771,7 +781,8 @@ class FrmEnigmaTest : public QObject {
         f.state.Machine.Plugboard[1] = 0;
         f.state.Machine.Plugboard[10] = 25;
         f.state.Machine.Plugboard[25] = 10;
-        QTRY_VERIFY(f.window.Machine().HintAt(2000, 6350).contains("(A-B K-Z)"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.window.Machine().HintAt(2000, 6350).contains("(A-B K-Z)"),
+                                 kWaitLimitMs);
         const QImage plugged = f.Drawing()->grab(strip->geometry()).toImage();
         QVERIFY(plugged != empty);
         f.SaveShot("frmEnigma_cables.png");
