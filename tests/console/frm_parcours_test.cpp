@@ -21,10 +21,13 @@
 #include "state/program_state.h"
 #include "support/machine_fixtures.h"
 #include "support/scripted_prompter.h"
+#include "support/wait_limit.h"
 
 namespace vexmal {
 
 namespace {
+
+using testing_support::kWaitLimitMs;
 
 struct Fixture {
     ProgramState state;
@@ -34,10 +37,10 @@ struct Fixture {
 
     Fixture() {
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) qWarning("window not exposed");
+        if (!QTest::qWaitForWindowExposed(&window, kWaitLimitMs)) qWarning("window not exposed");
         window.MenuAction("mnuParcours")->trigger();
         parcours = window.findChild<frmParcours*>("frmParcours");
-        if (parcours == nullptr || !QTest::qWaitForWindowExposed(parcours))
+        if (parcours == nullptr || !QTest::qWaitForWindowExposed(parcours, kWaitLimitMs))
             qWarning("no frmParcours");
     }
     QWidget* Bild() const { return window.findChild<QWidget*>("Bild"); }
@@ -174,8 +177,6 @@ void CheckDrawnPath(Fixture& f, const SignalPath& expected) {
     }
 }
 
-constexpr int kFadeWaitMs = 600;  // longer than the fade
-
 }  // namespace
 
 class FrmParcoursTest : public QObject {
@@ -261,7 +262,7 @@ class FrmParcoursTest : public QObject {
         f.window.Settings().SetRing(RotorSlot::Right, 3);
         QTest::mouseClick(f.window.Settings().SelectRotorsWindow()->findChild<QWidget*>("cmdOk"),
                           Qt::LeftButton);
-        QTRY_COMPARE(shown(), std::size_t{0});
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), std::size_t{0}, kWaitLimitMs);
         QCOMPARE(f.Scene().Columns[3].Detail, QString("V, bague D"));
 
         f.Press('C');
@@ -275,24 +276,31 @@ class FrmParcoursTest : public QObject {
         f.Release('D');
         f.prompter.FileNames.push_back(VEXMAL_TEST_DATA "/keyfiles/startup.vmk");
         f.window.MenuAction("mnuLoadKey")->trigger();
-        QCoreApplication::processEvents();
-        QCOMPARE(shown(), std::size_t{0});
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), std::size_t{0}, kWaitLimitMs);
     }
 
-    // While the key is down the path keeps its colours; when it comes up they fade, the path
-    // stays, and once faded the window runs no timer at all.
+    // While the key is down the path keeps its colours: nothing runs that could fade them,
+    // however long it is held. When it comes up they fade, the path stays, and once faded the
+    // window runs no timer at all.
     void aHeldKeyKeepsThePathAndItsReleaseFadesIt() {
         Fixture f;
+        const auto anyTimerRuns = [&f] {
+            const QList<QTimer*> timers = f.parcours->findChildren<QTimer*>();
+            return std::any_of(timers.begin(), timers.end(),
+                               [](const QTimer* timer) { return timer->isActive(); });
+        };
+        auto* fade = f.parcours->findChild<QTimeLine*>("tmlFondu");
         const SignalPath expected = f.Press('H');
         f.Send(QEvent::KeyPress, 'H');  // auto-repeat of the held key
         QCOMPARE(f.state.Console.KeyPathCount, 1u);
-        QTest::qWait(kFadeWaitMs);
+        QCoreApplication::processEvents();
         QVERIFY(f.parcours->Held());
         QCOMPARE(f.parcours->Fade(), 0.0);
+        QCOMPARE(fade->state(), QTimeLine::NotRunning);
+        QVERIFY(!anyTimerRuns());
         f.Release('H');
-        auto* fade = f.parcours->findChild<QTimeLine*>("tmlFondu");
         QCOMPARE(fade->state(), QTimeLine::Running);
-        QTRY_COMPARE(f.parcours->Fade(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.parcours->Fade(), 1.0, kWaitLimitMs);
         QCOMPARE(f.Scene().Stages.size(), expected.Stages().size());
         QCOMPARE(f.Scene().Lamp, std::optional<LetterIndex>(expected.Lamp()));
         const QImage faded = f.View()->grab().toImage();
@@ -302,7 +310,7 @@ class FrmParcoursTest : public QObject {
         QVERIFY(Near(faded.pixelColor(onWire), InwardColour(1)));
         QVERIFY(!Near(faded.pixelColor(onWire), InwardColour(0)));
         QCOMPARE(fade->state(), QTimeLine::NotRunning);
-        for (QTimer* timer : f.parcours->findChildren<QTimer*>()) QVERIFY(!timer->isActive());
+        QVERIFY(!anyTimerRuns());
     }
 
     void fastPlaybackDrawsOnlyItsLastLetterAndSlowPlaybackEach() {
@@ -333,14 +341,13 @@ class FrmParcoursTest : public QObject {
                  std::optional<LetterIndex>(f.state.Console.CipherRaw.back() - 'A'));
         QVERIFY(!f.parcours->Held());
 
-        zeitgeber->start();
         f.state.Console.LoadedText = "ab";
         f.state.Console.PlaybackMode = "j";
         f.state.Console.FileOperation = kPlaybackReady;
-        f.window.UpdatePlaybackInterval();
         for (char letter : {'A', 'B'}) {
+            f.window.PlaybackTick();
             QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Key, std::optional<LetterIndex>(letter - 'A'),
-                                      3000);
+                                      kWaitLimitMs);
             QCOMPARE(f.Scene().Lamp,
                      std::optional<LetterIndex>(f.state.Console.CipherRaw.back() - 'A'));
         }
@@ -378,7 +385,7 @@ class FrmParcoursTest : public QObject {
         QVERIFY(timer->isActive());  // B's path has stages left
         f.Press('A');
         QVERIFY(timer->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Stages.size(), std::size_t{2}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Stages.size(), std::size_t{2}, kWaitLimitMs);
         QCOMPARE(f.Sentence(), QString("Le tableau de connexions laisse passer A : aucun câble "
                                        "n'y est branché."));
         QTest::mouseClick(f.Control<QCheckBox>("chkAutomatique"), Qt::LeftButton);
@@ -443,7 +450,7 @@ class FrmParcoursTest : public QObject {
         f.Press('H');
         f.SaveShot(f.parcours->grab().toImage(), "frmParcours_held.png");
         f.Release('H');
-        QTRY_COMPARE(f.parcours->Fade(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.parcours->Fade(), 1.0, kWaitLimitMs);
         f.SaveShot(f.parcours->grab().toImage(), "frmParcours_released.png");
         QImage twice;
         QVERIFY(twice.loadFromData(f.parcours->PictureBytes(false), "PNG"));
