@@ -20,11 +20,14 @@
 #include "components/frm_open_dialog.h"
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
+#include "support/wait_limit.h"
 #include "ui/twips.h"
 
 namespace vexmal {
 
 namespace {
+
+using testing_support::kWaitLimitMs;
 
 constexpr const char* kRotorIFile =
     "EJKCHBXJNQDICJKSHDAWGNFUEK\r\nUVWDWYZINQRTQXYERGASXNRTQK\r\nQ,Q\r\n";
@@ -98,13 +101,15 @@ struct Fixture {
     frmNewRotor& RotorEditor() {
         windows.DefineRotor();
         frmNewRotor* editor = windows.NewRotorWindow();
-        if (editor == nullptr || !QTest::qWaitForWindowExposed(editor)) qFatal("no rotor editor");
+        if (editor == nullptr || !QTest::qWaitForWindowExposed(editor, kWaitLimitMs)) {
+            qFatal("no rotor editor");
+        }
         return *editor;
     }
     frmNewReflektor& ReflectorEditor() {
         windows.DefineReflector();
         frmNewReflektor* editor = windows.NewReflektorWindow();
-        if (editor == nullptr || !QTest::qWaitForWindowExposed(editor)) {
+        if (editor == nullptr || !QTest::qWaitForWindowExposed(editor, kWaitLimitMs)) {
             qFatal("no reflector editor");
         }
         return *editor;
@@ -220,7 +225,7 @@ class ComponentWindowsTest : public QObject {
                 }
             }
             dialog.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QVERIFY(QTest::qWaitForWindowActive(&dialog, kWaitLimitMs));
             QCOMPARE(dialog.focusWidget()->objectName(), tabOrder[0]);
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             QCOMPARE(dialog.focusWidget()->objectName(), tabOrder[1]);
@@ -424,7 +429,8 @@ class ComponentWindowsTest : public QObject {
         f.ReflectorEditor();
         f.prompter.FileNames.push_back("");
         cipher ? f.windows.SaveCypherText() : f.windows.SavePlainText();
-        QTest::qWait(1);  // closed windows are destroyed once back in the event loop
+        // Closed windows are destroyed once back in the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(f.windows.NewRotorWindow() == nullptr, cipher);
         QCOMPARE(f.windows.NewReflektorWindow() == nullptr, cipher);
         QVERIFY(f.state.Console.FileOperation.empty());
@@ -462,7 +468,7 @@ class ComponentWindowsTest : public QObject {
         frmNewRotor& editor = f.RotorEditor();
         auto* ok = Child<QPushButton>(editor, "cmdFertig");
         editor.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QVERIFY(QTest::qWaitForWindowActive(&editor, kWaitLimitMs));
         TypeInto(Box(editor, 0), 'e');
         QCOMPARE(editor.focusWidget(), Box(editor, 1));
         TypeInto(Box(editor, 1), 'K');
@@ -525,7 +531,9 @@ class ComponentWindowsTest : public QObject {
         f.prompter.FileNames.push_back(path);
         f.prompter.Answers.push_back(ui::Answer::No);
         Click(editor, "cmdFertig");
-        QTest::qWait(10);
+        // What the click left for the event loop has run: a close or a deletion would show.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive.isNull() && alive->isVisible());
         QVERIFY(editor.Entry() == entry);
         QCOMPARE(f.Read("mein.rot"), std::string("old"));
@@ -536,7 +544,7 @@ class ComponentWindowsTest : public QObject {
         f.prompter.Answers.push_back(ui::Answer::Yes);
         Click(editor, "cmdFertig");
         QCOMPARE(f.Read("mein.rot"), std::string(kRotorIFile));
-        QTRY_VERIFY(alive.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kWaitLimitMs);
         QVERIFY(f.state.Console.FileOperation.empty());
         QCOMPARE(f.Catalogue().CustomRotorLoaded[1], std::int16_t{0});  // a file, not a load
     }
@@ -545,7 +553,7 @@ class ComponentWindowsTest : public QObject {
         Fixture f;
         frmNewReflektor& editor = f.ReflectorEditor();
         editor.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QVERIFY(QTest::qWaitForWindowActive(&editor, kWaitLimitMs));
         TypeInto(Box(editor, 0), 'A');  // not its own partner
         QCOMPARE(Boxes(editor).left(3), QString("___"));
         TypeInto(Box(editor, 0), 'c');
@@ -572,7 +580,7 @@ class ComponentWindowsTest : public QObject {
         Fixture f;
         frmNewReflektor& editor = f.ReflectorEditor();
         editor.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QVERIFY(QTest::qWaitForWindowActive(&editor, kWaitLimitMs));
         TypeInto(Box(editor, 0), 'c');  // fills A and C, the focus goes to B
         for (const int box : {1, 2}) {
             Box(editor, box)->setFocus();
@@ -589,7 +597,7 @@ class ComponentWindowsTest : public QObject {
         frmNewReflektor& editor = f.ReflectorEditor();
         auto* ok = Child<QPushButton>(editor, "cmdFertig");
         editor.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QVERIFY(QTest::qWaitForWindowActive(&editor, kWaitLimitMs));
         for (const char* pair : kReflectorBPairs) {
             QVERIFY(!ok->isEnabled());
             TypeInto(Box(editor, pair[0] - 'A'), pair[1]);
@@ -603,7 +611,7 @@ class ComponentWindowsTest : public QObject {
         Click(editor, "cmdFertig");
         QCOMPARE(f.Read("b.ref"), std::string(kReflectorBFile));
         QCOMPARE(f.prompter.FileRequests[0].Title, std::string("Save reflector"));
-        QTRY_VERIFY(alive.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kWaitLimitMs);
     }
 
     void theRotorDrawFollowsThePoolOneDrawAtATime() {
