@@ -6,17 +6,24 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "console/frm_enigma.h"
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
+#include "support/wait_limit.h"
 
 namespace vexmal {
 
 namespace {
+
+using testing_support::kWaitLimitMs;
 
 struct Fixture {
     ProgramState state;
@@ -26,7 +33,9 @@ struct Fixture {
 
     Fixture() {
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) qWarning("window not exposed");
+        if (!QTest::qWaitForWindowExposed(window.get(), kWaitLimitMs)) {
+            qWarning("window not exposed");
+        }
     }
     void Trigger(const char* action) { window->MenuAction(action)->trigger(); }
 };
@@ -49,6 +58,30 @@ QStringList VisibleTopLevels() {
 void RunDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The longest interval of the timers the windows run.
+int LongestTimerInterval(const std::vector<QPointer<QWidget>>& windows) {
+    int longest = 0;
+    for (const QPointer<QWidget>& window : windows) {
+        if (window.isNull()) continue;
+        for (const QTimer* timer : window->findChildren<QTimer*>()) {
+            longest = std::max(longest, timer->interval());
+        }
+    }
+    return longest;
+}
+
+// Runs the event loop until a timer of `intervalMs`, started now, has fired twice: by then
+// every timer of that interval or less that was running has had its turn, however busy the
+// machine (twice, as a coarse timer may fire a little late).
+void LetTimersRun(int intervalMs) {
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(intervalMs);
+    const QSignalSpy fired(&probe, &QTimer::timeout);
+    probe.start();
+    QTRY_VERIFY_WITH_TIMEOUT(fired.count() >= 2, kWaitLimitMs);
 }
 
 // How the main window is told to close: by the program, or through its platform window, the
@@ -130,6 +163,8 @@ class ShutdownTest : public QObject {
             QVERIFY2(window != nullptr && window->isVisible(), qPrintable(name));
             windows.emplace_back(window);
         }
+        const int carryInterval = LongestTimerInterval(windows);
+        QVERIFY(carryInterval > 0);
         // A letter half typed into a dialog must not keep it alive or write after the close.
         auto* ring = TopLevel("frmSelectRotors")->findChild<QLineEdit*>("Ring(0)");
         ring->selectAll();
@@ -137,7 +172,7 @@ class ShutdownTest : public QObject {
         CloseMainWindow(*f->window, how);
         QCOMPARE(VisibleTopLevels(), QStringList());
         RunDeferredDeletes();
-        QTest::qWait(30);  // the dialogs' carry timers would fire now on a live window
+        LetTimersRun(carryInterval);  // the dialogs' carry timers would fire on a live window
         f.reset();
         for (std::size_t i = 0; i < windows.size(); ++i) {
             QVERIFY2(windows[i].isNull(), qPrintable(opened[static_cast<int>(i)]));
@@ -153,20 +188,26 @@ class ShutdownTest : public QObject {
         QFETCH(QString, mode);
         auto f = std::make_unique<Fixture>();
         ConsoleState& console = f->state.Console;
-        // Long enough that no build plays it all between two turns of the event loop.
+        // A fast tick plays one chunk, so that each tick leaves far more than it played
+        // however fast the machine; the window's own timer goes on ticking meanwhile.
+        f->window->SetFastPlaybackSlice(std::chrono::steady_clock::duration::zero());
         constexpr std::size_t kLetters = 3'000'000;
         console.LoadedText = std::string(kLetters, 'a');
         console.PlaybackMode = mode.toStdString();
         console.FileOperation = "Plaintext_Laden_OK";
         f->window->UpdatePlaybackInterval();
-        QTRY_VERIFY_WITH_TIMEOUT(!console.CipherRaw.empty(), 5000);
-        // Close from inside a tick, where the playback lets pending events run.
+        f->window->PlaybackTick();
+        QVERIFY(!console.CipherRaw.empty());
+        // Closed from inside the next tick, where a slow playback lets pending events run; a
+        // fast one runs them once its slice is played.
         QTimer::singleShot(0, [&] { f->window->close(); });
-        QTRY_VERIFY_WITH_TIMEOUT(!f->window->isVisible(), 5000);
+        f->window->PlaybackTick();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->window->isVisible(), kWaitLimitMs);
         const std::size_t played = console.CipherRaw.size();
         QVERIFY(played < kLetters);
+        const int longestInterval = LongestTimerInterval({QPointer<QWidget>(f->window.get())});
         f.reset();
-        QTest::qWait(20);  // no timer of the destroyed window may fire now
+        LetTimersRun(longestInterval);  // no timer of the destroyed window may fire now
         // The program ends here; the hourglass of the cut playback must not reach other tests.
         while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     }
