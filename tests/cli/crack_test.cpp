@@ -111,15 +111,42 @@ TEST(Crack, NoPlausibleKeyExitsWithOne) {
 }
 
 // Under a time limit, a pass that ends without a plausible key starts another with the next
-// seed until the time is up; the best try of all passes is written.
-TEST(Crack, TimeLimitRunsFurtherPassesWithoutAPlausibleKey) {
+// seed. This message's climbs miss the key with seed 1 and find it with seed 2, so the second
+// pass ends the search, whatever the machine's speed: the limit is far away.
+TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
+    const std::vector<std::string> known{"--threads",   "2",   "--rotors", "I II III",
+                                         "--reflector", "B",   "--rings",  "AAA",
+                                         "--positions", "AA?", "-"};
+    const std::string plain = std::string(kPlain).substr(60, 60);
+    const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
+                                       "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
+                                      plain)
+                                   .Out;
+    std::vector<std::string> firstSeedOnly{"crack", "--quiet", "--seed", "1"};
+    firstSeedOnly.insert(firstSeedOnly.end(), known.begin(), known.end());
+    ASSERT_EQ(RunCli(firstSeedOnly, cipher).ExitCode, 1);
+
+    std::vector<std::string> limited{"crack", "--time-limit", "3600"};
+    limited.insert(limited.end(), known.begin(), known.end());
+    const CliRun run = RunCli(limited, cipher);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("passe 2 "), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("passe 3 "), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
+              "--rotors \"I II III\" --reflector B --rings AAA --plugs \"AO BV GX HJ IW LN QS "
+              "TY\" --positions AAI");
+    EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
+}
+
+// Letters that are no German text never give a plausible key: the search ends once the time
+// is up, with the best try of all its passes.
+TEST(Crack, TimeLimitEndsWithTheBestTryWhenNoKeyIsPlausible) {
     const CliRun run =
-        RunCli({"crack", "--time-limit", "2", "--threads", "2", "--rotors", "I II III",
+        RunCli({"crack", "--time-limit", "1", "--threads", "2", "--rotors", "I II III",
                 "--reflector", "B", "--rings", "AAA", "--positions", "AA?", "-"},
                "HSRELTPUSCTAPIRHGWPRRPMUEHUEQMXAVYCFYSBJYAIPTXMWZNMXZSOELDBE");
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Out.rfind("--rotors \"I II III\" --reflector B --rings AAA", 0), 0u) << run.Out;
-    EXPECT_NE(run.Err.find("passe 2 "), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("pas de clé plausible"), std::string::npos);
 }
 
