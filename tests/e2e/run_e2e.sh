@@ -188,19 +188,23 @@ CRLF=$'\r\n'
 start_program session --zoom 100
 start_main_window
 
-FIRST_TEXT="hello"
+# No letter is typed twice in a row: a busy display server may stamp the release of the first
+# and the press of the second with the same time, which is how the window system tells a key
+# held down, and the program then rightly types one letter.
+FIRST_TEXT="salut"
 SECOND_TEXT="Vive la machine"
 # The key set below: reflector C; rotors IV, I, V with rings B, U, L (left to right);
 # cables A-B and K-Z by mouse and Q-W typed; start positions E, Z, Y.
 mapfile -t START < <("$EXPECTED" B 1,2,3 AAA AAA - "$FIRST_TEXT")
 mapfile -t KEYED < <("$EXPECTED" C 4,1,5 BUL EZY AB,QW,KZ "$SECOND_TEXT")
-[ "${START[0]}" = "ILBDA" ] || fail "the model gives ${START[0]} for hello, not ILBDA"
+mapfile -t REFERENCE < <("$EXPECTED" B 1,2,3 AAA AAA - hello)
+[ "${REFERENCE[0]}" = "ILBDA" ] || fail "the model gives ${REFERENCE[0]} for hello, not ILBDA"
 
 focus "$MAIN"
 xdotool type --delay 30 "$FIRST_TEXT"
 menu Down Down Down Down  # "Enregistrer texte chiffré"
 save_through_dialog 'Save Cyphertext' premier
-expect_file "$FOLDER/premier.cyp" "ILBDA$CRLF"
+expect_file "$FOLDER/premier.cyp" "${START[0]}$CRLF"
 
 focus "$MAIN"
 xdotool key F11
@@ -291,9 +295,9 @@ pane_command() {
     choose_from_menu "${downs[@]}"
 }
 focus "$MAIN"
-xdotool type --delay 30 "helloworld"
-mapfile -t TYPED < <("$EXPECTED" B 1,2,3 AAA AAA - helloworld)
-[ "${TYPED[0]:0:5}" = "${START[0]}" ] || fail "the model does not begin helloworld with ${START[0]}"
+xdotool type --delay 30 "${FIRST_TEXT}monde"
+mapfile -t TYPED < <("$EXPECTED" B 1,2,3 AAA AAA - "${FIRST_TEXT}monde")
+[ "${TYPED[0]:0:5}" = "${START[0]}" ] || fail "the model does not begin ${FIRST_TEXT}monde with ${START[0]}"
 # The output pane's first group, dragged over from its first letter to the space after it.
 drag "$MAIN" 402 233 439 233
 pane_command "$MAIN" 470 300 1   # "Copier"
@@ -306,7 +310,7 @@ click "$MAIN" 440 $(( 372 + MENU_BAR ))  # "Effacer" of the output pane
 pane_command "$MAIN" 470 100 3   # "Coller et chiffrer"
 menu Down Down Down Down         # "Enregistrer texte chiffré"
 save_through_dialog 'Save Cyphertext' colle
-expect_file "$FOLDER/colle.cyp" "HELLO$CRLF"
+expect_file "$FOLDER/colle.cyp" "${FIRST_TEXT^^}$CRLF"
 
 focus "$MAIN"
 xdotool key ctrl+a
