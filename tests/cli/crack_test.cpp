@@ -138,16 +138,22 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
 }
 
-// Letters that are no German text never give a plausible key: the search ends once the time
-// is up, with the best try of all its passes.
-TEST(Crack, TimeLimitEndsWithTheBestTryWhenNoKeyIsPlausible) {
+// Letters that are no German text never give a plausible key: passes follow each other until
+// the time is up, and the search then ends by itself with exit code 1. Whether a first pass
+// had finished by then, so that there is a try to write, depends on the machine's speed.
+TEST(Crack, TimeLimitEndsTheSearchWhenNoKeyIsPlausible) {
     const CliRun run =
         RunCli({"crack", "--time-limit", "1", "--threads", "2", "--rotors", "I II III",
                 "--reflector", "B", "--rings", "AAA", "--positions", "AA?", "-"},
                "HSRELTPUSCTAPIRHGWPRRPMUEHUEQMXAVYCFYSBJYAIPTXMWZNMXZSOELDBE");
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Out.rfind("--rotors \"I II III\" --reflector B --rings AAA", 0), 0u) << run.Out;
-    EXPECT_NE(run.Err.find("pas de clé plausible"), std::string::npos);
+    if (run.Err.find("pas de clé plausible") != std::string::npos) {
+        EXPECT_EQ(run.Out.rfind("--rotors \"I II III\" --reflector B --rings AAA", 0), 0u)
+            << run.Out;
+    } else {
+        EXPECT_NE(run.Err.find("aucune clé essayée"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
 }
 
 // Four shards run by GNU parallel, merged, give the one-process result.
