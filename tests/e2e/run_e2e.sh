@@ -177,6 +177,9 @@ save_through_dialog() {
     xdotool type --delay 20 "$2"
     xdotool key Return
     wait_until_hidden "$dialog" "$1"
+    # The name box's completion list is a popup of its own, filled as the folder's listing
+    # arrives; one still open when the dialog has gone would take the next click.
+    wait_for "closing of the completion list" no_popup_menu
 }
 
 # group TEXT: the pane's groups of five letters.
