@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "components/file_io.h"
+#include "core/assert.h"
 
 namespace vexmal {
 namespace {
@@ -147,6 +148,7 @@ std::optional<std::string> ReflectorFileBytes(const Displacements& table) {
 }
 
 bool StoreCustomRotor(ComponentCatalogue& catalogue, int customIndex, const RotorWiring& wiring) {
+    VEXMAL_ASSERT(customIndex >= 1 && customIndex <= kCustomRotorCount);
     if (customIndex < 1 || customIndex > kCustomRotorCount) return false;
     RotorWiring& entry = catalogue.CustomRotors[customIndex];
     entry.Forward = wiring.Forward;
@@ -164,6 +166,7 @@ void StoreCustomReflector(ComponentCatalogue& catalogue, const Displacements& ta
 
 ComponentFileStatus LoadCustomRotorFile(ComponentCatalogue& catalogue, int customIndex,
                                         std::string_view bytes) {
+    VEXMAL_ASSERT(customIndex >= 1 && customIndex <= kCustomRotorCount);
     const RotorFileResult parsed = ParseRotorFile(bytes);
     if (parsed.Ok()) StoreCustomRotor(catalogue, customIndex, parsed.Wiring);
     return parsed.Status;

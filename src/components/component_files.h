@@ -71,12 +71,13 @@ std::optional<std::string> RotorFileBytes(const RotorWiring& rotor);
 std::optional<std::string> ReflectorFileBytes(const Displacements& table);
 
 // Replace a custom catalogue entry with a parsed one and mark it loaded. The rotor number is
-// the custom index 1..3; any other index changes nothing and returns false.
+// the custom index 1..3; any other index is a caller's bug: it fails the assertion, and where
+// assertions do not run it changes nothing and returns false.
 bool StoreCustomRotor(ComponentCatalogue& catalogue, int customIndex, const RotorWiring& wiring);
 void StoreCustomReflector(ComponentCatalogue& catalogue, const Displacements& table);
 
 // Parse, then store only on success: the catalogue is either fully updated or untouched.
-// A custom index outside 1..3 is a programming error and leaves the catalogue alone too.
+// A custom index outside 1..3 is a caller's bug, as for StoreCustomRotor.
 ComponentFileStatus LoadCustomRotorFile(ComponentCatalogue& catalogue, int customIndex,
                                         std::string_view bytes);
 ComponentFileStatus LoadCustomReflectorFile(ComponentCatalogue& catalogue, std::string_view bytes);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "components/editor_common.h"
+#include "core/assert.h"
 #include "ui/twips.h"
 
 namespace vexmal::components {
@@ -46,6 +47,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QStrin
 }
 
 LetterIndex LabelLetter(int labelIndex) {
+    VEXMAL_ASSERT(labelIndex >= 0 && labelIndex < kLetters);
     constexpr int kFirstReversed = 23;
     if (labelIndex < kFirstReversed) return static_cast<LetterIndex>(labelIndex);
     return static_cast<LetterIndex>(kFirstReversed + kLetters - 1 - labelIndex);

@@ -3,6 +3,7 @@
 #include "components/component_files.h"
 #include "components/file_io.h"
 #include "components/text_files.h"
+#include "core/assert.h"
 
 namespace vexmal {
 namespace {
@@ -34,6 +35,7 @@ LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
                            ui::Prompter& prompt, const std::string& path, int customIndex) {
     const std::string& operation = console.FileOperation;
     if (operation == "Rotor") {
+        VEXMAL_ASSERT(customIndex >= 1 && customIndex <= kCustomRotorCount);
         if (customIndex < 1 || customIndex > kCustomRotorCount) return LoadOutcome::Failed;
         if (catalogue.CustomRotorLoaded[customIndex] != 0 &&
             !AskToReplace(prompt, kRotorAlreadyUsedQuestion)) {

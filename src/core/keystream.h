@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/assert.h"
+
 namespace vexmal {
 
 using KeyBytes = std::array<std::uint8_t, 256>;
@@ -16,7 +18,10 @@ class KeystreamGenerator {
     void Schedule(const KeyBytes& key);
     std::uint8_t NextByte();
     // A draw modulo m: the small values' slight bias is part of the behaviour.
-    int NextModulo(int m) { return NextByte() % m; }
+    int NextModulo(int m) {
+        VEXMAL_ASSERT(m > 0);
+        return NextByte() % m;
+    }
 
   private:
     std::array<std::uint8_t, 256> s_{};

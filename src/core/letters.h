@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/assert.h"
+
 namespace vexmal {
 
 // A letter A..Z as 0..25. Wirings, positions, rings and plugboard entries all use it.
@@ -19,10 +21,12 @@ inline LetterIndex LetterToIndex(std::string_view letter) {
 }
 
 inline std::string IndexToLetter(LetterIndex index) {
+    VEXMAL_ASSERT(index >= 0 && index < kLetters);
     return std::string(1, static_cast<char>('A' + index));
 }
 
 inline char IndexToChar(LetterIndex index) {
+    VEXMAL_ASSERT(index >= 0 && index < kLetters);
     return static_cast<char>('A' + index);
 }
 

@@ -138,6 +138,7 @@ std::int16_t ReflectorTableForChoice(std::int16_t choice) {
 }
 
 void SelectReflector(MachineState& machine, std::int16_t choice) {
+    VEXMAL_ASSERT(choice >= 0 && choice <= 2);
     const std::int16_t table = ReflectorTableForChoice(choice);
     if (table == 0) return;
     machine.ReflectorChoice = choice;

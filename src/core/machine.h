@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/assert.h"
 #include "core/letters.h"
 
 namespace vexmal {
@@ -20,6 +21,7 @@ constexpr std::array<RotorSlot, 3> kSlotsRightToLeft{RotorSlot::Right, RotorSlot
                                                      RotorSlot::Left};
 
 constexpr int ControlIndex(RotorSlot slot) {
+    VEXMAL_ASSERT(slot >= RotorSlot::Right && slot <= RotorSlot::Left);
     return static_cast<int>(slot);
 }
 std::string_view SlotString(RotorSlot slot);  // "links", "mitte", "rechts"
@@ -155,7 +157,8 @@ bool InstallRotor(MachineState& machine, RotorSlot slot, int rotorNumber, Letter
 
 // 1 = B, 2 = C, 11 = custom; any other number changes nothing.
 void SelectReflectorTable(MachineState& machine, int tableNumber);
-// Sets both codes of the reflector: choice 0/1/2 with table 1/2/11.
+// Sets both codes of the reflector: choice 0/1/2 with table 1/2/11. Any other choice is a
+// caller's bug: it fails the assertion, and changes nothing where assertions do not run.
 void SelectReflector(MachineState& machine, std::int16_t choice);
 std::int16_t ReflectorTableForChoice(std::int16_t choice);
 

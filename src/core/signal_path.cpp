@@ -82,6 +82,7 @@ std::string WheelSentence(const std::string& wheel, const SignalStage& stage) {
 
 SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key) {
     SignalPath path;
+    VEXMAL_ASSERT(key >= 0 && key < kLetters);
     path.Key = key;
     for (RotorSlot slot : kSlotsRightToLeft) {
         path.PositionsBefore[ControlIndex(slot)] = machine.Position(slot);

@@ -6,6 +6,7 @@
 
 #include "components/file_io.h"
 #include "components/rotor_editor.h"
+#include "core/assert.h"
 #include "temp_folder.h"
 
 namespace vexmal {
@@ -144,8 +145,21 @@ TEST(RotorFile, RefusedFilesLeaveTheCatalogueUntouched) {
         EXPECT_NE(LoadCustomRotorFile(catalogue, 1, bytes), ComponentFileStatus::Ok) << bytes;
         EXPECT_EQ(catalogue, before) << bytes;
     }
+}
+
+// Index 4 is no custom rotor: only a caller's bug passes it.
+TEST(RotorFileDeathTest, IndexOutsideTheCustomRotorsIsACallersBug) {
+    ComponentCatalogue catalogue = StartCatalogue();
+#if VEXMAL_ASSERTIONS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(LoadCustomRotorFile(catalogue, 4, kRotorIFile), "customIndex >= 1");
+    EXPECT_DEATH(StoreCustomRotor(catalogue, 0, catalogue.CustomRotors[1]), "customIndex >= 1");
+#else
+    const ComponentCatalogue before = catalogue;
     EXPECT_EQ(LoadCustomRotorFile(catalogue, 4, kRotorIFile), ComponentFileStatus::Ok);
-    EXPECT_EQ(catalogue, before) << "index 4 is not a custom rotor";
+    EXPECT_FALSE(StoreCustomRotor(catalogue, 0, catalogue.CustomRotors[1]));
+    EXPECT_EQ(catalogue, before);
+#endif
 }
 
 TEST(RotorFile, LoadingLeavesTheInstalledCopyAlone) {
