@@ -147,10 +147,9 @@ class Codebreaker::UnitRun {
     // put for 650 letters, as it does for most messages.
     std::vector<SlotChoice> MiddlesWithoutDoubleStep() const {
         std::vector<SlotChoice> choices;
-        const int start = Wrap(wheels_.Rotor(RotorSlot::Middle).Notch1 + 1);
+        const int start = WrapLetter(wheels_.Rotor(RotorSlot::Middle).Notch1 + 1);
         for (int offset = 0; offset < kLetters; ++offset) {
-            choices.push_back(
-                {static_cast<LetterIndex>(start), static_cast<LetterIndex>(Wrap(start - offset))});
+            choices.push_back({static_cast<LetterIndex>(start), WrapLetterIndex(start - offset)});
         }
         return choices;
     }
@@ -211,10 +210,10 @@ class Codebreaker::UnitRun {
         for (int n = 0; n < kLetters * static_cast<int>(shifts.size()); ++n) {
             const int d = n / static_cast<int>(shifts.size());
             CrackKey trial = key;
-            trial.Rings[slot] = static_cast<LetterIndex>(Wrap(key.Rings[slot] + d));
-            trial.Positions[slot] = static_cast<LetterIndex>(Wrap(key.Positions[slot] + d));
+            trial.Rings[slot] = WrapLetterIndex(key.Rings[slot] + d);
+            trial.Positions[slot] = WrapLetterIndex(key.Positions[slot] + d);
             trial.Rings[kMiddle] =
-                static_cast<LetterIndex>(Wrap(trial.Rings[kMiddle] + shifts[n % shifts.size()]));
+                WrapLetterIndex(trial.Rings[kMiddle] + shifts[n % shifts.size()]);
             Fill(trial);
             if (!CribHolds(trial)) continue;
             const long score = climb ? Climb(Measure::Coincidence, trial.Plugs, locked,
@@ -247,8 +246,7 @@ class Codebreaker::UnitRun {
             if (RingFree(kLeft)) {
                 CrackKey earlier = key;
                 for (const int slot : {kLeft, kMiddle}) {
-                    earlier.Positions[slot] =
-                        static_cast<LetterIndex>(Wrap(key.Positions[slot] - 1));
+                    earlier.Positions[slot] = WrapLetterIndex(key.Positions[slot] - 1);
                 }
                 if (ScanTurnover(kMiddle, earlier, locked, false) > stayed) key = earlier;
             }
@@ -285,7 +283,7 @@ class Codebreaker::UnitRun {
         freedom.First = singleNotches && RingFree(kRight);
         freedom.DoubleStep = singleNotches && RingFree(kMiddle);
         freedom.LeftBack = !owner_.options_.Known.Positions[kLeft].has_value();
-        turnovers_.SetLeftOffset(Wrap(base_.Positions[kLeft] - base_.Rings[kLeft]));
+        turnovers_.SetLeftOffset(WrapLetter(base_.Positions[kLeft] - base_.Rings[kLeft]));
         for (const SlotChoice& middle : middles) {
             for (const SlotChoice& right : rights) {
                 if (Stopped()) return;
@@ -300,8 +298,9 @@ class Codebreaker::UnitRun {
                     kept.size() == kKeptPerUnit && coincidence * 10 < kept.back().Coincidence * 9;
                 if (behind) continue;
                 if (freedom.First || freedom.DoubleStep) {
-                    const int middleOffset = Wrap(key.Positions[kMiddle] - key.Rings[kMiddle]);
-                    const int rightOffset = Wrap(key.Positions[kRight] - key.Rings[kRight]);
+                    const int middleOffset =
+                        WrapLetter(key.Positions[kMiddle] - key.Rings[kMiddle]);
+                    const int rightOffset = WrapLetter(key.Positions[kRight] - key.Rings[kRight]);
                     const Turnover start = turnovers_.Of(key.Rings, key.Positions);
                     long pairs = 0;
                     const Turnover best = turnovers_.Best(middleOffset, rightOffset, key.Plugs,
@@ -365,8 +364,8 @@ class Codebreaker::UnitRun {
         for (int j = 0; j < length; ++j) {
             wheels_.Step(stand);
             const Scramblers& block =
-                ScramblersAt(Wrap(stand.Positions[kLeft] - key.Rings[kLeft]),
-                             Wrap(stand.Positions[kMiddle] - key.Rings[kMiddle]));
+                ScramblersAt(WrapLetter(stand.Positions[kLeft] - key.Rings[kLeft]),
+                             WrapLetter(stand.Positions[kMiddle] - key.Rings[kMiddle]));
             stepping[j] = &block[kLetters + stand.Positions[kRight]];
         }
     }
@@ -410,11 +409,9 @@ class Codebreaker::UnitRun {
             for (const Alike& alike : alikes) {
                 CrackKey other = found;
                 other.Positions[kRight] =
-                    static_cast<LetterIndex>(Wrap(found.Positions[kRight] + alike.RightShift));
-                other.Rings[kRight] =
-                    static_cast<LetterIndex>(Wrap(found.Rings[kRight] + alike.RightShift));
-                other.Rings[kMiddle] =
-                    static_cast<LetterIndex>(Wrap(found.Rings[kMiddle] - alike.MiddleShift));
+                    WrapLetterIndex(found.Positions[kRight] + alike.RightShift);
+                other.Rings[kRight] = WrapLetterIndex(found.Rings[kRight] + alike.RightShift);
+                other.Rings[kMiddle] = WrapLetterIndex(found.Rings[kMiddle] - alike.MiddleShift);
                 Fill(other);
                 Refine(other, locked, false);
             }
@@ -494,8 +491,8 @@ class Codebreaker::UnitRun {
                 // start that brings the double step into the crib.
                 const int middleOffset = middle.Position;
                 const auto atStart = [&](int start) {
-                    key.Positions[kMiddle] = static_cast<LetterIndex>(Wrap(start));
-                    key.Rings[kMiddle] = static_cast<LetterIndex>(Wrap(start - middleOffset));
+                    key.Positions[kMiddle] = WrapLetterIndex(start);
+                    key.Rings[kMiddle] = WrapLetterIndex(start - middleOffset);
                 };
                 atStart(notch + 1);
                 const std::vector<int>& carries = carriesFrom[rightPosition];

@@ -47,7 +47,7 @@ void WheelSet::ForEachPress(const PerSlot<LetterIndex>& rings,
     for (int n = 0; n < 3; ++n) stand.Positions[n] = positions[n];
     const auto offset = [&](RotorSlot slot) {
         const int n = ControlIndex(slot);
-        return Wrap(stand.Positions[n] - rings[n]);
+        return WrapLetter(stand.Positions[n] - rings[n]);
     };
     const RotorPaths& right = Rotor(RotorSlot::Right);
     Row core{};

@@ -95,9 +95,4 @@ class WheelSet {
     Row reflector_{};
 };
 
-inline int Wrap(int value) {
-    value %= kLetters;
-    return value < 0 ? value + kLetters : value;
-}
-
 }  // namespace vexmal::analysis

@@ -5,18 +5,14 @@
 namespace vexmal {
 namespace {
 
-std::int16_t Displacement(int from, int to) {
-    return static_cast<std::int16_t>((to - from + kLetters) % kLetters);
-}
-
 void Pair(EditedReflector& pairs, int a, int b) {
-    pairs[a] = Displacement(a, b);
-    pairs[b] = Displacement(b, a);
+    pairs[a] = WrapLetterIndex(b - a);
+    pairs[b] = WrapLetterIndex(a - b);
 }
 
 std::optional<int> FirstEmptyAfter(const EditedReflector& pairs, int box) {
     for (int step = 1; step <= kLetters; ++step) {
-        const int candidate = (box + step) % kLetters;
+        const int candidate = WrapLetter(box + step);
         if (pairs[candidate] == kUnpaired) return candidate;
     }
     return std::nullopt;
@@ -32,7 +28,7 @@ EditedReflector EmptyEditedReflector() {
 
 std::optional<LetterIndex> PartnerOf(const EditedReflector& pairs, int letter) {
     if (letter < 0 || letter >= kLetters || pairs[letter] == kUnpaired) return std::nullopt;
-    return static_cast<LetterIndex>((letter + pairs[letter]) % kLetters);
+    return WrapLetterIndex(letter + pairs[letter]);
 }
 
 std::string ReflectorBoxText(const EditedReflector& pairs, int box) {
@@ -49,7 +45,7 @@ ReflectorBoxKeyOutcome ReflectorBoxKey(EditedReflector& pairs, int box, char32_t
         if (c == box || pairs[c] != kUnpaired) return {};
         Pair(pairs, box, c);
         const std::optional<int> empty = FirstEmptyAfter(pairs, box);
-        return {true, empty ? *empty : (box + 1) % kLetters};
+        return {true, empty ? *empty : WrapLetter(box + 1)};
     }
     if (PartnerOf(pairs, box) != c) return {};
     pairs[box] = kUnpaired;

@@ -50,8 +50,8 @@ std::optional<RotorWiring> BuildEditedRotor(const RotorEditorEntry& entry) {
     RotorWiring rotor;
     for (int i = 0; i < kLetters; ++i) {
         const LetterIndex c = LetterToIndex(entry.BoxLetters[i]);
-        rotor.Forward[i] = static_cast<std::int16_t>((c - i + kLetters) % kLetters);
-        rotor.Inverse[c] = static_cast<std::int16_t>((i - c + kLetters) % kLetters);
+        rotor.Forward[i] = WrapLetterIndex(c - i);
+        rotor.Inverse[c] = WrapLetterIndex(i - c);
     }
     rotor.Notch1 = entry.WindowLetters[0];
     rotor.Notch2 = entry.WindowLetters[1];

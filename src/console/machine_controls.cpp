@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/letters.h"
+
 namespace vexmal {
 
 // --- ThumbWheel ------------------------------------------------------------------------------
@@ -161,7 +163,7 @@ void RotorsInMachine::paintEvent(QPaintEvent* event) {
         for (int i = -kLettersEachSide; i <= kLettersEachSide; ++i) {
             // Letters further round the ring are seen foreshortened.
             const double angle = i * 2 * std::numbers::pi / 26;
-            const QString letter(QChar('A' + (position + i + 26) % 26));
+            const QString letter(QChar('A' + WrapLetter(position + i)));
             painter.save();
             painter.translate(RingCentreX(fromLeft), centreY + radius * std::sin(angle));
             painter.scale(1, std::cos(angle));

@@ -60,12 +60,12 @@ void EncipherCurrentLetter(ProgramState& state) {
 }
 
 void TurnRotorForward(MachineState& machine, RotorSlot slot) {
-    machine.Position(slot) = static_cast<std::int16_t>((machine.Position(slot) + 1) % kLetters);
+    machine.Position(slot) = WrapLetterIndex(machine.Position(slot) + 1);
     machine.NotifyPositionsChanged();
 }
 
 void TurnRotorBack(MachineState& machine, RotorSlot slot) {
-    machine.Position(slot) = DecrementWrap(machine.Position(slot), kLetters);
+    machine.Position(slot) = WrapLetterIndex(machine.Position(slot) - 1);
     machine.NotifyPositionsChanged();
 }
 

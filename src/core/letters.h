@@ -14,6 +14,16 @@ using LetterIndex = std::int16_t;
 
 constexpr int kLetters = 26;
 
+// Letter arithmetic: a sum or difference of letter indices, offsets and rings, of any sign,
+// brought back to 0..25.
+constexpr int WrapLetter(int value) {
+    value %= kLetters;
+    return value < 0 ? value + kLetters : value;
+}
+constexpr LetterIndex WrapLetterIndex(int value) {
+    return static_cast<LetterIndex>(WrapLetter(value));
+}
+
 // "" gives 0, so an empty notch field acts as notch A. No case folding, no range check.
 inline LetterIndex LetterToIndex(std::string_view letter) {
     if (letter.empty()) return 0;

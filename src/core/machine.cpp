@@ -57,7 +57,7 @@ const RotorWiring* ComponentCatalogue::Rotor(int rotorNumber) const {
 Displacements DisplacementsFromWiring(std::string_view outputs) {
     Displacements table{};
     for (int i = 0; i < kLetters && i < static_cast<int>(outputs.size()); ++i) {
-        table[i] = static_cast<std::int16_t>(((outputs[i] - 'A') - i + 2 * kLetters) % kLetters);
+        table[i] = WrapLetterIndex((outputs[i] - 'A') - i);
     }
     return table;
 }
@@ -65,7 +65,7 @@ Displacements DisplacementsFromWiring(std::string_view outputs) {
 std::string WiringFromDisplacements(const Displacements& table) {
     std::string outputs(kLetters, 'A');
     for (int i = 0; i < kLetters; ++i) {
-        outputs[i] = IndexToChar(static_cast<LetterIndex>((i + table[i]) % kLetters));
+        outputs[i] = IndexToChar(WrapLetterIndex(i + table[i]));
     }
     return outputs;
 }
@@ -73,17 +73,16 @@ std::string WiringFromDisplacements(const Displacements& table) {
 Displacements InverseDisplacements(const Displacements& forward) {
     Displacements inverse{};
     for (int i = 0; i < kLetters; ++i) {
-        const int j = (i + forward[i]) % kLetters;
-        inverse[j] = static_cast<std::int16_t>((i - j + kLetters) % kLetters);
+        const int j = WrapLetter(i + forward[i]);
+        inverse[j] = WrapLetterIndex(i - j);
     }
     return inverse;
 }
 
 bool IsInversePair(const Displacements& forward, const Displacements& inverse) {
-    const auto contact = [](int value) { return (value % kLetters + kLetters) % kLetters; };
     for (int i = 0; i < kLetters; ++i) {
-        const int j = contact(i + forward[i]);
-        if (contact(j + inverse[j]) != i) return false;
+        const int j = WrapLetter(i + forward[i]);
+        if (WrapLetter(j + inverse[j]) != i) return false;
     }
     return true;
 }
@@ -94,7 +93,7 @@ bool IsOwnInverse(const Displacements& reflector) {
 
 void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterIndex ring) {
     for (int i = 0; i < kLetters; ++i) {
-        const int k = ((i + ring) % kLetters + kLetters) % kLetters;
+        const int k = WrapLetter(i + ring);
         destination.Forward[k] = source.Forward[i];
         destination.Inverse[k] = source.Inverse[i];
     }

@@ -50,17 +50,13 @@ const RotorData* RotorDataOf(int rotorNumber) {
     return nullptr;
 }
 
-int Wrap(int value) {
-    return ((value % kLetters) + kLetters) % kLetters;
-}
-
 void RefoldFourthWheel(MachineState& machine) {
     const FourthWheel& fourth = machine.Fourth;
     for (int x = 0; x < kLetters; ++x) {
         const int towardReflector = PassFourthWheelForward(fourth, static_cast<LetterIndex>(x));
-        const int reflected = Wrap(towardReflector + fourth.ThinReflector[towardReflector]);
+        const int reflected = WrapLetter(towardReflector + fourth.ThinReflector[towardReflector]);
         const int back = PassFourthWheelBack(fourth, static_cast<LetterIndex>(reflected));
-        machine.ReflectorTable[x] = static_cast<std::int16_t>(Wrap(back - x));
+        machine.ReflectorTable[x] = WrapLetterIndex(back - x);
     }
 }
 
@@ -242,7 +238,7 @@ std::string ReflectorDText(const ReflectorPairing& pairing) {
 
 Displacements ReflectorTableFromPairing(const ReflectorPairing& pairing) {
     Displacements table{};
-    for (int x = 0; x < kLetters; ++x) table[x] = static_cast<std::int16_t>(Wrap(pairing[x] - x));
+    for (int x = 0; x < kLetters; ++x) table[x] = WrapLetterIndex(pairing[x] - x);
     return table;
 }
 
@@ -346,12 +342,12 @@ void RemoveFourthWheel(MachineState& machine) {
 
 LetterIndex PassFourthWheelForward(const FourthWheel& fourth, LetterIndex x) {
     const RotorWiring& wheel = fourth.Wheel;
-    return static_cast<LetterIndex>(Wrap(x + wheel.Forward[Wrap(wheel.Position + x)]));
+    return WrapLetterIndex(x + wheel.Forward[WrapLetter(wheel.Position + x)]);
 }
 
 LetterIndex PassFourthWheelBack(const FourthWheel& fourth, LetterIndex x) {
     const RotorWiring& wheel = fourth.Wheel;
-    return static_cast<LetterIndex>(Wrap(x + wheel.Inverse[Wrap(wheel.Position + x)]));
+    return WrapLetterIndex(x + wheel.Inverse[WrapLetter(wheel.Position + x)]);
 }
 
 void ApplyModelKey(MachineState& machine, const ModelKey& key) {

@@ -11,9 +11,6 @@ using detail::Wrap26;
 LetterIndex Index(int value) {
     return static_cast<LetterIndex>(value);
 }
-LetterIndex Unwrap(int value) {
-    return Index(((value % kLetters) + kLetters) % kLetters);
-}
 
 class PathBuilder {
   public:
@@ -36,8 +33,8 @@ class PathBuilder {
         stage.Out = Index(out);
         stage.Position = Index(position);
         stage.Ring = Index(ring);
-        stage.WiringIn = Unwrap(position + in - ring);
-        stage.WiringOut = Unwrap(position + out - ring);
+        stage.WiringIn = WrapLetterIndex(position + in - ring);
+        stage.WiringOut = WrapLetterIndex(position + out - ring);
         return out;
     }
 

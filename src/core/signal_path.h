@@ -76,7 +76,7 @@ SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key);
 
 // The ring letter facing a fixed contact when the rotor stands at `position`.
 inline LetterIndex RingLetterAt(LetterIndex position, LetterIndex contact) {
-    return static_cast<LetterIndex>((position + contact) % kLetters);
+    return WrapLetterIndex(position + contact);
 }
 
 // "droit", "du milieu", "gauche": the rotor's name after "le rotor".

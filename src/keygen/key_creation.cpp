@@ -19,10 +19,6 @@ int DrawWithRejection(KeystreamGenerator& generator, int m, Rejected rejected) {
     return value;
 }
 
-std::int16_t Mod26(int value) {
-    return static_cast<std::int16_t>(((value % kLetters) + kLetters) % kLetters);
-}
-
 LetterIndex DrawLetter(KeystreamGenerator& generator) {
     return static_cast<LetterIndex>(generator.NextModulo(kLetters));
 }
@@ -90,8 +86,8 @@ Displacements DrawCustomReflector(KeystreamGenerator& generator) {
         taken[h] = true;
         const LetterIndex p = DrawFreeLetter(generator, taken);
         taken[p] = true;
-        table[p] = Mod26(h - p);
-        table[h] = Mod26(p - h);
+        table[p] = WrapLetterIndex(h - p);
+        table[h] = WrapLetterIndex(p - h);
     }
     return table;
 }
@@ -102,8 +98,8 @@ RotorWiring DrawCustomRotor(KeystreamGenerator& generator, int notchCount) {
     for (int i = 0; i < kLetters; ++i) {
         const LetterIndex o = DrawFreeLetter(generator, taken);
         taken[o] = true;
-        rotor.Forward[i] = Mod26(o - i);
-        rotor.Inverse[o] = Mod26(i - o);
+        rotor.Forward[i] = WrapLetterIndex(o - i);
+        rotor.Inverse[o] = WrapLetterIndex(i - o);
     }
     const LetterIndex first = DrawLetter(generator);
     LetterIndex second = first;

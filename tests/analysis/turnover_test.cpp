@@ -48,13 +48,13 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
                 trial.Positions[kLeft] = static_cast<LetterIndex>(leftOffset);
                 trial.Rings[kLeft] = 0;
                 scan.Apply(turnover, middleOffset, rightOffset, trial.Rings, trial.Positions);
-                EXPECT_EQ(Wrap(trial.Positions[kRight] - trial.Rings[kRight]), rightOffset);
+                EXPECT_EQ(WrapLetter(trial.Positions[kRight] - trial.Rings[kRight]), rightOffset);
                 // A left rotor one back starts the middle one back as well.
                 const int back1 = after < 0 ? 1 : 0;
-                EXPECT_EQ(Wrap(trial.Positions[kMiddle] - trial.Rings[kMiddle]),
-                          Wrap(middleOffset - back1));
-                EXPECT_EQ(Wrap(trial.Positions[kLeft] - trial.Rings[kLeft]),
-                          Wrap(leftOffset - back1));
+                EXPECT_EQ(WrapLetter(trial.Positions[kMiddle] - trial.Rings[kMiddle]),
+                          WrapLetter(middleOffset - back1));
+                EXPECT_EQ(WrapLetter(trial.Positions[kLeft] - trial.Rings[kLeft]),
+                          WrapLetter(leftOffset - back1));
                 const Turnover back = scan.Of(trial.Rings, trial.Positions);
                 EXPECT_EQ(back.First, first);
                 EXPECT_EQ(back.DoubleStepAfter, after);

@@ -17,6 +17,13 @@ TEST(Letters, ConvertAndWrap) {
     EXPECT_EQ(DecrementWrap(0, 26), 25);
     EXPECT_EQ(DecrementWrap(0, 5), 4);
     EXPECT_EQ(DecrementWrap(7, 26), 6);
+    // Sums and differences of letters, rings and offsets, either side of 0..25.
+    const std::pair<int, int> wraps[] = {{0, 0},   {25, 25}, {26, 0},   {51, 25}, {52, 0},
+                                         {-1, 25}, {-26, 0}, {-27, 25}, {-51, 1}};
+    for (const auto& [value, letter] : wraps) {
+        EXPECT_EQ(WrapLetter(value), letter) << value;
+        EXPECT_EQ(WrapLetterIndex(value), letter) << value;
+    }
 }
 
 TEST(Slots, StringsAndControlIndexes) {
