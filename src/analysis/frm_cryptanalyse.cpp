@@ -29,15 +29,8 @@ constexpr int kButtonHeight = 420;
 constexpr int kPollMs = 200;
 constexpr int kShownLetters = 120;
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(ui::PxRect(x, y, w, h));
-    return widget;
-}
-
 QLabel* Caption(QWidget& window, const char* name, const char* text, int x, int y, int w) {
-    return Place(new QLabel(QString::fromUtf8(text), &window), name, x, y, w, kRowHeight);
+    return ui::Place(new QLabel(QString::fromUtf8(text), &window), name, x, y, w, kRowHeight);
 }
 
 QString Clock(double seconds) {
@@ -59,51 +52,51 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     Caption(*this, "lblChiffre",
             "Texte chiffré (collez-le, ou prenez-le du panneau ou d'un fichier) :", kMargin, 120,
             inner);
-    cipher_ = Place(new QPlainTextEdit(this), "txtChiffre", kMargin, 480, inner, 1800);
-    auto* fromPane = Place(new QPushButton(QStringLiteral("Du panneau chiffré"), this),
-                           "cmdPanneau", kMargin, 2400, 2400, kButtonHeight);
-    auto* fromFile = Place(new QPushButton(QStringLiteral("Ouvrir un fichier..."), this),
-                           "cmdFichier", kMargin + 2520, 2400, 2400, kButtonHeight);
+    cipher_ = ui::Place(new QPlainTextEdit(this), "txtChiffre", kMargin, 480, inner, 1800);
+    auto* fromPane = ui::Place(new QPushButton(QStringLiteral("Du panneau chiffré"), this),
+                               "cmdPanneau", kMargin, 2400, 2400, kButtonHeight);
+    auto* fromFile = ui::Place(new QPushButton(QStringLiteral("Ouvrir un fichier..."), this),
+                               "cmdFichier", kMargin + 2520, 2400, 2400, kButtonHeight);
     connect(fromPane, &QPushButton::clicked, this, &frmCryptanalyse::TakeCipherPane);
     connect(fromFile, &QPushButton::clicked, this, &frmCryptanalyse::OpenCipherFile);
 
     Caption(*this, "lblCrib", "Mot probable (facultatif) :", kMargin, 3000, 2400);
-    crib_ = Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 3000, 3600, kRowHeight);
+    crib_ = ui::Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 3000, 3600, kRowHeight);
     Caption(*this, "lblCribAt", "Place :", kMargin + 6150, 3000, 700);
-    cribAt_ = Place(new QSpinBox(this), "spnCribAt", kMargin + 6850, 3000, 1600, kRowHeight);
+    cribAt_ = ui::Place(new QSpinBox(this), "spnCribAt", kMargin + 6850, 3000, 1600, kRowHeight);
     cribAt_->setRange(-1, 1'000'000);
     cribAt_->setValue(-1);
     cribAt_->setSpecialValueText(QStringLiteral("partout"));
     cribAt_->setToolTip(QStringLiteral("Lettres du texte avant le mot probable"));
 
     Caption(*this, "lblRotors", "Rotors :", kMargin, 3480, 900);
-    rotors_ = Place(new QLineEdit(this), "txtRotors", kMargin + 900, 3480, 1500, kRowHeight);
+    rotors_ = ui::Place(new QLineEdit(this), "txtRotors", kMargin + 900, 3480, 1500, kRowHeight);
     rotors_->setPlaceholderText(QStringLiteral("inconnus"));
     rotors_->setToolTip(
         QStringLiteral("Ordre des rotors s'il est connu, de gauche à droite : II IV V"));
     Caption(*this, "lblReflecteur", "Réflecteur :", kMargin + 2600, 3480, 1100);
     reflector_ =
-        Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 3480, 1300, kRowHeight);
+        ui::Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 3480, 1300, kRowHeight);
     reflector_->addItems({QStringLiteral("inconnu"), QStringLiteral("B"), QStringLiteral("C")});
     Caption(*this, "lblBagues", "Bagues :", kMargin + 5200, 3480, 900);
-    rings_ = Place(new QLineEdit(this), "txtBagues", kMargin + 6100, 3480, 1200, kRowHeight);
+    rings_ = ui::Place(new QLineEdit(this), "txtBagues", kMargin + 6100, 3480, 1200, kRowHeight);
     rings_->setPlaceholderText(QStringLiteral("inconnues"));
     rings_->setToolTip(QStringLiteral("Bagues si elles sont connues, de gauche à droite : BUL"));
 
     Caption(*this, "lblThreads", "Fils de calcul :", kMargin, 3960, 2400);
-    threads_ = Place(new QSpinBox(this), "spnThreads", kMargin + 2400, 3960, 1200, kRowHeight);
+    threads_ = ui::Place(new QSpinBox(this), "spnThreads", kMargin + 2400, 3960, 1200, kRowHeight);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_->setRange(1, cores);
     threads_->setValue(cores);
 
-    start_ = Place(new QPushButton(QStringLiteral("Démarrer"), this), "cmdDemarrer", kMargin, 4500,
-                   2000, kButtonHeight);
-    stop_ = Place(new QPushButton(QStringLiteral("Arrêter"), this), "cmdArreter", kMargin + 2120,
-                  4500, 2000, kButtonHeight);
+    start_ = ui::Place(new QPushButton(QStringLiteral("Démarrer"), this), "cmdDemarrer", kMargin,
+                       4500, 2000, kButtonHeight);
+    stop_ = ui::Place(new QPushButton(QStringLiteral("Arrêter"), this), "cmdArreter",
+                      kMargin + 2120, 4500, 2000, kButtonHeight);
     connect(start_, &QPushButton::clicked, this, &frmCryptanalyse::StartSearch);
     connect(stop_, &QPushButton::clicked, this, &frmCryptanalyse::StopSearch);
     progress_ =
-        Place(new QProgressBar(this), "prgRecherche", kMargin, 5100, inner - 2700, kRowHeight);
+        ui::Place(new QProgressBar(this), "prgRecherche", kMargin, 5100, inner - 2700, kRowHeight);
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->setFormat(QStringLiteral("%p %"));
@@ -114,14 +107,15 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     bestKey_->setGeometry(ui::PxRect(kMargin, 6000, inner, 2 * kRowHeight));
     bestKey_->setWordWrap(true);
     bestKey_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    bestText_ = Place(new QPlainTextEdit(this), "txtClair", kMargin, 6660, inner, 840);
+    bestText_ = ui::Place(new QPlainTextEdit(this), "txtClair", kMargin, 6660, inner, 840);
     bestText_->setReadOnly(true);
     status_ = Caption(*this, "lblEtat", "", kMargin, 7560, inner - 3000);
-    installButton_ = Place(new QPushButton(QStringLiteral("Installer cette clé"), this),
-                           "cmdInstaller", kWidthTwips - kMargin - 2700, 7980, 2700, kButtonHeight);
+    installButton_ =
+        ui::Place(new QPushButton(QStringLiteral("Installer cette clé"), this), "cmdInstaller",
+                  kWidthTwips - kMargin - 2700, 7980, 2700, kButtonHeight);
     connect(installButton_, &QPushButton::clicked, this, &frmCryptanalyse::InstallBest);
-    auto* close = Place(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", kMargin, 7980,
-                        2000, kButtonHeight);
+    auto* close = ui::Place(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", kMargin,
+                            7980, 2000, kButtonHeight);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     poll_ = new QTimer(this);

@@ -12,6 +12,7 @@
 #include "components/editor_common.h"
 #include "core/assert.h"
 #include "ui/twips.h"
+#include "ui/window_util.h"
 
 namespace vexmal::components {
 
@@ -21,29 +22,6 @@ QFont CourierFont(bool bold) {
     font.setPointSizeF(10.5);
     font.setBold(bold);
     return font;
-}
-
-QFont HeadingFont() {
-    QFont font("Arial");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(19.5);
-    return font;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text, int xTwips,
-                  int yTwips, int wTwips, int hTwips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setGeometry(ui::PxRect(xTwips, yTwips, wTwips, hTwips));
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption,
-                        int xTwips, int yTwips, int wTwips, int hTwips) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(ui::PxRect(xTwips, yTwips, wTwips, hTwips));
-    return button;
 }
 
 LetterIndex LabelLetter(int labelIndex) {
@@ -58,11 +36,11 @@ std::array<QLineEdit*, kLetters> MakeLetterRows(QWidget* parent,
     std::array<QLineEdit*, kLetters> boxes{};
     for (int index = 0; index < kLetters; ++index) {
         const int letter = LabelLetter(index);
-        QLabel* label =
-            MakeLabel(parent, QStringLiteral("ABC_Reihenfolge(%1)").arg(index),
-                      QString(QChar(IndexToChar(static_cast<LetterIndex>(letter)))),
-                      geometry.LeftTwips + letter * geometry.PitchTwips, geometry.LabelTopTwips,
-                      geometry.CellWidthTwips, geometry.CellHeightTwips);
+        QLabel* label = ui::Place(
+            new QLabel(QString(QChar(IndexToChar(static_cast<LetterIndex>(letter)))), parent),
+            QStringLiteral("ABC_Reihenfolge(%1)").arg(index),
+            geometry.LeftTwips + letter * geometry.PitchTwips, geometry.LabelTopTwips,
+            geometry.CellWidthTwips, geometry.CellHeightTwips);
         label->setFont(CourierFont(false));
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
@@ -100,11 +78,12 @@ EditorButtons MakeEditorButtons(QDialog& editor, const QString& randomName, int 
     constexpr int kWidth = 1695;
     constexpr int kHeight = 495;
     EditorButtons buttons;
-    buttons.Ok = MakeButton(&editor, "cmdFertig", "&OK", leftTwips, topTwips, kWidth, kHeight);
-    buttons.Random = MakeButton(&editor, randomName, QString::fromUtf8("Aléatoire"),
-                                leftTwips + pitchTwips, topTwips, kWidth, kHeight);
-    buttons.Cancel = MakeButton(&editor, "cmdCancel", "Annuler", leftTwips + 2 * pitchTwips,
-                                topTwips, kWidth, kHeight);
+    buttons.Ok = ui::Place(new QPushButton("&OK", &editor), "cmdFertig", leftTwips, topTwips,
+                           kWidth, kHeight);
+    buttons.Random = ui::Place(new QPushButton(QString::fromUtf8("Aléatoire"), &editor), randomName,
+                               leftTwips + pitchTwips, topTwips, kWidth, kHeight);
+    buttons.Cancel = ui::Place(new QPushButton("Annuler", &editor), "cmdCancel",
+                               leftTwips + 2 * pitchTwips, topTwips, kWidth, kHeight);
     buttons.Ok->setDefault(true);
     buttons.Ok->setEnabled(false);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &editor, &QDialog::reject);

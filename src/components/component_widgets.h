@@ -20,12 +20,6 @@ class QWidget;
 namespace vexmal::components {
 
 QFont CourierFont(bool bold);  // Courier New 10.5
-QFont HeadingFont();           // Arial 19.5
-
-QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text, int xTwips,
-                  int yTwips, int wTwips, int hTwips);
-QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption,
-                        int xTwips, int yTwips, int wTwips, int hTwips);
 
 // The label control ABC_Reihenfolge(index) shows this letter; the last three indexes run
 // backwards (23 "Z", 24 "Y", 25 "X"), but every label stands in its letter's column.

@@ -23,10 +23,9 @@ frmNewReflektor::frmNewReflektor(ComponentWindows& owner, ui::AppContext context
     ui::MakeFixedDialog(*this, QString::fromUtf8("Enigma - Suppléments"), kWidthTwips,
                         kHeightTwips);
 
-    QLabel* heading = components::MakeLabel(this, QString::fromUtf8("txtÜberschrift"),
-                                            QString::fromUtf8("Créer nouveau réflecteur"), 0, 240,
-                                            kWidthTwips, 600);
-    heading->setFont(components::HeadingFont());
+    QLabel* heading = ui::Place(new QLabel(QString::fromUtf8("Créer nouveau réflecteur"), this),
+                                QString::fromUtf8("txtÜberschrift"), 0, 240, kWidthTwips, 600);
+    heading->setFont(ui::HeadingFont(19.5, false));
     heading->setAlignment(Qt::AlignCenter);
 
     boxes_ = components::MakeLetterRows(this, kRows);

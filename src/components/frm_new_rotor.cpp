@@ -33,9 +33,9 @@ frmNewRotor::frmNewRotor(ComponentWindows& owner, ui::AppContext context,
                         kHeightTwips);
     setCursor(Qt::ArrowCursor);
 
-    QLabel* heading = components::MakeLabel(this, "Bezeichnung1", "Créer nouveau rotor", 0, 240,
-                                            kWidthTwips, 600);
-    heading->setFont(components::HeadingFont());
+    QLabel* heading = ui::Place(new QLabel("Créer nouveau rotor", this), "Bezeichnung1", 0, 240,
+                                kWidthTwips, 600);
+    heading->setFont(ui::HeadingFont(19.5, false));
     heading->setAlignment(Qt::AlignCenter);
 
     boxes_ = components::MakeLetterRows(this, kRows);
@@ -51,10 +51,9 @@ frmNewRotor::frmNewRotor(ComponentWindows& owner, ui::AppContext context,
 
     constexpr std::array<int, 2> kCaptionIndex{0, 2};
     for (int i = 0; i < 2; ++i) {
-        auto* caption =
-            new QLineEdit(QString::fromUtf8(i == 0 ? "Fenêtre 1:" : "Fenêtre 2:"), this);
-        caption->setObjectName(QStringLiteral("txtWindow(%1)").arg(kCaptionIndex[i]));
-        caption->setGeometry(ui::PxRect(360 + 3000 * i, 2160, 1200, 300));
+        auto* caption = ui::Place(
+            new QLineEdit(QString::fromUtf8(i == 0 ? "Fenêtre 1:" : "Fenêtre 2:"), this),
+            QStringLiteral("txtWindow(%1)").arg(kCaptionIndex[i]), 360 + 3000 * i, 2160, 1200, 300);
         caption->setReadOnly(true);
         caption->setFrame(false);
         caption->setFocusPolicy(Qt::NoFocus);
@@ -62,9 +61,8 @@ frmNewRotor::frmNewRotor(ComponentWindows& owner, ui::AppContext context,
         grey.setColor(QPalette::Base, grey.color(QPalette::Window));
         caption->setPalette(grey);
 
-        auto* letter = new QLineEdit(this);
-        letter->setObjectName(QStringLiteral("txtInhalt(%1)").arg(i));
-        letter->setGeometry(ui::PxRect(1620 + 3000 * i, 2130, 360, 360));
+        auto* letter = ui::Place(new QLineEdit(this), QStringLiteral("txtInhalt(%1)").arg(i),
+                                 1620 + 3000 * i, 2130, 360, 360);
         letter->setMaxLength(1);
         letter->setAlignment(Qt::AlignCenter);
         letter->installEventFilter(this);

@@ -27,8 +27,8 @@ frmOpenDialog::frmOpenDialog(ComponentWindows& owner, ui::AppContext context, QW
                    Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    heading_ = components::MakeLabel(this, QString::fromUtf8("lblÜberschrift"), "Charger rotor ..?",
-                                     120, 240, 3500, 420);
+    heading_ = ui::Place(new QLabel("Charger rotor ..?", this), QString::fromUtf8("lblÜberschrift"),
+                         120, 240, 3500, 420);
     QFont bold = heading_->font();
     bold.setPointSize(12);
     bold.setBold(true);
@@ -37,9 +37,9 @@ frmOpenDialog::frmOpenDialog(ComponentWindows& owner, ui::AppContext context, QW
     heading_->hide();
 
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(QStringLiteral("Rotor perso &%1").arg(i + 1), this);
-        option->setObjectName(QStringLiteral("Rotor(%1)").arg(i));
-        option->setGeometry(ui::PxRect(840, 840 + 420 * i, 2400, 330));
+        auto* option =
+            ui::Place(new QRadioButton(QStringLiteral("Rotor perso &%1").arg(i + 1), this),
+                      QStringLiteral("Rotor(%1)").arg(i), 840, 840 + 420 * i, 2400, 330);
         option->hide();
         option->setEnabled(false);
         connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
@@ -49,12 +49,12 @@ frmOpenDialog::frmOpenDialog(ComponentWindows& owner, ui::AppContext context, QW
     }
     rotor_[0]->setChecked(true);
 
-    yes_ = components::MakeButton(this, "cmdYes", "Oui", 480, 960, kButtonWidth, kButtonHeight);
-    no_ = components::MakeButton(this, "cmdNo", "Non", 2000, 960, kButtonWidth, kButtonHeight);
-    ok_ =
-        components::MakeButton(this, "cmdOk", "OK", 360, kOkCancelTop, kButtonWidth, kButtonHeight);
-    cancel_ = components::MakeButton(this, "cmdCancel", "Annuler", 2040, kOkCancelTop, kButtonWidth,
-                                     kButtonHeight);
+    yes_ = ui::Place(new QPushButton("Oui", this), "cmdYes", 480, 960, kButtonWidth, kButtonHeight);
+    no_ = ui::Place(new QPushButton("Non", this), "cmdNo", 2000, 960, kButtonWidth, kButtonHeight);
+    ok_ = ui::Place(new QPushButton("OK", this), "cmdOk", 360, kOkCancelTop, kButtonWidth,
+                    kButtonHeight);
+    cancel_ = ui::Place(new QPushButton("Annuler", this), "cmdCancel", 2040, kOkCancelTop,
+                        kButtonWidth, kButtonHeight);
     yes_->hide();
     no_->hide();
     for (QPushButton* button : {yes_, no_}) button->setAutoDefault(false);

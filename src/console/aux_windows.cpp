@@ -11,8 +11,6 @@
 
 namespace vexmal {
 
-using ui::PxRect;
-
 namespace {
 
 constexpr Qt::WindowFlags kFixedNoControlBox =
@@ -23,13 +21,6 @@ void Grey(QWidget& window, QColor colour) {
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, colour);
     window.setPalette(palette);
-}
-
-QFont Arial(qreal points, bool bold) {
-    QFont font("Arial");
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 const char kRequirementsText[] =
@@ -73,23 +64,18 @@ frmRequirements::frmRequirements(QWidget* parent) : QDialog(parent) {
     resize(ui::PxSize(7380, 4470));
     Grey(*this, QColor(192, 192, 192));
 
-    auto* heading =
-        new QLabel(QString::fromUtf8("Configuration nécessaire pour ce programme :"), this);
-    heading->setObjectName("lblHeading");
-    heading->setGeometry(PxRect(120, 120, 7140, 480));
-    heading->setFont(Arial(15, false));
+    auto* heading = ui::Place(
+        new QLabel(QString::fromUtf8("Configuration nécessaire pour ce programme :"), this),
+        "lblHeading", 120, 120, 7140, 480);
+    heading->setFont(ui::HeadingFont(15, false));
     heading->setAlignment(Qt::AlignCenter);
 
-    auto* requirements = new QLabel(this);
-    requirements->setObjectName("Requirements");
-    requirements->setGeometry(PxRect(360, 720, 6660, 2760));
+    auto* requirements = ui::Place(new QLabel(this), "Requirements", 360, 720, 6660, 2760);
     requirements->setWordWrap(true);
     requirements->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     requirements->setText(QString::fromUtf8(kRequirementsText));
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("Ok(0)");
-    ok->setGeometry(PxRect(3090, 3600, 1200, 450));
+    auto* ok = ui::Place(new QPushButton("OK", this), "Ok(0)", 3090, 3600, 1200, 450);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ui::CentreOnScreen(*this);
 }
@@ -105,16 +91,13 @@ FrmInfo::FrmInfo(QWidget* parent) : QDialog(parent, kFixedNoControlBox) {
     setFixedSize(ui::PxSize(7530, 4185));
     Grey(*this, QColor(224, 224, 224));
 
-    auto* title = new QLabel("ENIGMA Vexmal", this);
-    title->setObjectName("lblTitle");
-    title->setGeometry(PxRect(120, 150, 7290, 600));
-    title->setFont(Arial(19.5, true));
+    auto* title = ui::Place(new QLabel("ENIGMA Vexmal", this), "lblTitle", 120, 150, 7290, 600);
+    title->setFont(ui::HeadingFont(19.5, true));
     title->setAlignment(Qt::AlignCenter);
 
-    auto* subtitle = new QLabel("Chiffrierverfahren der Kodiermaschine Enigma", this);
-    subtitle->setObjectName("lblSubtitle");
-    subtitle->setGeometry(PxRect(360, 900, 6810, 960));
-    subtitle->setFont(Arial(15, true));
+    auto* subtitle = ui::Place(new QLabel("Chiffrierverfahren der Kodiermaschine Enigma", this),
+                               "lblSubtitle", 360, 900, 6810, 960);
+    subtitle->setFont(ui::HeadingFont(15, true));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
     subtitle->setFrameShape(QFrame::Box);
@@ -125,15 +108,13 @@ FrmInfo::FrmInfo(QWidget* parent) : QDialog(parent, kFixedNoControlBox) {
         "Logiciel libre de l'équipe Vexmal, sans garantie d'aucune sorte.",
     };
     for (int line = 0; line < 3; ++line) {
-        auto* credit = new QLabel(QString::fromUtf8(credits[line]), this);
-        credit->setObjectName(QStringLiteral("lblCredit(%1)").arg(line));
-        credit->setGeometry(PxRect(360, 2040 + line * 330, 6810, 300));
+        auto* credit =
+            ui::Place(new QLabel(QString::fromUtf8(credits[line]), this),
+                      QStringLiteral("lblCredit(%1)").arg(line), 360, 2040 + line * 330, 6810, 300);
         credit->setAlignment(Qt::AlignCenter);
     }
 
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("Befehl1");
-    ok->setGeometry(PxRect(3165, 3240, 1200, 450));
+    auto* ok = ui::Place(new QPushButton("&OK", this), "Befehl1", 3165, 3240, 1200, 450);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);  // Esc rejects: the cancel button
     QApplication::restoreOverrideCursor();
@@ -156,9 +137,8 @@ PartPictureWindow::PartPictureWindow(MachinePart part, QWidget* parent,
     picture->setPixmap(ui::RenderArtwork(layout.picture, size(), devicePixelRatioF()));
     picture->setScaledContents(true);
 
-    auto* close = new QPushButton("Fermer", this);
-    close->setObjectName("cmdClose");
-    close->setGeometry(PxRect(layout.closeX, layout.closeY, layout.closeWidth, layout.closeHeight));
+    auto* close = ui::Place(new QPushButton("Fermer", this), "cmdClose", layout.closeX,
+                            layout.closeY, layout.closeWidth, layout.closeHeight);
     close->setDefault(layout.closeIsDefault);
     close->setAutoDefault(layout.closeIsDefault);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

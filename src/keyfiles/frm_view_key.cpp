@@ -39,9 +39,8 @@ constexpr std::array<std::pair<Place, const char*>, 9> kCaptions{{
 
 // A label as the window's labels are: top left, words wrapped inside its rectangle.
 QLabel* AddLabel(QWidget& window, const Place& place, const QString& text) {
-    auto* label = new QLabel(text, &window);
-    label->setObjectName(QString::fromUtf8(place.Name));
-    label->setGeometry(ui::PxRect(place.X, place.Y, place.W, place.H));
+    auto* label = ui::Place(new QLabel(text, &window), QString::fromUtf8(place.Name), place.X,
+                            place.Y, place.W, place.H);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;

@@ -59,48 +59,48 @@ frmCreateDailyKey::frmCreateDailyKey(ui::AppContext& context, SettingsWindows& s
 }
 
 void frmCreateDailyKey::BuildControls() {
-    auto* heading = keygen::Place(new QLabel(QStringLiteral("Créer clé"), this), "ÜberPlaintext", 0,
-                                  180, kWidthTwips, 390);
-    heading->setFont(keygen::HeadingFont());
+    auto* heading = ui::Place(new QLabel(QStringLiteral("Créer clé"), this), "ÜberPlaintext", 0,
+                              180, kWidthTwips, 390);
+    heading->setFont(ui::HeadingFont(12, true));
     heading->setAlignment(Qt::AlignCenter);
 
-    auto* frame = keygen::Place(new QGroupBox(QStringLiteral("Création de clé"), this), "Frame1",
-                                240, 690, 4920, 4290);
+    auto* frame = ui::Place(new QGroupBox(QStringLiteral("Création de clé"), this), "Frame1", 240,
+                            690, 4920, 4290);
 
-    random_ = keygen::Place(new QRadioButton(QStringLiteral("Aléatoire"), frame), "Random", 300,
-                            420, 3300, 330);
-    password_ = keygen::Place(new QRadioButton(QStringLiteral("Avec mot de passe"), frame),
-                              "Password", 300, 810, 3300, 330);
+    random_ = ui::Place(new QRadioButton(QStringLiteral("Aléatoire"), frame), "Random", 300, 420,
+                        3300, 330);
+    password_ = ui::Place(new QRadioButton(QStringLiteral("Avec mot de passe"), frame), "Password",
+                          300, 810, 3300, 330);
     auto* source = new QButtonGroup(this);
     source->addButton(random_);
     source->addButton(password_);
     random_->setChecked(true);
 
-    pass_ = keygen::Place(new QLineEdit(frame), "Pass", 660, 1200, 3750, 360);
+    pass_ = ui::Place(new QLineEdit(frame), "Pass", 660, 1200, 3750, 360);
     pass_->setEchoMode(QLineEdit::Password);
     pass_->setValidator(new Windows1252Validator(pass_));
     // A typed password is meant to be used: typing chooses "Avec mot de passe".
     connect(pass_, &QLineEdit::textEdited, password_, [this] { password_->setChecked(true); });
 
-    rotorPos_ = keygen::Place(new QCheckBox(QStringLiteral("Générer position des rotors"), frame),
-                              "RotorPos", 300, 1740, 4200, 330);
+    rotorPos_ = ui::Place(new QCheckBox(QStringLiteral("Générer position des rotors"), frame),
+                          "RotorPos", 300, 1740, 4200, 330);
     rotorPos_->setChecked(true);
 
-    keygen::Place(new QLabel(QStringLiteral("Paires de lettres"), frame), "Label1", 300, 2250, 2550,
-                  330);
+    ui::Place(new QLabel(QStringLiteral("Paires de lettres"), frame), "Label1", 300, 2250, 2550,
+              330);
     plugboard_ = keygen::MakeCountCombo(frame, "Plugboard", keygen::NumberTexts(-1, 13),
                                         kDefaultCableCountText, &CableCountNeedsReset);
     plugboard_->setGeometry(ui::PxRect(3000, 2220, 1140, 360));
 
-    createR_ = keygen::Place(new QCheckBox(QStringLiteral("Créer rotors et réflecteur"), frame),
-                             "CreateR", 300, 2790, 4200, 330);
-    keygen::Place(new QLabel(QStringLiteral("Encoche par rotor"), frame), "Labnotch", 660, 3270,
-                  2250, 330);
+    createR_ = ui::Place(new QCheckBox(QStringLiteral("Créer rotors et réflecteur"), frame),
+                         "CreateR", 300, 2790, 4200, 330);
+    ui::Place(new QLabel(QStringLiteral("Encoche par rotor"), frame), "Labnotch", 660, 3270, 2250,
+              330);
     notch_ = keygen::MakeCountCombo(frame, "Notch", keygen::NumberTexts(1, 2),
                                     kDefaultNotchCountText, &NotchCountNeedsReset);
     notch_->setGeometry(ui::PxRect(3000, 3240, 1140, 360));
-    showR_ = keygen::Place(new QCheckBox(QStringLiteral("Voir résultats"), frame), "ShowR", 660,
-                           3750, 3300, 330);
+    showR_ = ui::Place(new QCheckBox(QStringLiteral("Voir résultats"), frame), "ShowR", 660, 3750,
+                       3300, 330);
     showR_->setEnabled(false);
     connect(createR_, &QCheckBox::toggled, this, &frmCreateDailyKey::CreateRClick);
 

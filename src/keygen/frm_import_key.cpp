@@ -54,24 +54,24 @@ frmImportKey::frmImportKey(ui::AppContext& context, SettingsWindows& settings,
 }
 
 void frmImportKey::BuildControls() {
-    auto* heading = keygen::Place(new QLabel(QStringLiteral("Importer table de clés"), this),
-                                  "Label1", 0, 180, kWidthTwips, 390);
-    heading->setFont(keygen::HeadingFont());
+    auto* heading = ui::Place(new QLabel(QStringLiteral("Importer table de clés"), this), "Label1",
+                              0, 180, kWidthTwips, 390);
+    heading->setFont(ui::HeadingFont(12, true));
     heading->setAlignment(Qt::AlignCenter);
 
-    keygen::Place(new QLabel(QStringLiteral("Jour"), this), "Label2", 600, 870, 2400, 330);
+    ui::Place(new QLabel(QStringLiteral("Jour"), this), "Label2", 600, 870, 2400, 330);
     day_ = keygen::MakeCountCombo(this, "Day", keygen::NumberTexts(1, 31), kDefaultDayText,
                                   &DayNeedsReset);
     day_->setGeometry(ui::PxRect(3300, 840, 1140, 360));
 
-    keygen::Place(new QLabel(QStringLiteral("Position des rotors"), this), "Label3", 600, 1410,
-                  2400, 330);
+    ui::Place(new QLabel(QStringLiteral("Position des rotors"), this), "Label3", 600, 1410, 2400,
+              330);
     rotorPos_ = keygen::MakeCountCombo(this, "RotorPos", keygen::NumberTexts(1, 4),
                                        kDefaultGroupText, &GroupNeedsReset);
     rotorPos_->setGeometry(ui::PxRect(3300, 1380, 1140, 360));
 
-    import_ = keygen::Place(new QCheckBox(this), "Import", 600, 1980, 300, 330);
-    auto* importLabel = keygen::Place(
+    import_ = ui::Place(new QCheckBox(this), "Import", 600, 1980, 300, 330);
+    auto* importLabel = ui::Place(
         new ui::ClickableLabel(QStringLiteral("Importer rotors et réflecteurs personnels"), this),
         "Label4", 930, 1980, 4200, 330);
     importLabel->setBuddy(import_);

@@ -33,9 +33,7 @@ constexpr std::array<const char*, kCustomRotorCount> kRotorCaptions{
     "Rotor perso 1 :", "Rotor perso 2:", "Rotor perso 3 :"};
 
 QLabel* AddLabel(QWidget& window, const QString& name, const QString& text, int x, int y, int w) {
-    auto* label = new QLabel(text, &window);
-    label->setObjectName(name);
-    label->setGeometry(ui::PxRect(x, y, w, kRowHeight));
+    auto* label = ui::Place(new QLabel(text, &window), name, x, y, w, kRowHeight);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -71,9 +69,8 @@ frmResult::frmResult(QWidget* parent) : QDialog(parent) {
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("Command1");
-    ok->setGeometry(ui::PxRect((kWidthTwips - 1500) / 2, 2370, 1500, 450));
+    auto* ok = ui::Place(new QPushButton("OK", this), "Command1", (kWidthTwips - 1500) / 2, 2370,
+                         1500, 450);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

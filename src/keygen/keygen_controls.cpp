@@ -43,14 +43,6 @@ QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStr
     return combo;
 }
 
-QFont HeadingFont() {
-    QFont font("Arial");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(12);
-    font.setBold(true);
-    return font;
-}
-
 QFont ValueFont() {
     QFont font("Courier New");
     font.setStyleHint(QFont::TypeWriter);

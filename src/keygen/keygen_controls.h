@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <string_view>
 
-#include "ui/twips.h"
-
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -21,22 +19,12 @@ namespace vexmal::keygen {
 QComboBox* MakeCountCombo(QWidget* parent, const QString& objectName, const QStringList& items,
                           const QString& defaultText, bool (*needsReset)(std::string_view));
 
-// The windows' headings: Arial 12 bold.
-QFont HeadingFont();
 // The value labels of the result window: Courier New 8.25, sized in pixels so that the
 // 26 letters keep to the layout at any dpi.
 QFont ValueFont();
 
 // "first".."last" as list entries.
 QStringList NumberTexts(int first, int last);
-
-// Names a control and lays it on its rectangle, given in twips.
-template <typename Control>
-Control* Place(Control* control, const char* name, int x, int y, int w, int h) {
-    control->setObjectName(QString::fromUtf8(name));
-    control->setGeometry(ui::PxRect(x, y, w, h));
-    return control;
-}
 
 QPushButton* MakeBoldButton(QWidget* parent, const QString& objectName, const QString& caption);
 

@@ -1,6 +1,7 @@
 #include "ui/window_util.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -29,6 +30,14 @@ void ShowModeless(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+QFont HeadingFont(qreal points, bool bold) {
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
 }  // namespace vexmal::ui

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
+
+#include "ui/twips.h"
 
 class QDialog;
-class QString;
+class QFont;
 class QWidget;
 
 namespace vexmal::ui {
@@ -23,5 +26,17 @@ void DeleteWindow(QPointer<Window>& window) {
 
 // Shows a modeless window in front, as opening it from the menu does.
 void ShowModeless(QWidget& window);
+
+// Names a control and lays it on its rectangle, given in twips.
+template <typename Control>
+Control* Place(Control* control, const QString& objectName, int xTwips, int yTwips, int wTwips,
+               int hTwips) {
+    control->setObjectName(objectName);
+    control->setGeometry(PxRect(xTwips, yTwips, wTwips, hTwips));
+    return control;
+}
+
+// A window's heading: Arial, or a sans serif font where Arial is missing.
+QFont HeadingFont(qreal points, bool bold);
 
 }  // namespace vexmal::ui
