@@ -88,11 +88,11 @@ double PlayFast(vexmal::ProgramState& state, vexmal::frmEnigma& window, int lett
     }
     state.Console.LoadedText = std::move(text);
     state.Console.PlaybackMode = "n";
-    state.Console.FileOperation = "Plaintext_Laden_OK";
+    state.Console.Operation = vexmal::FileOperation::PlaybackReady;
     window.UpdatePlaybackInterval();
     QElapsedTimer timer;
     timer.start();
-    while (state.Console.FileOperation == "Plaintext_Laden_OK") {
+    while (state.Console.Operation == vexmal::FileOperation::PlaybackReady) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return timer.nsecsElapsed() / 1e6;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.Machine = start;
     state.Machine.PositionsChanged = nullptr;
     state.Console.LoadedText = text;
-    state.Console.FileOperation = kPlaybackReady;
+    state.Console.Operation = FileOperation::PlaybackReady;
     state.Console.PlaybackMode = "n";
     while (!PlayFastSlice(state, std::chrono::seconds(1))) {
     }

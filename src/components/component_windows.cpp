@@ -46,11 +46,11 @@ frmNewReflektor* ComponentWindows::NewReflektorWindow() const {
     return newReflektor_;
 }
 
-std::string ComponentWindows::AskOpenFileName(std::string_view kind) {
+std::string ComponentWindows::AskOpenFileName(FileOperation kind) {
     return vexmal::AskOpenFileName(context_.Prompt, context_.State.Console, kind);
 }
 
-std::string ComponentWindows::AskSaveFileName(std::string_view kind) {
+std::string ComponentWindows::AskSaveFileName(FileOperation kind) {
     return vexmal::AskSaveFileName(context_.Prompt, context_.State.Console, kind);
 }
 
@@ -66,7 +66,7 @@ LoadOutcome ComponentWindows::LoadChosenFile(const std::string& path, int custom
 
 WriteOutcome ComponentWindows::SaveToChosenFile(
     const std::function<std::optional<std::string>()>& bytes) {
-    const std::string path = AskSaveFileName(context_.State.Console.FileOperation);
+    const std::string path = AskSaveFileName(context_.State.Console.Operation);
     const WriteOutcome outcome =
         vexmal::WriteChosenFile(context_.Prompt, path, path.empty() ? std::nullopt : bytes());
     switch (outcome) {
@@ -94,42 +94,43 @@ void ComponentWindows::CloseOpenDialog() {
     Unload(openDialog_);
 }
 
-void ComponentWindows::RunOpenDialog(const char* fileOperation) {
-    context_.State.Console.FileOperation = fileOperation;
+void ComponentWindows::RunOpenDialog(FileOperation operation) {
+    context_.State.Console.Operation = operation;
     delete openDialog_.data();
     openDialog_ = new frmOpenDialog(*this, context_, parent_);
     openDialog_->exec();  // destroys itself when it closes
 }
 
 void ComponentWindows::LoadRotor() {
-    RunOpenDialog("Rotor");
-    context_.State.Console.FileOperation.clear();
+    RunOpenDialog(FileOperation::Rotor);
+    context_.State.Console.Operation = FileOperation::None;
 }
 
 void ComponentWindows::LoadReflector() {
-    RunOpenDialog("Reflektor");
-    context_.State.Console.FileOperation.clear();
+    RunOpenDialog(FileOperation::Reflector);
+    context_.State.Console.Operation = FileOperation::None;
 }
 
 void ComponentWindows::OpenPlainText() {
-    // FileOperation stays as the load left it: "Plaintext_Laden_OK" starts the playback.
-    RunOpenDialog("Plaintext_Laden");
+    // The operation stays as the load left it: PlaybackReady starts the playback.
+    RunOpenDialog(FileOperation::LoadPlainText);
 }
 
 void ComponentWindows::SavePlainText() {
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "Plaintext";
+    console.Operation = FileOperation::SavePlainText;
     SaveToChosenFile(
         [&console] { return std::optional<std::string>(PlainTextSaveBytes(console)); });
-    console.FileOperation.clear();
+    console.Operation = FileOperation::None;
 }
 
 void ComponentWindows::SaveCypherText() {
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "Cyphertext";
-    SaveToChosenFile([&console] { return TextFileBytesFor("Cyphertext", console); });
+    console.Operation = FileOperation::SaveCipherText;
+    SaveToChosenFile(
+        [&console] { return TextFileBytesFor(FileOperation::SaveCipherText, console); });
     UnloadDialogForms();
-    console.FileOperation.clear();
+    console.Operation = FileOperation::None;
 }
 
 void ComponentWindows::DefineRotor() {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "components/file_commands.h"
 #include "ui/app_context.h"
@@ -31,13 +30,13 @@ class ComponentWindows {
 
     // The dialogs of the file operation `kind`, starting in InitialDirectory; the full path of
     // the chosen file, or "" when the user cancelled.
-    std::string AskOpenFileName(std::string_view kind);
-    std::string AskSaveFileName(std::string_view kind);
+    std::string AskOpenFileName(FileOperation kind);
+    std::string AskSaveFileName(FileOperation kind);
 
-    // Reads `path` for the current FileOperation (a rotor into custom slot 1..3); a load that
+    // Reads `path` for the current file operation (a rotor into custom slot 1..3); a load that
     // succeeds closes the file windows.
     LoadOutcome LoadChosenFile(const std::string& path, int customSlot);
-    // Asks for a name for the current FileOperation, then writes what `bytes` gives at that
+    // Asks for a name for the current file operation, then writes what `bytes` gives at that
     // moment. Written: the file windows close; cancelled: the file window closes; refused or
     // failed: every window stays open.
     WriteOutcome SaveToChosenFile(const std::function<std::optional<std::string>()>& bytes);
@@ -49,7 +48,7 @@ class ComponentWindows {
     // The menu commands.
     void LoadRotor();        // "Charger rotor"
     void LoadReflector();    // "Charger réflecteur"
-    void OpenPlainText();    // "Ouvrir texte clair"; leaves "Plaintext_Laden_OK" after a load
+    void OpenPlainText();    // "Ouvrir texte clair"; leaves PlaybackReady after a load
     void SavePlainText();    // "Enregistrer texte clair"
     void SaveCypherText();   // "Enregistrer texte chiffré"
     void DefineRotor();      // "Créer un rotor", modeless
@@ -61,7 +60,7 @@ class ComponentWindows {
     frmNewReflektor* NewReflektorWindow() const;
 
   private:
-    void RunOpenDialog(const char* fileOperation);
+    void RunOpenDialog(FileOperation operation);
 
     ui::AppContext context_;
     QPointer<QWidget> parent_;

@@ -33,8 +33,8 @@ LoadOutcome ReportComponentStatus(ui::Prompter& prompt, ComponentFileStatus stat
 
 LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
                            ui::Prompter& prompt, const std::string& path, int customIndex) {
-    const std::string& operation = console.FileOperation;
-    if (operation == "Rotor") {
+    const FileOperation operation = console.Operation;
+    if (operation == FileOperation::Rotor) {
         VEXMAL_ASSERT(customIndex >= 1 && customIndex <= kCustomRotorCount);
         if (customIndex < 1 || customIndex > kCustomRotorCount) return LoadOutcome::Failed;
         if (catalogue.CustomRotorLoaded[customIndex] != 0 &&
@@ -46,7 +46,7 @@ LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
         if (!bytes) return LoadOutcome::Failed;
         return ReportComponentStatus(prompt, LoadCustomRotorFile(catalogue, customIndex, *bytes));
     }
-    if (operation == "Reflektor") {
+    if (operation == FileOperation::Reflector) {
         if (catalogue.CustomReflectorLoaded != 0 &&
             !AskToReplace(prompt, kReflectorAlreadyUsedQuestion)) {
             return LoadOutcome::Declined;
@@ -56,23 +56,22 @@ LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
         if (!bytes) return LoadOutcome::Failed;
         return ReportComponentStatus(prompt, LoadCustomReflectorFile(catalogue, *bytes));
     }
-    if (operation == "Plaintext_Laden") {
+    if (operation == FileOperation::LoadPlainText) {
         const std::optional<std::string> bytes = ReadOrReport(prompt, path, kTextFileSizeLimit);
         if (!bytes) return LoadOutcome::Failed;
         console.LoadedText = PlainTextFromFile(*bytes);
-        console.FileOperation = "Plaintext_Laden_OK";
+        console.Operation = FileOperation::PlaybackReady;
         return LoadOutcome::Loaded;
     }
     return LoadOutcome::NothingToLoad;
 }
 
-std::optional<std::string> ChosenFileBytes(std::string_view fileOperation,
-                                           const ConsoleState& console,
+std::optional<std::string> ChosenFileBytes(FileOperation operation, const ConsoleState& console,
                                            const RotorWiring& editedRotor,
                                            const EditedReflector& editedReflector) {
-    if (fileOperation == "Rotor") return RotorFileBytes(editedRotor);
-    if (fileOperation == "Reflektor") return ReflectorFileBytes(editedReflector);
-    return TextFileBytesFor(fileOperation, console);
+    if (operation == FileOperation::Rotor) return RotorFileBytes(editedRotor);
+    if (operation == FileOperation::Reflector) return ReflectorFileBytes(editedReflector);
+    return TextFileBytesFor(operation, console);
 }
 
 WriteOutcome WriteChosenFile(ui::Prompter& prompt, const std::string& path,

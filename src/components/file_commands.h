@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "components/reflector_editor.h"
 #include "core/machine.h"
@@ -11,7 +10,7 @@
 
 namespace vexmal {
 
-// The reading and writing behind the file window and the editors, by FileOperation. Each
+// The reading and writing behind the file window and the editors, by the file operation. Each
 // asks and reports through the prompter and returns what happened, so the window only decides
 // whether to close.
 
@@ -25,15 +24,14 @@ enum class LoadOutcome {
     NothingToLoad,  // the operation reads nothing here; close the file windows
 };
 
-// "Rotor" into custom rotor customIndex 1..3, "Reflektor", or "Plaintext_Laden" (which sets
-// LoadedText and FileOperation "Plaintext_Laden_OK"). `path` is UTF-8 as the dialog gave it.
+// Rotor into custom rotor customIndex 1..3, Reflector, or LoadPlainText (which sets
+// LoadedText and the operation PlaybackReady). `path` is UTF-8 as the dialog gave it.
 LoadOutcome LoadChosenFile(ComponentCatalogue& catalogue, ConsoleState& console,
                            ui::Prompter& prompt, const std::string& path, int customIndex);
 
-// The bytes that saving writes for "Rotor", "Reflektor", "Plaintext" and "Cyphertext";
+// The bytes that saving writes for Rotor, Reflector, SavePlainText and SaveCipherText;
 // nullopt for any other operation, and for an edited component that is not complete.
-std::optional<std::string> ChosenFileBytes(std::string_view fileOperation,
-                                           const ConsoleState& console,
+std::optional<std::string> ChosenFileBytes(FileOperation operation, const ConsoleState& console,
                                            const RotorWiring& editedRotor,
                                            const EditedReflector& editedReflector);
 

@@ -2,48 +2,41 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace vexmal {
 namespace {
 
-struct DialogSettings {
-    std::string_view Operation;
-    std::string_view Title;
-    std::string_view Filter;  // description|pattern|description|pattern...
-    std::string_view Extension;
+struct OperationDialog {
+    FileOperation Operation;
+    FileDialogSettings Settings;
 };
 
 constexpr std::string_view kRotorFilter =
     "Rotor personnel (*.rot)|*.rot|Tous les documents (*.*)|*.*";
 constexpr std::string_view kReflectorFilter =
     "Réflecteur personnel (*.ref)|*.ref|Tous les documents (*.*)|*.*";
-constexpr std::string_view kKeyFilter =
-    "Simulateur Vexmal clé complète (*.vmk)|*.vmk|Simulateur Vandrosse (*.eni)|*.eni|"
-    "Simulateur Mirrowan (*.ini)|*.ini";
 
 constexpr std::array kOpenDialogs{
-    DialogSettings{"Rotor", "Load additional rotor", kRotorFilter, "rot"},
-    DialogSettings{"Reflektor", "Load additional reflector", kReflectorFilter, "ref"},
-    DialogSettings{"Plaintext_Laden", "Load Plaintext",
-                   "Texte clair (*.txt)|*.txt|Texte chiffré (*.cyp)|*.cyp|"
-                   "Tous les documents (*.*)|*.*",
-                   "pln"},
-    DialogSettings{"LoadKey", "LoadKey", kKeyFilter, "vmk"},
-    DialogSettings{"ImportKey", "ImportKey", "Table de clés (*.txt)|*.txt", "txt"},
+    OperationDialog{FileOperation::Rotor, {"Load additional rotor", kRotorFilter, "rot"}},
+    OperationDialog{FileOperation::Reflector,
+                    {"Load additional reflector", kReflectorFilter, "ref"}},
+    OperationDialog{FileOperation::LoadPlainText,
+                    {"Load Plaintext",
+                     "Texte clair (*.txt)|*.txt|Texte chiffré (*.cyp)|*.cyp|"
+                     "Tous les documents (*.*)|*.*",
+                     "pln"}},
 };
 
 constexpr std::array kSaveDialogs{
-    DialogSettings{"Rotor", "Save rotor", kRotorFilter, "rot"},
-    DialogSettings{"Reflektor", "Save reflector", kReflectorFilter, "ref"},
-    DialogSettings{"Plaintext", "Save Plaintext",
-                   "Texte clair (*.txt)|*.txt|Tous les documents (*.*)|*.*", "txt"},
-    DialogSettings{"Cyphertext", "Save Cyphertext",
-                   "Texte chiffré (*.cyp)|*.cyp|Tous les documents (*.*)|*.*", "cyp"},
-    DialogSettings{
-        "SaveKey", "Save Key",
-        "Simulateur Vexmal clé complète (*.vmk)|*.vmk|Simulateur Vandrosse (*.eni)|*.eni|"
-        "Simulateur Mirrowan (*.ini)|*.ini|Enigma T (*.tir)|*.tir",
-        "vmk"},
+    OperationDialog{FileOperation::Rotor, {"Save rotor", kRotorFilter, "rot"}},
+    OperationDialog{FileOperation::Reflector, {"Save reflector", kReflectorFilter, "ref"}},
+    OperationDialog{
+        FileOperation::SavePlainText,
+        {"Save Plaintext", "Texte clair (*.txt)|*.txt|Tous les documents (*.*)|*.*", "txt"}},
+    OperationDialog{
+        FileOperation::SaveCipherText,
+        {"Save Cyphertext", "Texte chiffré (*.cyp)|*.cyp|Tous les documents (*.*)|*.*", "cyp"}},
 };
 
 std::vector<ui::FileFilter> SplitFilter(std::string_view filter) {
@@ -63,27 +56,33 @@ std::vector<ui::FileFilter> SplitFilter(std::string_view filter) {
 }
 
 template <std::size_t N>
-std::optional<ui::FileDialogRequest> FindRequest(const std::array<DialogSettings, N>& table,
-                                                 std::string_view fileOperation,
+std::optional<ui::FileDialogRequest> FindRequest(const std::array<OperationDialog, N>& table,
+                                                 FileOperation operation,
                                                  std::string initialDirectory) {
-    for (const DialogSettings& settings : table) {
-        if (settings.Operation != fileOperation) continue;
-        return ui::FileDialogRequest{std::string(settings.Title), SplitFilter(settings.Filter),
-                                     std::string(settings.Extension), std::move(initialDirectory)};
+    for (const OperationDialog& dialog : table) {
+        if (dialog.Operation == operation) {
+            return DialogRequest(dialog.Settings, std::move(initialDirectory));
+        }
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<ui::FileDialogRequest> OpenDialogRequest(std::string_view fileOperation,
-                                                       std::string initialDirectory) {
-    return FindRequest(kOpenDialogs, fileOperation, std::move(initialDirectory));
+ui::FileDialogRequest DialogRequest(const FileDialogSettings& settings,
+                                    std::string initialDirectory) {
+    return ui::FileDialogRequest{std::string(settings.Title), SplitFilter(settings.Filter),
+                                 std::string(settings.Extension), std::move(initialDirectory)};
 }
 
-std::optional<ui::FileDialogRequest> SaveDialogRequest(std::string_view fileOperation,
+std::optional<ui::FileDialogRequest> OpenDialogRequest(FileOperation operation,
                                                        std::string initialDirectory) {
-    return FindRequest(kSaveDialogs, fileOperation, std::move(initialDirectory));
+    return FindRequest(kOpenDialogs, operation, std::move(initialDirectory));
+}
+
+std::optional<ui::FileDialogRequest> SaveDialogRequest(FileOperation operation,
+                                                       std::string initialDirectory) {
+    return FindRequest(kSaveDialogs, operation, std::move(initialDirectory));
 }
 
 }  // namespace vexmal

@@ -5,14 +5,12 @@
 
 namespace vexmal {
 
-std::string AskOpenFileName(ui::Prompter& prompt, const ConsoleState& console,
-                            std::string_view kind) {
+std::string AskOpenFileName(ui::Prompter& prompt, const ConsoleState& console, FileOperation kind) {
     const auto request = OpenDialogRequest(kind, console.InitialDirectory);
     return request ? prompt.AskOpenFileName(*request) : std::string();
 }
 
-std::string AskSaveFileName(ui::Prompter& prompt, const ConsoleState& console,
-                            std::string_view kind) {
+std::string AskSaveFileName(ui::Prompter& prompt, const ConsoleState& console, FileOperation kind) {
     const auto request = SaveDialogRequest(kind, console.InitialDirectory);
     return request ? prompt.AskSaveFileName(*request) : std::string();
 }

@@ -85,11 +85,11 @@ void frmNewReflektor::Random_Click() {
 void frmNewReflektor::cmdFertig_Click() {
     if (!ReflectorEditorOkEnabled(editedReflector_)) return;
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "Reflektor";
+    console.Operation = FileOperation::Reflector;
     owner_.SaveToChosenFile([this, &console] {
-        return ChosenFileBytes("Reflektor", console, RotorWiring{}, editedReflector_);
+        return ChosenFileBytes(FileOperation::Reflector, console, RotorWiring{}, editedReflector_);
     });
-    console.FileOperation.clear();
+    console.Operation = FileOperation::None;
 }
 
 }  // namespace vexmal

@@ -136,11 +136,11 @@ void frmNewRotor::cmdFertig_Click() {
     if (!built) return;
     editedRotor_ = *built;
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "Rotor";
+    console.Operation = FileOperation::Rotor;
     owner_.SaveToChosenFile([this, &console] {
-        return ChosenFileBytes("Rotor", console, editedRotor_, EmptyEditedReflector());
+        return ChosenFileBytes(FileOperation::Rotor, console, editedRotor_, EmptyEditedReflector());
     });
-    console.FileOperation.clear();
+    console.Operation = FileOperation::None;
 }
 
 void frmNewRotor::reject() {

@@ -63,13 +63,18 @@ frmOpenDialog::frmOpenDialog(ComponentWindows& owner, ui::AppContext context, QW
     connect(yes_, &QPushButton::clicked, this, &frmOpenDialog::cmdYes_Click);
     connect(no_, &QPushButton::clicked, this, &frmOpenDialog::cmdNo_Click);
 
-    const std::string& operation = context_.State.Console.FileOperation;
-    if (operation == "Rotor") {
-        ShapeForRotor();
-    } else if (operation == "Reflektor") {
-        ShapeForReflector();
-    } else if (operation == "Plaintext_Laden") {
-        ShapeForPlaintext();
+    switch (context_.State.Console.Operation) {
+        case FileOperation::Rotor:
+            ShapeForRotor();
+            break;
+        case FileOperation::Reflector:
+            ShapeForReflector();
+            break;
+        case FileOperation::LoadPlainText:
+            ShapeForPlaintext();
+            break;
+        default:
+            break;
     }
     ui::CentreOnScreen(*this);
 }
@@ -124,7 +129,7 @@ void frmOpenDialog::showEvent(QShowEvent* event) {
 }
 
 void frmOpenDialog::cmdOk_Click() {
-    const std::string path = owner_.AskOpenFileName(context_.State.Console.FileOperation);
+    const std::string path = owner_.AskOpenFileName(context_.State.Console.Operation);
     // A successful load closes the file windows; otherwise this one stays for another try.
     if (!path.empty()) owner_.LoadChosenFile(path, chosenCustomSlot_);
 }
@@ -138,7 +143,7 @@ void frmOpenDialog::cmdYes_Click() {
 void frmOpenDialog::cmdNo_Click() {
     ConsoleState& console = context_.State.Console;
     console.PlaybackMode = "n";
-    const std::string path = owner_.AskOpenFileName(console.FileOperation);
+    const std::string path = owner_.AskOpenFileName(console.Operation);
     // Fast mode only for a text that will play: a cancelled or failed load goes back to the
     // default, which also keeps typed letters showing in the panes.
     if (path.empty() || owner_.LoadChosenFile(path, chosenCustomSlot_) != LoadOutcome::Loaded) {

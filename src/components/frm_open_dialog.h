@@ -13,9 +13,9 @@ namespace vexmal {
 
 class ComponentWindows;
 
-// The file window. Its shape follows FileOperation when it is created: the custom rotor slot
-// choice ("Rotor"), an invisible window that goes straight to the open dialog ("Reflektor"),
-// or the question "Simulation lente ?" ("Plaintext_Laden"). Modal; destroyed when closed.
+// The file window. Its shape follows the file operation when it is created: the custom rotor
+// slot choice (Rotor), an invisible window that goes straight to the open dialog (Reflector),
+// or the question "Simulation lente ?" (LoadPlainText). Modal; destroyed when closed.
 class frmOpenDialog : public QDialog {
     Q_OBJECT
   public:

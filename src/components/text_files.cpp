@@ -23,10 +23,9 @@ std::string TextFileBytes(std::string_view text) {
     return bytes;
 }
 
-std::optional<std::string> TextFileBytesFor(std::string_view fileOperation,
-                                            const ConsoleState& console) {
-    if (fileOperation == "Plaintext") return TextFileBytes(PlaintextToSave(console));
-    if (fileOperation == "Cyphertext") return TextFileBytes(CyphertextToSave(console));
+std::optional<std::string> TextFileBytesFor(FileOperation operation, const ConsoleState& console) {
+    if (operation == FileOperation::SavePlainText) return TextFileBytes(PlaintextToSave(console));
+    if (operation == FileOperation::SaveCipherText) return TextFileBytes(CyphertextToSave(console));
     return std::nullopt;
 }
 

@@ -14,18 +14,17 @@ namespace vexmal {
 // very end removed; line ends and other characters stay.
 std::string PlainTextFromFile(std::string_view bytes);
 
-// What "Plaintext" saves: PlainRaw while spaces are typed as X (XasSpaceChecked), else
+// What SavePlainText saves: PlainRaw while spaces are typed as X (XasSpaceChecked), else
 // LoadedText, which the command fills from the pane first.
 std::string_view PlaintextToSave(const ConsoleState& console);
-// What "Cyphertext" saves: CipherRaw while lamp X is written as a space (SpaceasXChecked),
+// What SaveCipherText saves: CipherRaw while lamp X is written as a space (SpaceasXChecked),
 // else the grouped pane text.
 std::string_view CyphertextToSave(const ConsoleState& console);
 
 // One text as a single line ended by CR LF.
 std::string TextFileBytes(std::string_view text);
 
-// The bytes that saving writes for "Plaintext" or "Cyphertext"; nullopt for other operations.
-std::optional<std::string> TextFileBytesFor(std::string_view fileOperation,
-                                            const ConsoleState& console);
+// The bytes that SavePlainText or SaveCipherText writes; nullopt for other operations.
+std::optional<std::string> TextFileBytesFor(FileOperation operation, const ConsoleState& console);
 
 }  // namespace vexmal

@@ -582,7 +582,7 @@ void frmEnigma::closeEvent(QCloseEvent* event) {
 // --- Menu commands -------------------------------------------------------------------------
 
 void frmEnigma::mnuLoadPian() {
-    state_.Console.FileOperation = "Plaintext_Laden";
+    state_.Console.Operation = FileOperation::LoadPlainText;
     CloseMachine();
     components_->OpenPlainText();
     // The playback timer takes it from here, at the speed chosen.
@@ -710,7 +710,7 @@ void frmEnigma::PasteAndEncipher() {
     ConsoleState& console = state_.Console;
     CloseMachine();
     console.LoadedText = PlainTextFromFile(text);
-    console.FileOperation = kPlaybackReady;
+    console.Operation = FileOperation::PlaybackReady;
     console.PlaybackMode = "n";
     UpdatePlaybackInterval();
 }

@@ -29,7 +29,7 @@ char PlayedLetter(char c, bool spaceAsX) {
 }
 
 bool PlaybackRunning(const ConsoleState& console) {
-    return console.FileOperation == kPlaybackReady;
+    return console.Operation == FileOperation::PlaybackReady;
 }
 
 bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& betweenCharacters) {
@@ -48,7 +48,7 @@ bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& 
 }
 
 void EndPlayback(ConsoleState& console) {
-    console.FileOperation.clear();
+    console.Operation = FileOperation::None;
     console.CurrentPlainLetter.clear();
     if (console.PlaybackMode == "n") console.PlaybackMode = "j";
 }

@@ -8,8 +8,6 @@
 
 namespace vexmal {
 
-inline constexpr const char* kPlaybackReady = "Plaintext_Laden_OK";
-
 bool PlaybackRunning(const ConsoleState& console);
 
 // The letter A..Z a character of a played text plays as (lower case as capitals, a space as X

@@ -75,7 +75,7 @@ KeyPressOutcome HandleKeyPress(ProgramState& state, std::uint8_t c) {
     MixKeyCode(console, c);
     if (c == kEscape) {
         console.LoadedText.clear();
-        console.FileOperation.clear();
+        console.Operation = FileOperation::None;
         console.CurrentPlainLetter.clear();
         console.PlaybackMode = "j";
         outcome.Escape = true;

@@ -1,7 +1,7 @@
 #include "keyfiles/key_file_commands.h"
 
-#include "components/file_dialogs.h"
 #include "keyfiles/frm_view_key.h"
+#include "keyfiles/key_file_dialogs.h"
 #include "keyfiles/key_files.h"
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
@@ -30,21 +30,19 @@ void KeyFileCommands::Run(const std::function<void()>& callback) {
 
 void KeyFileCommands::LoadKey() {
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "LoadKey";
-    const auto request = OpenDialogRequest(console.FileOperation, console.InitialDirectory);
-    const std::string path = request ? context_.Prompt.AskOpenFileName(*request) : std::string{};
-    LoadKeyFile(path);
+    console.Operation = FileOperation::LoadKey;
+    LoadKeyFile(
+        context_.Prompt.AskOpenFileName(DialogRequest(kLoadKeyDialog, console.InitialDirectory)));
     Run(callbacks_.CloseFileWindows);
-    console.FileOperation.clear();
+    console.Operation = FileOperation::None;
 }
 
 void KeyFileCommands::SaveKey() {
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "SaveKey";
-    const auto request = SaveDialogRequest(console.FileOperation, console.InitialDirectory);
-    const std::string path = request ? context_.Prompt.AskSaveFileName(*request) : std::string{};
-    SaveKeyFile(path);
-    console.FileOperation.clear();
+    console.Operation = FileOperation::SaveKey;
+    SaveKeyFile(
+        context_.Prompt.AskSaveFileName(DialogRequest(kSaveKeyDialog, console.InitialDirectory)));
+    console.Operation = FileOperation::None;
 }
 
 void KeyFileCommands::ViewKey() {

@@ -38,9 +38,9 @@ class KeyFileCommands {
                     KeyFileCallbacks callbacks = {}, QWidget* parent = nullptr);
 
     // "Charger clé": the open dialog for key files, then LoadKeyFile, then the file and
-    // editor windows are closed. FileOperation is "LoadKey" meanwhile.
+    // editor windows are closed. The file operation is LoadKey meanwhile.
     void LoadKey();
-    // "Enregistrer clé": the save dialog, then SaveKeyFile. FileOperation is "SaveKey"
+    // "Enregistrer clé": the save dialog, then SaveKeyFile. The file operation is SaveKey
     // meanwhile.
     void SaveKey();
     // "Visualiser la clé": frmViewKey, modal; returns when it is closed.

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <system_error>
 
-#include "components/file_dialogs.h"
 #include "components/file_io.h"
 #include "keygen/combo_rules.h"
 #include "keygen/keygen_controls.h"
@@ -103,10 +102,9 @@ void frmImportKey::Command1Click() {
     importing_ = true;
 
     ConsoleState& console = context_.State.Console;
-    console.FileOperation = "ImportKey";
-    const std::optional<ui::FileDialogRequest> request =
-        OpenDialogRequest(console.FileOperation, console.InitialDirectory);
-    const std::string path = request ? context_.Prompt.AskOpenFileName(*request) : std::string();
+    console.Operation = FileOperation::ImportKey;
+    const std::string path =
+        context_.Prompt.AskOpenFileName(DialogRequest(kImportKeyDialog, console.InitialDirectory));
     if (path.empty()) {
         if (callbacks_.CloseFileWindows) callbacks_.CloseFileWindows();
         importing_ = false;

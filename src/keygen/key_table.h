@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/component_files.h"
+#include "components/file_dialogs.h"
 #include "components/file_io.h"
 #include "core/machine.h"
 #include "keygen/key_creation.h"
@@ -21,6 +22,10 @@ namespace vexmal {
 //   2-7 "| dd |", 9 reflector B/C, 14/19/24 rotor names, 33-34/36-37/39-40 rings 01..26,
 //   45+3k..46+3k ten cables, 77/81/85/89 four groups of three start positions.
 // CR LF, CR alone and LF alone each end a line. Any other line is ignored.
+
+// The open dialog of "Importer table de clés".
+inline constexpr FileDialogSettings kImportKeyDialog{"ImportKey", "Table de clés (*.txt)|*.txt",
+                                                     "txt"};
 
 // "01".."31" for a day.
 std::string ShowIntToCharN2(int day);

@@ -18,6 +18,21 @@ struct PaneScroll {
     bool operator==(const PaneScroll&) const = default;
 };
 
+// What the file commands are doing: the dialog and the reading or writing they are in, or a
+// loaded text whose playback runs. None between commands.
+enum class FileOperation : std::uint8_t {
+    None,
+    Rotor,           // loading a custom rotor, or saving the edited one
+    Reflector,       // loading the custom reflector, or saving the edited one
+    LoadPlainText,   // "Ouvrir texte clair"
+    PlaybackReady,   // a loaded text plays until it is used up
+    SavePlainText,   // "Enregistrer texte clair"
+    SaveCipherText,  // "Enregistrer texte chiffré"
+    LoadKey,
+    SaveKey,
+    ImportKey,
+};
+
 // The console's state for the whole run: panes, file operation, playback, noise pool.
 struct ConsoleState {
     std::string PlainDisplay;
@@ -38,8 +53,8 @@ struct ConsoleState {
     // the lamps show written as a space (output side). At most one is on.
     bool XasSpaceChecked = false;
     bool SpaceasXChecked = false;
-    std::string LoadedText;          // Windows-1252 bytes
-    std::string FileOperation;       // "Rotor", "Reflektor", "Plaintext_Laden", ...
+    std::string LoadedText;  // Windows-1252 bytes
+    FileOperation Operation = FileOperation::None;
     std::string PlaybackMode = "j";  // "j" slow with live panes, "n" fast
     std::int16_t MachineOpen = 0;
     std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left

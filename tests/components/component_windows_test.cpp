@@ -165,38 +165,38 @@ class ComponentWindowsTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void openDialogShapes_data() {
-        QTest::addColumn<QString>("operation");
+        QTest::addColumn<FileOperation>("operation");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("hidden");
         QTest::addColumn<QStringList>("tabOrder");
-        QTest::addColumn<QString>("operationAfter");
-        QTest::newRow("rotor") << "Rotor"
-                               << "Charger Rotor" << ui::PxSize(3740, 3500) << "Charger rotor ..?"
+        QTest::addColumn<FileOperation>("operationAfter");
+        QTest::newRow("rotor") << FileOperation::Rotor << "Charger Rotor" << ui::PxSize(3740, 3500)
+                               << "Charger rotor ..?"
                                << QStringList{"Rotor(0)", "Rotor(1)", "Rotor(2)", "cmdOk",
                                               "cmdCancel"}
                                << QStringList{"cmdYes", "cmdNo"}
-                               << QStringList{"cmdOk", "cmdCancel"} << "";
+                               << QStringList{"cmdOk", "cmdCancel"} << FileOperation::None;
         QTest::newRow("plaintext")
-            << "Plaintext_Laden"
-            << "Ouvrir texte" << ui::PxSize(3700, 1900) << "Simulation lente ?"
-            << QStringList{"cmdYes", "cmdNo"} << QStringList{"Rotor(0)", "Rotor(1)", "Rotor(2)"}
-            << QStringList{"cmdYes", "cmdNo"} << "Plaintext_Laden";
+            << FileOperation::LoadPlainText << "Ouvrir texte" << ui::PxSize(3700, 1900)
+            << "Simulation lente ?" << QStringList{"cmdYes", "cmdNo"}
+            << QStringList{"Rotor(0)", "Rotor(1)", "Rotor(2)"} << QStringList{"cmdYes", "cmdNo"}
+            << FileOperation::LoadPlainText;
     }
     void openDialogShapes() {
-        QFETCH(QString, operation);
+        QFETCH(FileOperation, operation);
         QFETCH(QString, caption);
         QFETCH(QSize, size);
         QFETCH(QString, heading);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, hidden);
         QFETCH(QStringList, tabOrder);
-        QFETCH(QString, operationAfter);
+        QFETCH(FileOperation, operationAfter);
         Fixture f;
-        const auto command =
-            operation == "Rotor" ? &ComponentWindows::LoadRotor : &ComponentWindows::OpenPlainText;
+        const auto command = operation == FileOperation::Rotor ? &ComponentWindows::LoadRotor
+                                                               : &ComponentWindows::OpenPlainText;
         const ModalRun run = WithOpenDialog(f, command, [&](frmOpenDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), caption);
             QCOMPARE(dialog.size(), size);
@@ -216,7 +216,7 @@ class ComponentWindowsTest : public QObject {
             for (const char* name : {"cmdOk", "cmdYes", "cmdNo"}) {
                 QCOMPARE(Child<QPushButton>(dialog, name)->isDefault(), name == tabOrder[0]);
             }
-            if (operation == "Plaintext_Laden") {
+            if (operation == FileOperation::LoadPlainText) {
                 // OK and Annuler lie below the reduced window and take no tab stop.
                 for (const char* name : {"cmdOk", "cmdCancel"}) {
                     auto* button = Child<QPushButton>(dialog, name);
@@ -229,13 +229,14 @@ class ComponentWindowsTest : public QObject {
             QCOMPARE(dialog.focusWidget()->objectName(), tabOrder[0]);
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             QCOMPARE(dialog.focusWidget()->objectName(), tabOrder[1]);
-            SaveShot(dialog, qPrintable("frmOpenDialog_" + operation + ".png"));
+            SaveShot(dialog, qPrintable(QStringLiteral("frmOpenDialog_%1.png")
+                                            .arg(QString::fromUtf8(QTest::currentDataTag()))));
             QTest::keyClick(&dialog, Qt::Key_Escape);  // Annuler is the cancel button
         });
         QVERIFY(run.Reached);
         QVERIFY(!run.StayedOpen);
         QVERIFY(f.prompter.Log.empty());
-        QCOMPARE(QString::fromStdString(f.state.Console.FileOperation), operationAfter);
+        QCOMPARE(f.state.Console.Operation, operationAfter);
         QVERIFY(f.windows.OpenDialogWindow() == nullptr);
     }
 
@@ -258,7 +259,7 @@ class ComponentWindowsTest : public QObject {
         QVERIFY(catalogue.CustomRotors[2].Inverse == catalogue.BuiltinRotors[1].Inverse);
         QCOMPARE(catalogue.CustomRotors[2].Notch1, std::string("Q"));
         QCOMPARE(catalogue.CustomRotors[2].Notch2, std::string("Q"));
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
         QCOMPARE(f.prompter.FileRequests.size(), std::size_t{1});
         QCOMPARE(f.prompter.FileRequests[0].Title, std::string("Load additional rotor"));
         QCOMPARE(f.prompter.FileRequests[0].InitialDirectory, f.dir.path().toStdString());
@@ -322,7 +323,7 @@ class ComponentWindowsTest : public QObject {
         QCOMPARE(catalogue.CustomReflectorLoaded, std::int16_t{1});
         QVERIFY(catalogue.CustomReflector == catalogue.BuiltinReflectors[1]);
         QCOMPARE(f.prompter.FileRequests.back().Title, std::string("Load additional reflector"));
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
 
         // Declining the replacement still closes the invisible window.
         f.prompter.FileNames.push_back(
@@ -332,40 +333,35 @@ class ComponentWindowsTest : public QObject {
         CheckLastQuestion(f.prompter, kReflectorAlreadyUsedQuestion, ui::Answer::No);
         QVERIFY(catalogue.CustomReflector == catalogue.BuiltinReflectors[1]);
         QVERIFY(f.windows.OpenDialogWindow() == nullptr);
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
     }
 
     void theSlowSimulationQuestion_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("file");  // "text", "cancel" or "folder"
         QTest::addColumn<QString>("modeAfter");
-        QTest::addColumn<QString>("operationAfter");
+        QTest::addColumn<FileOperation>("operationAfter");
         QTest::newRow("Oui, a file") << "cmdYes"
                                      << "text"
-                                     << "j"
-                                     << "Plaintext_Laden_OK";
+                                     << "j" << FileOperation::PlaybackReady;
         QTest::newRow("Non, a file") << "cmdNo"
                                      << "text"
-                                     << "n"
-                                     << "Plaintext_Laden_OK";
+                                     << "n" << FileOperation::PlaybackReady;
         QTest::newRow("Oui, cancelled") << "cmdYes"
                                         << "cancel"
-                                        << "j"
-                                        << "Plaintext_Laden";
+                                        << "j" << FileOperation::LoadPlainText;
         QTest::newRow("Non, cancelled") << "cmdNo"
                                         << "cancel"
-                                        << "j"
-                                        << "Plaintext_Laden";
+                                        << "j" << FileOperation::LoadPlainText;
         QTest::newRow("Non, unreadable") << "cmdNo"
                                          << "folder"
-                                         << "j"
-                                         << "Plaintext_Laden";
+                                         << "j" << FileOperation::LoadPlainText;
     }
     void theSlowSimulationQuestion() {
         QFETCH(QString, button);
         QFETCH(QString, file);
         QFETCH(QString, modeAfter);
-        QFETCH(QString, operationAfter);
+        QFETCH(FileOperation, operationAfter);
         Fixture f;
         // Start from the other mode, so that the button's own setting shows.
         f.state.Console.PlaybackMode = button == "cmdYes" ? "n" : "j";
@@ -378,7 +374,7 @@ class ComponentWindowsTest : public QObject {
         QVERIFY(run.Reached);
         QVERIFY(!run.StayedOpen);
         QCOMPARE(QString::fromStdString(f.state.Console.PlaybackMode), modeAfter);
-        QCOMPARE(QString::fromStdString(f.state.Console.FileOperation), operationAfter);
+        QCOMPARE(f.state.Console.Operation, operationAfter);
         QCOMPARE(f.state.Console.LoadedText, std::string(file == "text" ? "HALLO WELT \r\n" : ""));
         QCOMPARE(f.prompter.FileRequests.front().Title, std::string("Load Plaintext"));
         QCOMPARE(f.prompter.Texts().empty(), file != "folder");
@@ -402,7 +398,7 @@ class ComponentWindowsTest : public QObject {
         QCOMPARE(QByteArray::fromStdString(f.Read("out.cyp")), expected);
         QCOMPARE(f.prompter.FileRequests[0].Title, std::string("Save Cyphertext"));
         QCOMPARE(f.prompter.FileRequests[0].DefaultExtension, std::string("cyp"));
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
     }
 
     void savingThePlainTextLeavesThePlaybackTextAlone() {
@@ -414,7 +410,7 @@ class ComponentWindowsTest : public QObject {
         QCOMPARE(f.Read("klar.txt"), std::string("HALLO WELT\r\n"));
         QCOMPARE(f.state.Console.LoadedText, std::string("REST DER WIEDERGABE"));
         QCOMPARE(f.prompter.FileRequests[0].Title, std::string("Save Plaintext"));
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
     }
 
     void aCancelledTextSaveClosesTheEditorsOnlyForTheCipherText_data() {
@@ -433,7 +429,7 @@ class ComponentWindowsTest : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(f.windows.NewRotorWindow() == nullptr, cipher);
         QCOMPARE(f.windows.NewReflektorWindow() == nullptr, cipher);
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
     }
 
     void theRotorEditorShowsItsControls() {
@@ -545,7 +541,7 @@ class ComponentWindowsTest : public QObject {
         Click(editor, "cmdFertig");
         QCOMPARE(f.Read("mein.rot"), std::string(kRotorIFile));
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kWaitLimitMs);
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
         QCOMPARE(f.Catalogue().CustomRotorLoaded[1], std::int16_t{0});  // a file, not a load
     }
 

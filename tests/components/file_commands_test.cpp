@@ -21,9 +21,9 @@ class FileCommands : public ::testing::Test {
   protected:
     FileCommands() { InitMachineTables(machine_); }
 
-    LoadOutcome Load(const std::string& operation, const std::filesystem::path& path,
+    LoadOutcome Load(FileOperation operation, const std::filesystem::path& path,
                      int customIndex = 1) {
-        console_.FileOperation = operation;
+        console_.Operation = operation;
         return LoadChosenFile(machine_.Catalogue, console_, prompt_, path.string(), customIndex);
     }
 
@@ -34,7 +34,8 @@ class FileCommands : public ::testing::Test {
 };
 
 TEST_F(FileCommands, RotorLoadsIntoAFreeSlotWithoutAsking) {
-    EXPECT_EQ(Load("Rotor", folder_.Write("r.rot", kRotorIFile), 3), LoadOutcome::Loaded);
+    EXPECT_EQ(Load(FileOperation::Rotor, folder_.Write("r.rot", kRotorIFile), 3),
+              LoadOutcome::Loaded);
     EXPECT_TRUE(prompt_.Log.empty());
     EXPECT_EQ(machine_.Catalogue.CustomRotorLoaded[3], 1);
     EXPECT_EQ(machine_.Catalogue.CustomRotors[3].Forward,
@@ -42,13 +43,14 @@ TEST_F(FileCommands, RotorLoadsIntoAFreeSlotWithoutAsking) {
 }
 
 TEST_F(FileCommands, OccupiedSlotAsksAndNoKeepsTheOldRotor) {
-    ASSERT_EQ(Load("Rotor", folder_.Write("r.rot", kRotorIFile), 2), LoadOutcome::Loaded);
+    ASSERT_EQ(Load(FileOperation::Rotor, folder_.Write("r.rot", kRotorIFile), 2),
+              LoadOutcome::Loaded);
     const ComponentCatalogue before = machine_.Catalogue;
     const std::string other = std::string(26, 'B') + "\r\n" + std::string(26, 'Z') + "\r\nA,B\r\n";
     const auto otherPath = folder_.Write("other.rot", other);
 
     prompt_.Answers = {Answer::No};
-    EXPECT_EQ(Load("Rotor", otherPath, 2), LoadOutcome::Declined);
+    EXPECT_EQ(Load(FileOperation::Rotor, otherPath, 2), LoadOutcome::Declined);
     EXPECT_EQ(machine_.Catalogue, before);
     ASSERT_EQ(prompt_.Log.size(), 1u);
     EXPECT_EQ(prompt_.Log[0].Text, "Rotor déjà utilisé\rChanger quand même ?");
@@ -56,7 +58,7 @@ TEST_F(FileCommands, OccupiedSlotAsksAndNoKeepsTheOldRotor) {
     EXPECT_EQ(prompt_.Log[0].Preselected, Answer::No);
 
     prompt_.Answers = {Answer::Yes};
-    EXPECT_EQ(Load("Rotor", otherPath, 2), LoadOutcome::Loaded);
+    EXPECT_EQ(Load(FileOperation::Rotor, otherPath, 2), LoadOutcome::Loaded);
     EXPECT_EQ(machine_.Catalogue.CustomRotors[2].Notch2, "B");
     EXPECT_EQ(machine_.Catalogue.CustomRotors[2].Forward[0], 1);
 }
@@ -64,24 +66,28 @@ TEST_F(FileCommands, OccupiedSlotAsksAndNoKeepsTheOldRotor) {
 TEST_F(FileCommands, BadOrMissingFilesAreReportedAndChangeNothing) {
     const ComponentCatalogue before = machine_.Catalogue;
     const struct {
-        std::string Operation;
+        FileOperation Operation;
         std::filesystem::path Path;
         std::string Message;
     } cases[] = {
-        {"Rotor", folder_.Write("long.rot", std::string(27, 'A') + "\r\nA\r\nA,A\r\n"),
+        {FileOperation::Rotor, folder_.Write("long.rot", std::string(27, 'A') + "\r\nA\r\nA,A\r\n"),
          "Fichier incorrect"},
-        {"Rotor", folder_.Write("short.rot", "ABC\r\n"),
+        {FileOperation::Rotor, folder_.Write("short.rot", "ABC\r\n"),
          "Fichier incorrect\rLe fichier est incomplet."},
-        {"Reflektor", folder_.Write("bad.ref", "AB-D\r\n"),
+        {FileOperation::Reflector, folder_.Write("bad.ref", "AB-D\r\n"),
          "Fichier incorrect\rSeules les lettres A à Z sont permises."},
-        {"Rotor", folder_.Path() / "absent.rot", "Impossible d'ouvrir le fichier"},
-        {"Plaintext_Laden", folder_.Path() / "absent.txt", "Impossible d'ouvrir le fichier"},
-        {"Plaintext_Laden", "/dev/zero", FileReadMessage(FileReadStatus::NotRegularFile, 0)},
-        {"Reflektor", folder_.Path() / "pipe.ref",
+        {FileOperation::Rotor, folder_.Path() / "absent.rot", "Impossible d'ouvrir le fichier"},
+        {FileOperation::LoadPlainText, folder_.Path() / "absent.txt",
+         "Impossible d'ouvrir le fichier"},
+        {FileOperation::LoadPlainText, "/dev/zero",
          FileReadMessage(FileReadStatus::NotRegularFile, 0)},
-        {"Rotor", folder_.Write("big.rot", std::string(kComponentFileSizeLimit + 1, 'A')),
+        {FileOperation::Reflector, folder_.Path() / "pipe.ref",
+         FileReadMessage(FileReadStatus::NotRegularFile, 0)},
+        {FileOperation::Rotor,
+         folder_.Write("big.rot", std::string(kComponentFileSizeLimit + 1, 'A')),
          "Fichier trop grand : au plus 16 Kio pour ce genre de fichier"},
-        {"Plaintext_Laden", folder_.Write("big.txt", std::string(kTextFileSizeLimit + 1, 'A')),
+        {FileOperation::LoadPlainText,
+         folder_.Write("big.txt", std::string(kTextFileSizeLimit + 1, 'A')),
          "Fichier trop grand : au plus 8 Mio pour ce genre de fichier"},
     };
     ASSERT_EQ(::mkfifo((folder_.Path() / "pipe.ref").c_str(), 0600), 0);
@@ -90,39 +96,40 @@ TEST_F(FileCommands, BadOrMissingFilesAreReportedAndChangeNothing) {
         EXPECT_EQ(Load(c.Operation, c.Path), LoadOutcome::Failed) << c.Path;
         EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{c.Message}) << c.Path;
         EXPECT_EQ(machine_.Catalogue, before) << c.Path;
-        EXPECT_EQ(console_.FileOperation, c.Operation);
+        EXPECT_EQ(console_.Operation, c.Operation);
     }
 }
 
 TEST_F(FileCommands, ReflectorAsksWhenOneIsLoaded) {
     const auto path = folder_.Write("b.ref", kReflectorBFile);
-    ASSERT_EQ(Load("Reflektor", path), LoadOutcome::Loaded);
+    ASSERT_EQ(Load(FileOperation::Reflector, path), LoadOutcome::Loaded);
     EXPECT_EQ(machine_.Catalogue.CustomReflector, machine_.Catalogue.BuiltinReflectors[1]);
     machine_.Catalogue.CustomReflector.fill(13);
     prompt_.Answers = {Answer::No};
-    EXPECT_EQ(Load("Reflektor", path), LoadOutcome::Declined);
+    EXPECT_EQ(Load(FileOperation::Reflector, path), LoadOutcome::Declined);
     EXPECT_EQ(prompt_.Texts(),
               std::vector<std::string>{"Ce réflecteur est déjà utilisé.\rChanger quand même ?"});
     EXPECT_EQ(machine_.Catalogue.CustomReflector[0], 13);
 }
 
 TEST_F(FileCommands, PlainTextLoadsTrimmedAndMarksThePlayback) {
-    EXPECT_EQ(Load("Plaintext_Laden", folder_.Write("p.txt", "  ABC DEF \r\n")),
+    EXPECT_EQ(Load(FileOperation::LoadPlainText, folder_.Write("p.txt", "  ABC DEF \r\n")),
               LoadOutcome::Loaded);
     EXPECT_EQ(console_.LoadedText, "ABC DEF \r\n");
-    EXPECT_EQ(console_.FileOperation, "Plaintext_Laden_OK");
-    EXPECT_EQ(Load("", folder_.Write("x", "x")), LoadOutcome::NothingToLoad);
+    EXPECT_EQ(console_.Operation, FileOperation::PlaybackReady);
+    EXPECT_EQ(Load(FileOperation::None, folder_.Write("x", "x")), LoadOutcome::NothingToLoad);
 }
 
 TEST_F(FileCommands, ChosenFileBytesFollowsTheOperation) {
     const RotorWiring rotorI = machine_.Catalogue.BuiltinRotors[1];
     const EditedReflector b = machine_.Catalogue.BuiltinReflectors[1];
     console_.CipherDisplay = "ABCDE F";
-    EXPECT_EQ(ChosenFileBytes("Rotor", console_, rotorI, b), kRotorIFile);
-    EXPECT_EQ(ChosenFileBytes("Reflektor", console_, rotorI, b), kReflectorBFile);
-    EXPECT_EQ(ChosenFileBytes("Cyphertext", console_, rotorI, b), "ABCDE F\r\n");
-    EXPECT_FALSE(ChosenFileBytes("Reflektor", console_, rotorI, EmptyEditedReflector()));
-    EXPECT_FALSE(ChosenFileBytes("SaveKey", console_, rotorI, b));
+    EXPECT_EQ(ChosenFileBytes(FileOperation::Rotor, console_, rotorI, b), kRotorIFile);
+    EXPECT_EQ(ChosenFileBytes(FileOperation::Reflector, console_, rotorI, b), kReflectorBFile);
+    EXPECT_EQ(ChosenFileBytes(FileOperation::SaveCipherText, console_, rotorI, b), "ABCDE F\r\n");
+    EXPECT_FALSE(
+        ChosenFileBytes(FileOperation::Reflector, console_, rotorI, EmptyEditedReflector()));
+    EXPECT_FALSE(ChosenFileBytes(FileOperation::SaveKey, console_, rotorI, b));
 }
 
 TEST_F(FileCommands, WritingAsksBeforeReplacingAnExistingFile) {

@@ -13,8 +13,9 @@ TEST(FilePrompts, AsksWithTheDialogOfTheKindFromTheStartFolder) {
     console.InitialDirectory = "/home/op/textes";
     prompter.FileNames = {"/home/op/textes/r.rot", "/home/op/textes/out.cyp"};
 
-    EXPECT_EQ(AskOpenFileName(prompter, console, "Rotor"), "/home/op/textes/r.rot");
-    EXPECT_EQ(AskSaveFileName(prompter, console, "Cyphertext"), "/home/op/textes/out.cyp");
+    EXPECT_EQ(AskOpenFileName(prompter, console, FileOperation::Rotor), "/home/op/textes/r.rot");
+    EXPECT_EQ(AskSaveFileName(prompter, console, FileOperation::SaveCipherText),
+              "/home/op/textes/out.cyp");
 
     ASSERT_EQ(prompter.Log.size(), 2u);
     EXPECT_EQ(prompter.Log[0].Kind, "open");
@@ -30,10 +31,10 @@ TEST(FilePrompts, AsksWithTheDialogOfTheKindFromTheStartFolder) {
 TEST(FilePrompts, AKindWithoutADialogAsksNothing) {
     testing_support::ScriptedPrompter prompter;  // no names queued: a dialog would throw
     const ConsoleState console;
-    EXPECT_EQ(AskOpenFileName(prompter, console, "Plaintext"), "");
-    EXPECT_EQ(AskOpenFileName(prompter, console, ""), "");
-    EXPECT_EQ(AskSaveFileName(prompter, console, "Plaintext_Laden"), "");
-    EXPECT_EQ(AskSaveFileName(prompter, console, "ImportKey"), "");
+    EXPECT_EQ(AskOpenFileName(prompter, console, FileOperation::SavePlainText), "");
+    EXPECT_EQ(AskOpenFileName(prompter, console, FileOperation::None), "");
+    EXPECT_EQ(AskSaveFileName(prompter, console, FileOperation::LoadPlainText), "");
+    EXPECT_EQ(AskSaveFileName(prompter, console, FileOperation::ImportKey), "");
     EXPECT_TRUE(prompter.Log.empty());
 }
 

@@ -32,20 +32,20 @@ TEST(TextFileBytesFor, EachOptionChoosesItsText) {
     console.CipherDisplay = "ABCDE FGHIJ K";
     console.CipherRaw = "ABCDE GHI K";
 
-    EXPECT_EQ(TextFileBytesFor("Plaintext", console), "HALLO WELTX\r\n");
-    EXPECT_EQ(TextFileBytesFor("Cyphertext", console), "ABCDE FGHIJ K\r\n");
+    EXPECT_EQ(TextFileBytesFor(FileOperation::SavePlainText, console), "HALLO WELTX\r\n");
+    EXPECT_EQ(TextFileBytesFor(FileOperation::SaveCipherText, console), "ABCDE FGHIJ K\r\n");
 
     console.XasSpaceChecked = true;
-    EXPECT_EQ(TextFileBytesFor("Plaintext", console), "HALLO WELT \r\n");
-    EXPECT_EQ(TextFileBytesFor("Cyphertext", console), "ABCDE FGHIJ K\r\n");
+    EXPECT_EQ(TextFileBytesFor(FileOperation::SavePlainText, console), "HALLO WELT \r\n");
+    EXPECT_EQ(TextFileBytesFor(FileOperation::SaveCipherText, console), "ABCDE FGHIJ K\r\n");
 
     console.XasSpaceChecked = false;
     console.SpaceasXChecked = true;
-    EXPECT_EQ(TextFileBytesFor("Plaintext", console), "HALLO WELTX\r\n");
-    EXPECT_EQ(TextFileBytesFor("Cyphertext", console), "ABCDE GHI K\r\n");
+    EXPECT_EQ(TextFileBytesFor(FileOperation::SavePlainText, console), "HALLO WELTX\r\n");
+    EXPECT_EQ(TextFileBytesFor(FileOperation::SaveCipherText, console), "ABCDE GHI K\r\n");
 
-    EXPECT_FALSE(TextFileBytesFor("Rotor", console).has_value());
-    EXPECT_FALSE(TextFileBytesFor("", console).has_value());
+    EXPECT_FALSE(TextFileBytesFor(FileOperation::Rotor, console).has_value());
+    EXPECT_FALSE(TextFileBytesFor(FileOperation::None, console).has_value());
 }
 
 TEST(TextFiles, SavedPlainTextLoadsBackWithItsLineEnd) {
@@ -53,8 +53,9 @@ TEST(TextFiles, SavedPlainTextLoadsBackWithItsLineEnd) {
     console.LoadedText = "  ABCDE ";
     testing::TempFolder folder;
     const auto path = folder.Path() / "plain.txt";
-    ASSERT_EQ(WriteFileAtomically(path, *TextFileBytesFor("Plaintext", console)).Status,
-              FileWriteStatus::Ok);
+    ASSERT_EQ(
+        WriteFileAtomically(path, *TextFileBytesFor(FileOperation::SavePlainText, console)).Status,
+        FileWriteStatus::Ok);
     const FileReadResult read = ReadFileBytes(path, kTextFileSizeLimit);
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read.Bytes, "  ABCDE \r\n");

@@ -238,11 +238,11 @@ class FrmEnigmaTest : public QObject {
     void escapeTidiesUp() {
         Fixture f;
         f.state.Console.LoadedText = "REST";
-        f.state.Console.FileOperation = "Plaintext_Laden_OK";
+        f.state.Console.Operation = FileOperation::PlaybackReady;
         SendKey(f.Bild(), QEvent::KeyPress, Qt::Key_Q, "q", false);
         QTest::keyClick(f.Bild(), Qt::Key_Escape);
         QVERIFY(f.state.Console.LoadedText.empty());
-        QVERIFY(f.state.Console.FileOperation.empty());
+        QCOMPARE(f.state.Console.Operation, FileOperation::None);
         QVERIFY(!f.window.Machine().KeyShown('Q'));
         QCOMPARE(f.Text("LabelPlaintext"), QString("Q"));
     }
@@ -322,7 +322,7 @@ class FrmEnigmaTest : public QObject {
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
         });
         f.window.MenuAction("mnuLoadPian")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(f.state.Console.FileOperation, std::string(), kWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.state.Console.Operation, FileOperation::None, kWaitLimitMs);
         QCOMPARE(f.Text("LabelPlaintext"), QString("AAA"));
         QCOMPARE(f.Text("LabelCyphertext"), QString("BDZ"));
         QCOMPARE(f.RotorWindows(), QString(" A A D"));
@@ -338,7 +338,7 @@ class FrmEnigmaTest : public QObject {
         Fixture f;
         f.StopPlaybackTimer();
         f.state.Console.LoadedText = "abcdefghij";
-        f.state.Console.FileOperation = "Plaintext_Laden_OK";
+        f.state.Console.Operation = FileOperation::PlaybackReady;
         f.window.PlaybackTick();
         f.window.PlaybackTick();
         QVERIFY(f.window.Machine().KeyShown('B'));
@@ -370,7 +370,7 @@ class FrmEnigmaTest : public QObject {
         Fixture f;
         f.StopPlaybackTimer();
         f.state.Console.LoadedText = "abcdefghij";
-        f.state.Console.FileOperation = "Plaintext_Laden_OK";
+        f.state.Console.Operation = FileOperation::PlaybackReady;
         f.window.PlaybackTick();
         QVERIFY(QApplication::overrideCursor() != nullptr);
         f.prompter.FileNames.push_back("");  // every file dialog is cancelled
@@ -382,7 +382,7 @@ class FrmEnigmaTest : public QObject {
             });
         }
         f.window.MenuAction(item)->trigger();
-        QVERIFY(f.state.Console.FileOperation != "Plaintext_Laden_OK");
+        QVERIFY(f.state.Console.Operation != FileOperation::PlaybackReady);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         for (char letter = 'A'; letter <= 'Z'; ++letter) {  // key and lamp go out as at the end
             QVERIFY(!f.window.Machine().KeyShown(letter));
@@ -690,9 +690,9 @@ class FrmEnigmaTest : public QObject {
         Fixture played;
         if (spaceAsX) played.window.MenuAction("mnuXasSpace")->trigger();
         played.state.Console.LoadedText = PlainTextFromFile(Utf8ToCp1252(text.toStdString()));
-        played.state.Console.FileOperation = "Plaintext_Laden_OK";
+        played.state.Console.Operation = FileOperation::PlaybackReady;
         played.state.Console.PlaybackMode = "n";
-        while (played.state.Console.FileOperation != "") played.window.PlaybackTick();
+        while (played.state.Console.Operation != FileOperation::None) played.window.PlaybackTick();
 
         Fixture pasted;
         if (spaceAsX) pasted.window.MenuAction("mnuXasSpace")->trigger();
@@ -704,7 +704,8 @@ class FrmEnigmaTest : public QObject {
         QGuiApplication::clipboard()->setText(text);
         pasted.window.findChild<QAction*>("mnuPasteEncipher")->trigger();
         QCOMPARE(pasted.state.Console.MachineOpen, std::int16_t{0});
-        QTRY_COMPARE_WITH_TIMEOUT(pasted.state.Console.FileOperation, std::string(), kWaitLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(pasted.state.Console.Operation, FileOperation::None,
+                                  kWaitLimitMs);
         QCOMPARE(pasted.state.Console.PlainDisplay, played.state.Console.PlainDisplay);
         QCOMPARE(pasted.state.Console.CipherDisplay, played.state.Console.CipherDisplay);
         QCOMPARE(pasted.Text("LabelPlaintext"), played.Text("LabelPlaintext"));

@@ -319,7 +319,7 @@ class FrmParcoursTest : public QObject {
         f.Release('A');
         f.state.Console.LoadedText = std::string(400000, 'q') + "Fin";
         f.state.Console.PlaybackMode = "n";
-        f.state.Console.FileOperation = kPlaybackReady;
+        f.state.Console.Operation = FileOperation::PlaybackReady;
         // The test plays the slices itself, one chunk each, so that their number does not
         // depend on the machine's speed. Once the playback has played letters, none of them is
         // drawn until it ends.
@@ -343,7 +343,7 @@ class FrmParcoursTest : public QObject {
 
         f.state.Console.LoadedText = "ab";
         f.state.Console.PlaybackMode = "j";
-        f.state.Console.FileOperation = kPlaybackReady;
+        f.state.Console.Operation = FileOperation::PlaybackReady;
         for (char letter : {'A', 'B'}) {
             f.window.PlaybackTick();
             QTRY_COMPARE_WITH_TIMEOUT(f.Scene().Key, std::optional<LetterIndex>(letter - 'A'),

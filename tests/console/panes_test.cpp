@@ -356,14 +356,14 @@ TEST(Typing, BackspaceStepsBackAndIsOffWithEitherOption) {
 TEST(Typing, EscapeTidiesUpAndAnOpenMachineTypesNothing) {
     ProgramState state = StartedState();
     state.Console.LoadedText = "HELLO";
-    state.Console.FileOperation = "Plaintext_Laden_OK";
+    state.Console.Operation = FileOperation::PlaybackReady;
     state.Console.PlaybackMode = "n";
     HandleKeyPress(state, 'a');
     const std::uint8_t poolBefore = state.Console.EntropyIndex;
     EXPECT_TRUE(HandleKeyPress(state, 27).Escape);
     EXPECT_EQ(state.Console.EntropyIndex, poolBefore + 1);
     EXPECT_EQ(state.Console.LoadedText, "");
-    EXPECT_EQ(state.Console.FileOperation, "");
+    EXPECT_EQ(state.Console.Operation, FileOperation::None);
     EXPECT_EQ(state.Console.CurrentPlainLetter, "");
     EXPECT_EQ(state.Console.PlaybackMode, "j");
     state.Console.MachineOpen = 1;

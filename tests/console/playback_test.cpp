@@ -13,7 +13,7 @@ ProgramState Loaded(const std::string& text, bool xAsSpace) {
     ProgramState state;
     InitMachineTables(state.Machine);
     state.Console.LoadedText = text;
-    state.Console.FileOperation = kPlaybackReady;
+    state.Console.Operation = FileOperation::PlaybackReady;
     state.Console.XasSpaceChecked = xAsSpace;
     return state;
 }
@@ -30,7 +30,7 @@ TEST(Playback, SkipsWhatIsNoLetterAndPlaysSpacesAsXWhenAsked) {
         PlaySlowly(state);
         EXPECT_EQ(state.Console.PlainRaw, xAsSpace ? std::string("HALLO WELT ") : "HALLOWELTX");
         EXPECT_EQ(state.Console.CipherRaw.size(), xAsSpace ? 11u : 10u);
-        EXPECT_TRUE(state.Console.FileOperation.empty());
+        EXPECT_EQ(state.Console.Operation, FileOperation::None);
         EXPECT_TRUE(state.Console.CurrentPlainLetter.empty());
     }
 }

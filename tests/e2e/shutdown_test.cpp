@@ -194,7 +194,7 @@ class ShutdownTest : public QObject {
         constexpr std::size_t kLetters = 3'000'000;
         console.LoadedText = std::string(kLetters, 'a');
         console.PlaybackMode = mode.toStdString();
-        console.FileOperation = "Plaintext_Laden_OK";
+        console.Operation = FileOperation::PlaybackReady;
         f->window->UpdatePlaybackInterval();
         f->window->PlaybackTick();
         QVERIFY(!console.CipherRaw.empty());

@@ -154,7 +154,7 @@ class KeyFileCommandsTest : public QObject {
         QCOMPARE(f.Prompt.FileRequests.at(0).InitialDirectory, f.Dir.path().toStdString());
         QCOMPARE(f.Files(), QStringList({"tag.vmk"}));
         QCOMPARE(f.Count("close file windows"), 1);
-        QCOMPARE(f.Base.State.Console.FileOperation, std::string());
+        QCOMPARE(f.Base.State.Console.Operation, FileOperation::None);
 
         f.Machine = StartedMachine();
         f.Machine.PositionsChanged = [&f] { ++f.PositionsShown; };
@@ -165,7 +165,7 @@ class KeyFileCommandsTest : public QObject {
         QCOMPARE(f.Prompt.FileRequests.at(1).Title, std::string("LoadKey"));
         CompareKeys(f.Machine, saved);
         QCOMPARE(Q(Enciphered(f.Machine, plain)), Q(Enciphered(saved, plain)));
-        QCOMPARE(f.Base.State.Console.FileOperation, std::string());
+        QCOMPARE(f.Base.State.Console.Operation, FileOperation::None);
         QCOMPARE(f.Count("close file windows"), 2);
         QCOMPARE(f.Count("clear option checks"), 0);
         QVERIFY(f.PositionsShown > 0);
@@ -265,7 +265,7 @@ class KeyFileCommandsTest : public QObject {
                  << "close file windows"
                  << "close file windows";
         QCOMPARE(f.Events(), expected);
-        QCOMPARE(f.Base.State.Console.FileOperation, std::string());
+        QCOMPARE(f.Base.State.Console.Operation, FileOperation::None);
     }
 
     void endingsThatAreNotLoadedChangeNothing_data() {
@@ -402,7 +402,7 @@ class KeyFileCommandsTest : public QObject {
         QVERIFY(f.Settings.SelectRotorsWindow() == nullptr);
         QVERIFY(f.Settings.SelectReflektorWindow() == nullptr);
         QCOMPARE(f.PositionsShown, 0);
-        QCOMPARE(f.Base.State.Console.FileOperation, std::string());
+        QCOMPARE(f.Base.State.Console.Operation, FileOperation::None);
     }
 };
 

@@ -161,7 +161,7 @@ class FrmImportKeyTest : public QObject {
         QVERIFY(f.State.Machine.Catalogue.CustomRotorLoaded == customBefore.CustomRotorLoaded);
         QCOMPARE(f.State.Console.PlainDisplay, std::string("HALLO"));
 
-        QCOMPARE(f.State.Console.FileOperation, std::string("ImportKey"));
+        QCOMPARE(f.State.Console.Operation, FileOperation::ImportKey);
         QCOMPARE(f.Prompt.FileRequests.size(), std::size_t{1});
         const ui::FileDialogRequest& request = f.Prompt.FileRequests.front();
         QCOMPARE(request.Filters.front().Pattern, std::string("*.txt"));

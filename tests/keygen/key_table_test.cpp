@@ -11,6 +11,7 @@
 #include "components/component_files.h"
 #include "keygen/key_fixtures.h"
 #include "settings/plugboard.h"
+#include "support/file_dialog_checks.h"
 #include "support/machine_fixtures.h"
 
 namespace vexmal {
@@ -66,6 +67,12 @@ void ExpectErrorExit(const MachineState& machine, const ComponentCatalogue& cata
     // The custom tables keep their contents.
     EXPECT_EQ(machine.Catalogue.CustomRotors, catalogueBefore.CustomRotors);
     EXPECT_EQ(machine.Catalogue.CustomReflector, catalogueBefore.CustomReflector);
+}
+
+TEST(KeyTableImport, TheOpenDialogOffersKeyTables) {
+    testing_support::ExpectDialog(DialogRequest(kImportKeyDialog, "/home/user/keys"),
+                                  {"ImportKey", {"Table de clés (*.txt)", "*.txt"}, "txt"},
+                                  "/home/user/keys");
 }
 
 TEST(KeyTableFields, HelperConversions) {
