@@ -87,7 +87,7 @@ double PlayFast(vexmal::ProgramState& state, vexmal::frmEnigma& window, int lett
         if (n % 5 == 4) text += ' ';
     }
     state.Console.LoadedText = std::move(text);
-    state.Console.PlaybackMode = "n";
+    state.Console.Playback = vexmal::PlaybackMode::Fast;
     state.Console.Operation = vexmal::FileOperation::PlaybackReady;
     window.UpdatePlaybackInterval();
     QElapsedTimer timer;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.Machine.PositionsChanged = nullptr;
     state.Console.LoadedText = text;
     state.Console.Operation = FileOperation::PlaybackReady;
-    state.Console.PlaybackMode = "n";
+    state.Console.Playback = PlaybackMode::Fast;
     while (!PlayFastSlice(state, std::chrono::seconds(1))) {
     }
     Require(state.Console.LoadedText.empty(), "plain text: playback left text unplayed");

@@ -135,19 +135,19 @@ void frmOpenDialog::cmdOk_Click() {
 }
 
 void frmOpenDialog::cmdYes_Click() {
-    context_.State.Console.PlaybackMode = "j";
+    context_.State.Console.Playback = PlaybackMode::Slow;
     cmdOk_Click();
     reject();
 }
 
 void frmOpenDialog::cmdNo_Click() {
     ConsoleState& console = context_.State.Console;
-    console.PlaybackMode = "n";
+    console.Playback = PlaybackMode::Fast;
     const std::string path = owner_.AskOpenFileName(console.Operation);
     // Fast mode only for a text that will play: a cancelled or failed load goes back to the
     // default, which also keeps typed letters showing in the panes.
     if (path.empty() || owner_.LoadChosenFile(path, chosenCustomSlot_) != LoadOutcome::Loaded) {
-        console.PlaybackMode = "j";
+        console.Playback = PlaybackMode::Slow;
     }
     reject();
 }

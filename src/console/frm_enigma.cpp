@@ -205,7 +205,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     keyFileCallbacks.ShowMainWindow = [this] { show(); };
     keyFiles_ = std::make_unique<KeyFileCommands>(context_, *settings_, keyFileCallbacks, this);
     state_.Console.MachineOpen = 0;
-    state_.Console.PlaybackMode = "j";
+    state_.Console.Playback = PlaybackMode::Slow;
 
     qApp->installEventFilter(this);
 }
@@ -516,15 +516,15 @@ bool frmEnigma::event(QEvent* event) {
 }
 
 void frmEnigma::UpdatePlaybackInterval() {
-    zeitgeber_->setInterval(state_.Console.PlaybackMode == "n" ? kFastPlaybackMs : kSlowPlaybackMs);
+    zeitgeber_->setInterval(state_.Console.Playback == PlaybackMode::Fast ? kFastPlaybackMs
+                                                                          : kSlowPlaybackMs);
 }
 
 void frmEnigma::PlaybackTick() {
     ConsoleState& console = state_.Console;
     SyncPlaybackCursor();
     if (!PlaybackRunning(console) || inPlaybackTick_) return;
-    const bool slow = console.PlaybackMode == "j";
-    if (!slow && console.PlaybackMode != "n") return;
+    const bool slow = console.Playback == PlaybackMode::Slow;
     inPlaybackTick_ = true;
     bool ended = false;
     if (slow) {
@@ -711,7 +711,7 @@ void frmEnigma::PasteAndEncipher() {
     CloseMachine();
     console.LoadedText = PlainTextFromFile(text);
     console.Operation = FileOperation::PlaybackReady;
-    console.PlaybackMode = "n";
+    console.Playback = PlaybackMode::Fast;
     UpdatePlaybackInterval();
 }
 

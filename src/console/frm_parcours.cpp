@@ -215,7 +215,7 @@ void frmParcours::keyReleaseEvent(QKeyEvent* event) {
 
 void frmParcours::Refresh() {
     const ProgramState& state = context_.State;
-    if (PlaybackRunning(state.Console) && state.Console.PlaybackMode == "n") {
+    if (PlaybackRunning(state.Console) && state.Console.Playback == PlaybackMode::Fast) {
         // A fast playback shows only its last letter, once it has ended; until then the
         // drawing is left alone, so that the playback is not slowed by it.
         if (path_) DropPath();

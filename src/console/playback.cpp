@@ -50,7 +50,7 @@ bool TakeNextPlayableLetter(ConsoleState& console, const std::function<void()>& 
 void EndPlayback(ConsoleState& console) {
     console.Operation = FileOperation::None;
     console.CurrentPlainLetter.clear();
-    if (console.PlaybackMode == "n") console.PlaybackMode = "j";
+    console.Playback = PlaybackMode::Slow;
 }
 
 bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budget) {

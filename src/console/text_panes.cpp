@@ -140,7 +140,7 @@ void TextPanes::RefreshPane(PaneSide side) {
 void TextPanes::AfterAppend() {
     for (PaneSide side : {PaneSide::Plain, PaneSide::Cypher}) {
         followEnd_[IndexOf(side)] = true;
-        if (console_.PlaybackMode == "j") RefreshPane(side);
+        if (console_.Playback == PlaybackMode::Slow) RefreshPane(side);
     }
 }
 
@@ -150,7 +150,7 @@ void TextPanes::OnScrolled(PaneSide side, int value) {
     firstLine_[k] = value;
     followEnd_[k] = value >= scrollBar_[k]->maximum();
     Side(console_, side).Scroll.Value = value;
-    if (console_.PlaybackMode == "j") RefreshPane(side);
+    if (console_.Playback == PlaybackMode::Slow) RefreshPane(side);
     focusSink_();
 }
 

@@ -77,7 +77,7 @@ KeyPressOutcome HandleKeyPress(ProgramState& state, std::uint8_t c) {
         console.LoadedText.clear();
         console.Operation = FileOperation::None;
         console.CurrentPlainLetter.clear();
-        console.PlaybackMode = "j";
+        console.Playback = PlaybackMode::Slow;
         outcome.Escape = true;
         return outcome;
     }

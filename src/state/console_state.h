@@ -33,6 +33,10 @@ enum class FileOperation : std::uint8_t {
     ImportKey,
 };
 
+// How a loaded text plays: slow, a letter a tick with the panes shown as it goes, or fast, in
+// slices with the panes shown at the end.
+enum class PlaybackMode : std::uint8_t { Slow, Fast };
+
 // The console's state for the whole run: panes, file operation, playback, noise pool.
 struct ConsoleState {
     std::string PlainDisplay;
@@ -55,7 +59,7 @@ struct ConsoleState {
     bool SpaceasXChecked = false;
     std::string LoadedText;  // Windows-1252 bytes
     FileOperation Operation = FileOperation::None;
-    std::string PlaybackMode = "j";  // "j" slow with live panes, "n" fast
+    PlaybackMode Playback = PlaybackMode::Slow;
     std::int16_t MachineOpen = 0;
     std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left
     // The path of the last letter enciphered (typed, clicked or played), for the window that

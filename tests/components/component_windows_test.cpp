@@ -339,32 +339,32 @@ class ComponentWindowsTest : public QObject {
     void theSlowSimulationQuestion_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("file");  // "text", "cancel" or "folder"
-        QTest::addColumn<QString>("modeAfter");
+        QTest::addColumn<PlaybackMode>("modeAfter");
         QTest::addColumn<FileOperation>("operationAfter");
-        QTest::newRow("Oui, a file") << "cmdYes"
-                                     << "text"
-                                     << "j" << FileOperation::PlaybackReady;
-        QTest::newRow("Non, a file") << "cmdNo"
-                                     << "text"
-                                     << "n" << FileOperation::PlaybackReady;
-        QTest::newRow("Oui, cancelled") << "cmdYes"
-                                        << "cancel"
-                                        << "j" << FileOperation::LoadPlainText;
-        QTest::newRow("Non, cancelled") << "cmdNo"
-                                        << "cancel"
-                                        << "j" << FileOperation::LoadPlainText;
-        QTest::newRow("Non, unreadable") << "cmdNo"
-                                         << "folder"
-                                         << "j" << FileOperation::LoadPlainText;
+        QTest::newRow("Oui, a file")
+            << "cmdYes"
+            << "text" << PlaybackMode::Slow << FileOperation::PlaybackReady;
+        QTest::newRow("Non, a file")
+            << "cmdNo"
+            << "text" << PlaybackMode::Fast << FileOperation::PlaybackReady;
+        QTest::newRow("Oui, cancelled")
+            << "cmdYes"
+            << "cancel" << PlaybackMode::Slow << FileOperation::LoadPlainText;
+        QTest::newRow("Non, cancelled")
+            << "cmdNo"
+            << "cancel" << PlaybackMode::Slow << FileOperation::LoadPlainText;
+        QTest::newRow("Non, unreadable")
+            << "cmdNo"
+            << "folder" << PlaybackMode::Slow << FileOperation::LoadPlainText;
     }
     void theSlowSimulationQuestion() {
         QFETCH(QString, button);
         QFETCH(QString, file);
-        QFETCH(QString, modeAfter);
+        QFETCH(PlaybackMode, modeAfter);
         QFETCH(FileOperation, operationAfter);
         Fixture f;
         // Start from the other mode, so that the button's own setting shows.
-        f.state.Console.PlaybackMode = button == "cmdYes" ? "n" : "j";
+        f.state.Console.Playback = button == "cmdYes" ? PlaybackMode::Fast : PlaybackMode::Slow;
         const std::string text = f.Write("text.txt", "  HALLO WELT \r\n");
         f.prompter.FileNames.push_back(file == "text"     ? text
                                        : file == "folder" ? f.dir.path().toStdString()
@@ -373,7 +373,7 @@ class ComponentWindowsTest : public QObject {
                                             [&](frmOpenDialog& d) { Click(d, button); });
         QVERIFY(run.Reached);
         QVERIFY(!run.StayedOpen);
-        QCOMPARE(QString::fromStdString(f.state.Console.PlaybackMode), modeAfter);
+        QCOMPARE(f.state.Console.Playback, modeAfter);
         QCOMPARE(f.state.Console.Operation, operationAfter);
         QCOMPARE(f.state.Console.LoadedText, std::string(file == "text" ? "HALLO WELT \r\n" : ""));
         QCOMPARE(f.prompter.FileRequests.front().Title, std::string("Load Plaintext"));

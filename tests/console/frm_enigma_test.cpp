@@ -326,7 +326,7 @@ class FrmEnigmaTest : public QObject {
         QCOMPARE(f.Text("LabelPlaintext"), QString("AAA"));
         QCOMPARE(f.Text("LabelCyphertext"), QString("BDZ"));
         QCOMPARE(f.RotorWindows(), QString(" A A D"));
-        QCOMPARE(f.state.Console.PlaybackMode, std::string("j"));
+        QCOMPARE(f.state.Console.Playback, PlaybackMode::Slow);
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
             QVERIFY(!f.window.Machine().KeyShown(letter));
             QVERIFY(!f.window.Machine().LampShown(letter));
@@ -691,7 +691,7 @@ class FrmEnigmaTest : public QObject {
         if (spaceAsX) played.window.MenuAction("mnuXasSpace")->trigger();
         played.state.Console.LoadedText = PlainTextFromFile(Utf8ToCp1252(text.toStdString()));
         played.state.Console.Operation = FileOperation::PlaybackReady;
-        played.state.Console.PlaybackMode = "n";
+        played.state.Console.Playback = PlaybackMode::Fast;
         while (played.state.Console.Operation != FileOperation::None) played.window.PlaybackTick();
 
         Fixture pasted;
@@ -711,7 +711,7 @@ class FrmEnigmaTest : public QObject {
         QCOMPARE(pasted.Text("LabelPlaintext"), played.Text("LabelPlaintext"));
         QCOMPARE(pasted.Text("LabelCyphertext"), played.Text("LabelCyphertext"));
         QCOMPARE(pasted.RotorWindows(), played.RotorWindows());
-        QCOMPARE(pasted.state.Console.PlaybackMode, std::string("j"));
+        QCOMPARE(pasted.state.Console.Playback, PlaybackMode::Slow);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         if (text.startsWith("  Hello"))
             QCOMPARE(pasted.state.Console.PlainRaw, std::string("HELLOWORLDTATFINAL"));

@@ -318,7 +318,7 @@ class FrmParcoursTest : public QObject {
         f.Press('A');
         f.Release('A');
         f.state.Console.LoadedText = std::string(400000, 'q') + "Fin";
-        f.state.Console.PlaybackMode = "n";
+        f.state.Console.Playback = PlaybackMode::Fast;
         f.state.Console.Operation = FileOperation::PlaybackReady;
         // The test plays the slices itself, one chunk each, so that their number does not
         // depend on the machine's speed. Once the playback has played letters, none of them is
@@ -342,7 +342,7 @@ class FrmParcoursTest : public QObject {
         QVERIFY(!f.parcours->Held());
 
         f.state.Console.LoadedText = "ab";
-        f.state.Console.PlaybackMode = "j";
+        f.state.Console.Playback = PlaybackMode::Slow;
         f.state.Console.Operation = FileOperation::PlaybackReady;
         for (char letter : {'A', 'B'}) {
             f.window.PlaybackTick();

@@ -357,7 +357,7 @@ TEST(Typing, EscapeTidiesUpAndAnOpenMachineTypesNothing) {
     ProgramState state = StartedState();
     state.Console.LoadedText = "HELLO";
     state.Console.Operation = FileOperation::PlaybackReady;
-    state.Console.PlaybackMode = "n";
+    state.Console.Playback = PlaybackMode::Fast;
     HandleKeyPress(state, 'a');
     const std::uint8_t poolBefore = state.Console.EntropyIndex;
     EXPECT_TRUE(HandleKeyPress(state, 27).Escape);
@@ -365,7 +365,7 @@ TEST(Typing, EscapeTidiesUpAndAnOpenMachineTypesNothing) {
     EXPECT_EQ(state.Console.LoadedText, "");
     EXPECT_EQ(state.Console.Operation, FileOperation::None);
     EXPECT_EQ(state.Console.CurrentPlainLetter, "");
-    EXPECT_EQ(state.Console.PlaybackMode, "j");
+    EXPECT_EQ(state.Console.Playback, PlaybackMode::Slow);
     state.Console.MachineOpen = 1;
     Type(state, "bc");
     EXPECT_EQ(state.Console.PlainDisplay, "A");

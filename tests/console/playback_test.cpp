@@ -58,10 +58,10 @@ TEST(Playback, FastSlicesGiveWhatOneLetterPerTickGives) {
     for (int n = 0; n < 40000; ++n) text += "Le chiffre, 42 fois! "[n % 21];
     for (bool xAsSpace : {false, true}) {
         ProgramState slow = Loaded(text, xAsSpace);
-        slow.Console.PlaybackMode = "n";
+        slow.Console.Playback = PlaybackMode::Fast;
         PlaySlowly(slow);
         ProgramState sliced = Loaded(text, xAsSpace);
-        sliced.Console.PlaybackMode = "n";
+        sliced.Console.Playback = PlaybackMode::Fast;
         int slices = 0;
         int notifications = 0;
         sliced.Machine.PositionsChanged = [&] { ++notifications; };
@@ -76,7 +76,7 @@ TEST(Playback, FastSlicesGiveWhatOneLetterPerTickGives) {
         EXPECT_EQ(sliced.Console.PlainScroll, slow.Console.PlainScroll);
         EXPECT_EQ(testing_support::Positions(sliced.Machine),
                   testing_support::Positions(slow.Machine));
-        EXPECT_EQ(sliced.Console.PlaybackMode, "j");
+        EXPECT_EQ(sliced.Console.Playback, PlaybackMode::Slow);
         EXPECT_TRUE(sliced.Console.LoadedText.empty());
         EXPECT_EQ(sliced.Console.LastKeyPath, slow.Console.LastKeyPath);
     }

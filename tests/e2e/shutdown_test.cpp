@@ -180,12 +180,12 @@ class ShutdownTest : public QObject {
     }
 
     void closingDuringAPlaybackIsClean_data() {
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("slow") << "j";
-        QTest::newRow("fast") << "n";
+        QTest::addColumn<PlaybackMode>("mode");
+        QTest::newRow("slow") << PlaybackMode::Slow;
+        QTest::newRow("fast") << PlaybackMode::Fast;
     }
     void closingDuringAPlaybackIsClean() {
-        QFETCH(QString, mode);
+        QFETCH(PlaybackMode, mode);
         auto f = std::make_unique<Fixture>();
         ConsoleState& console = f->state.Console;
         // A fast tick plays one chunk, so that each tick leaves far more than it played
@@ -193,7 +193,7 @@ class ShutdownTest : public QObject {
         f->window->SetFastPlaybackSlice(std::chrono::steady_clock::duration::zero());
         constexpr std::size_t kLetters = 3'000'000;
         console.LoadedText = std::string(kLetters, 'a');
-        console.PlaybackMode = mode.toStdString();
+        console.Playback = mode;
         console.Operation = FileOperation::PlaybackReady;
         f->window->UpdatePlaybackInterval();
         f->window->PlaybackTick();
