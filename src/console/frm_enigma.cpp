@@ -204,7 +204,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     keyFileCallbacks.ClearOptionChecks = [this] { ClearOptionChecks(); };
     keyFileCallbacks.ShowMainWindow = [this] { show(); };
     keyFiles_ = std::make_unique<KeyFileCommands>(context_, *settings_, keyFileCallbacks, this);
-    state_.Console.MachineOpen = 0;
+    state_.Console.MachineOpen = false;
     state_.Console.Playback = PlaybackMode::Slow;
 
     qApp->installEventFilter(this);
@@ -379,12 +379,12 @@ void frmEnigma::ClearLamps() {
 
 void frmEnigma::OpenMachine() {
     machineView_->ShowOpen(true);
-    state_.Console.MachineOpen = 1;
+    state_.Console.MachineOpen = true;
 }
 
 void frmEnigma::CloseMachine() {
     machineView_->ShowOpen(false);
-    state_.Console.MachineOpen = 0;
+    state_.Console.MachineOpen = false;
 }
 
 void frmEnigma::ConfirmQuit() {
@@ -483,7 +483,7 @@ void frmEnigma::ApplyRelease(const KeyRelease& release) {
 void frmEnigma::OnMachinePressed(int x, int y) {
     ApplyHeldRelease();
     ConsoleState& console = state_.Console;
-    const int code = ClassifyClickRow(y, console.MachineOpen == 1);
+    const int code = ClassifyClickRow(y, console.MachineOpen);
     if (code >= 1 && code <= 3) {
         console.CurrentPlainLetter = KeyAt(x, code);
         if (IsHeldLetter(console.CurrentPlainLetter)) {

@@ -83,7 +83,7 @@ KeyPressOutcome HandleKeyPress(ProgramState& state, std::uint8_t c) {
     }
     if (c == kBackspace) Backspace(state, outcome);
     if (c == kSpace && !console.XasSpaceChecked) c = 0;
-    if (console.MachineOpen == 1) return outcome;
+    if (console.MachineOpen) return outcome;
     // A held key keeps CurrentPlainLetter set: auto-repeat never enciphers a second letter.
     if (!console.CurrentPlainLetter.empty()) return outcome;
 

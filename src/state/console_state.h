@@ -60,7 +60,7 @@ struct ConsoleState {
     std::string LoadedText;  // Windows-1252 bytes
     FileOperation Operation = FileOperation::None;
     PlaybackMode Playback = PlaybackMode::Slow;
-    std::int16_t MachineOpen = 0;
+    bool MachineOpen = false;  // shown open: typed and clicked keys encipher nothing
     std::array<LetterIndex, 3> StoredPositions{0, 0, 0};  // right, middle, left
     // The path of the last letter enciphered (typed, clicked or played), for the window that
     // draws it, and how many paths have been kept, so that it can tell a key press from a turn

@@ -518,7 +518,7 @@ class FrmEnigmaTest : public QObject {
         Fixture f;
         auto* lock = f.window.findChild<QWidget*>("picSchlossLinks");
         QTest::mouseClick(lock, Qt::LeftButton);
-        QCOMPARE(f.state.Console.MachineOpen, std::int16_t{1});
+        QCOMPARE(f.state.Console.MachineOpen, true);
         QVERIFY(f.window.findChild<QPushButton*>("Rotor_up(1)")->isHidden());
         QVERIFY(f.window.findChild<QWidget*>("PicRotor")->isVisible());
         f.Type("ab");
@@ -526,7 +526,7 @@ class FrmEnigmaTest : public QObject {
         QCOMPARE(f.state.Console.PlainDisplay, std::string());
         QTest::mouseClick(f.window.findChild<QWidget*>("PicEnigma_offen"), Qt::LeftButton, {},
                           QPoint(5, 250));
-        QCOMPARE(f.state.Console.MachineOpen, std::int16_t{0});
+        QCOMPARE(f.state.Console.MachineOpen, false);
         QVERIFY(f.window.findChild<QPushButton*>("Rotor_up(1)")->isVisible());
     }
 
@@ -703,7 +703,7 @@ class FrmEnigmaTest : public QObject {
         QTest::mouseClick(pasted.window.findChild<QWidget*>("picSchlossLinks"), Qt::LeftButton);
         QGuiApplication::clipboard()->setText(text);
         pasted.window.findChild<QAction*>("mnuPasteEncipher")->trigger();
-        QCOMPARE(pasted.state.Console.MachineOpen, std::int16_t{0});
+        QCOMPARE(pasted.state.Console.MachineOpen, false);
         QTRY_COMPARE_WITH_TIMEOUT(pasted.state.Console.Operation, FileOperation::None,
                                   kWaitLimitMs);
         QCOMPARE(pasted.state.Console.PlainDisplay, played.state.Console.PlainDisplay);

@@ -366,7 +366,7 @@ TEST(Typing, EscapeTidiesUpAndAnOpenMachineTypesNothing) {
     EXPECT_EQ(state.Console.Operation, FileOperation::None);
     EXPECT_EQ(state.Console.CurrentPlainLetter, "");
     EXPECT_EQ(state.Console.Playback, PlaybackMode::Slow);
-    state.Console.MachineOpen = 1;
+    state.Console.MachineOpen = true;
     Type(state, "bc");
     EXPECT_EQ(state.Console.PlainDisplay, "A");
 }
