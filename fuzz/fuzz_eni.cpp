@@ -15,7 +15,8 @@ void CheckLoaded(const MachineState& machine, const MachineState& start, std::st
         Require(machine.SlotRotor[ControlIndex(slot)] <= 5, ".eni: a custom rotor was installed");
         Require(machine.Position(slot) == 0, ".eni: positions are not A A A");
     }
-    Require(machine.ReflectorChoice == 0 || machine.ReflectorChoice == 1,
+    Require(machine.ReflectorChoice == ModelReflector::B ||
+                machine.ReflectorChoice == ModelReflector::C,
             ".eni: reflector other than B or C");
 
     const std::string saved = EniKeyBytes(machine);

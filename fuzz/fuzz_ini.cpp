@@ -96,7 +96,8 @@ void CheckLoaded(const MachineState& machine, const MachineState& start, std::st
     for (std::int16_t rotor : machine.SlotRotor) {
         Require(rotor >= 1 && rotor <= 5, ".ini: a custom rotor was installed");
     }
-    Require(machine.ReflectorChoice == 0 || machine.ReflectorChoice == 1,
+    Require(machine.ReflectorChoice == ModelReflector::B ||
+                machine.ReflectorChoice == ModelReflector::C,
             ".ini: reflector other than B or C");
 
     Require(PlanKeySave("key.ini", machine).Status == KeySaveStatus::Ready,

@@ -46,15 +46,15 @@ PersonalFolders MakePersonalFolders() {
             WriteFile(PersonalRotorPath(folder, n),
                       *RotorFileBytes(machine.Catalogue.BuiltinRotors[n]));
         }
-        WriteFile(PersonalReflectorPath(folder, 0),
+        WriteFile(PersonalReflectorPath(folder, ModelReflector::B),
                   *ReflectorFileBytes(machine.Catalogue.BuiltinReflectors[2]));
-        WriteFile(PersonalReflectorPath(folder, 1),
+        WriteFile(PersonalReflectorPath(folder, ModelReflector::C),
                   *ReflectorFileBytes(machine.Catalogue.BuiltinReflectors[1]));
     }
     std::filesystem::remove(PersonalRotorPath(folders.Missing, 3));
-    std::filesystem::remove(PersonalReflectorPath(folders.Missing, 1));
+    std::filesystem::remove(PersonalReflectorPath(folders.Missing, ModelReflector::C));
     WriteFile(PersonalRotorPath(folders.Rejected, 2), std::string(27, 'A') + "\r\nA\r\nQ,Q\r\n");
-    WriteFile(PersonalReflectorPath(folders.Rejected, 0), "abc\r\n");
+    WriteFile(PersonalReflectorPath(folders.Rejected, ModelReflector::B), "abc\r\n");
     return folders;
 }
 
@@ -121,7 +121,8 @@ void CheckImported(const MachineState& machine, const MachineState& start,
     // C and REFC.REF holds B).
     Require(machine.SlotRotor == PerSlot<std::int16_t>{13, 12, 11},
             "key table: personal rotors not in slots 3, 2, 1 from the right");
-    Require(machine.ReflectorChoice == 2, "key table: personal reflector not in use");
+    Require(machine.ReflectorChoice == ModelReflector::Custom,
+            "key table: personal reflector not in use");
     for (int k = 1; k <= kCustomRotorCount; ++k) {
         const int rotor = entry.SlotRotor[static_cast<std::size_t>(3 - k)];
         const RotorWiring& builtin = start.Catalogue.BuiltinRotors[rotor];
@@ -132,7 +133,9 @@ void CheckImported(const MachineState& machine, const MachineState& start,
                 "key table: personal rotor not read from its file");
     }
     Require(machine.Catalogue.CustomReflector ==
-                    start.Catalogue.BuiltinReflectors[entry.ReflectorChoice == 0 ? 2 : 1] &&
+                    start.Catalogue.BuiltinReflectors[entry.ReflectorChoice == ModelReflector::B
+                                                          ? kReflectorTableC
+                                                          : kReflectorTableB] &&
                 machine.Catalogue.CustomReflectorLoaded == 1,
             "key table: personal reflector not read from its file");
 }

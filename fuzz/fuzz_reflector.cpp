@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MachineState machine = start;
     machine.PositionsChanged = nullptr;
     machine.Catalogue = catalogue;
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     RequireUsableKey(machine, ".ref");
 
     const std::optional<std::string> written = ReflectorFileBytes(parsed.Table);

@@ -103,7 +103,7 @@ void RandomKey(MachineState& machine, Rng& rng) {
     const int right = ControlIndex(RotorSlot::Right);
     machine.RingSetting[right] = static_cast<LetterIndex>(1 + rng.Below(kLetters - 1));
     InstallRotor(machine, RotorSlot::Right, machine.SlotRotor[right], machine.RingSetting[right]);
-    SelectReflector(machine, static_cast<std::int16_t>(rng.Below(3)));
+    SelectReflector(machine, kWindowReflectors.at(rng.Below(3)));
     ClearPlugboard(machine);
     const int cables = rng.Below(kPlugPairCount + 1);
     for (int n = 0; n < cables; ++n) {
@@ -221,18 +221,17 @@ void RequireUsableKey(const MachineState& machine, std::string_view reader) {
     require(IsOwnInverse(catalogue.CustomReflector) && IsOwnInverse(machine.ReflectorTable),
             "reflector that could not decipher (not its own inverse)");
     switch (machine.ReflectorChoice) {
-        case 0:
-        case 1:
-            require(
-                machine.ReflectorTable == catalogue.BuiltinReflectors[machine.ReflectorChoice + 1],
-                "reflector table is not the chosen built-in reflector");
+        case ModelReflector::B:
+        case ModelReflector::C:
+            require(machine.ReflectorTable == *catalogue.Reflector(machine.ReflectorChoice),
+                    "reflector table is not the chosen built-in reflector");
             break;
-        case 2:
+        case ModelReflector::Custom:
             require(machine.ReflectorTable == catalogue.CustomReflector,
                     "reflector table is not the custom reflector");
             break;
         default:
-            require(false, "reflector choice outside 0..2");
+            require(false, "reflector choice other than B, C or custom");
     }
 
     for (RotorSlot slot : kSlotsRightToLeft) {

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             const int i = ControlIndex(slot);
             InstallRotor(machine, slot, 1 + (machine.SlotRotor[i] + i) % 5, machine.RingSetting[i]);
         }
-        SelectReflector(machine, static_cast<std::int16_t>(seed % 2));
+        SelectReflector(machine, kWindowReflectors.at(seed % 2));
         Write(corpus / "eni", "written" + n + ".eni", EniKeyBytes(machine));
         Write(corpus / "ini", "written" + n + ".ini", IniKeyBytes(machine));
     }

@@ -45,9 +45,9 @@ std::uint64_t UnitSeed(std::uint64_t seed, std::size_t unit) {
     return z ^ (z >> 31);
 }
 
-const Displacements& ReflectorTable(const ComponentCatalogue& catalogue, std::int16_t choice) {
-    if (choice == 2) return catalogue.CustomReflector;
-    return catalogue.BuiltinReflectors[choice == 1 ? kReflectorTableC : kReflectorTableB];
+const Displacements& ReflectorTable(const ComponentCatalogue& catalogue, ModelReflector reflector) {
+    const Displacements* table = catalogue.Reflector(reflector);
+    return table != nullptr ? *table : catalogue.BuiltinReflectors[kReflectorTableB];
 }
 
 LetterSet LockedLetters(const Plugboard& known) {
@@ -583,8 +583,8 @@ void Codebreaker::BuildUnits() {
             }
         }
     }
-    const std::vector<std::int16_t> reflectors =
-        known.Reflector ? std::vector<std::int16_t>{*known.Reflector} : options_.ReflectorChoices;
+    const std::vector<ModelReflector> reflectors =
+        known.Reflector ? std::vector<ModelReflector>{*known.Reflector} : options_.ReflectorChoices;
     std::vector<SlotChoice> lefts;
     if (known.Rings) {
         for (LetterIndex p : known.Positions[kLeft]
@@ -600,7 +600,7 @@ void Codebreaker::BuildUnits() {
     }
     for (int offset : offsets) {
         for (const auto& order : orders) {
-            for (std::int16_t reflector : reflectors) {
+            for (ModelReflector reflector : reflectors) {
                 for (const SlotChoice& left : lefts) {
                     units_.push_back({units_.size(), offset, order, reflector, left});
                 }

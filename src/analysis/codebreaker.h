@@ -22,7 +22,7 @@ namespace vexmal::analysis {
 inline constexpr int kWholePlugboardCables = 10;
 struct KnownParts {
     std::optional<PerSlot<std::int16_t>> Rotors;
-    std::optional<std::int16_t> Reflector;
+    std::optional<ModelReflector> Reflector;
     std::optional<PerSlot<LetterIndex>> Rings;
     PerSlot<std::optional<LetterIndex>> Positions{};
     Plugboard Plugs = IdentityPlugboard();
@@ -34,9 +34,9 @@ struct SearchOptions {
     // every offset where the crib fits.
     std::vector<std::uint8_t> Crib;
     std::optional<int> CribOffset;
-    // The rotors the wheel orders are made of, and the reflector choices (0 B, 1 C, 2 custom).
+    // The rotors the wheel orders are made of, and the reflectors (B, C or Custom).
     std::vector<std::int16_t> RotorChoices{1, 2, 3, 4, 5};
-    std::vector<std::int16_t> ReflectorChoices{0, 1};
+    std::vector<ModelReflector> ReflectorChoices{ModelReflector::B, ModelReflector::C};
     Language TextLanguage = Language::German;
     unsigned Threads = 0;  // 0: every core
     std::uint64_t Seed = 1;
@@ -105,7 +105,7 @@ class Codebreaker {
         std::size_t Index;
         int Offset;  // crib offset, -1 without crib
         PerSlot<std::int16_t> Rotors;
-        std::int16_t Reflector;
+        ModelReflector Reflector;
         SlotChoice Left;
     };
     class UnitRun;

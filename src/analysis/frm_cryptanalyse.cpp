@@ -168,7 +168,8 @@ void frmCryptanalyse::StartSearch() {
     options.Known.Rotors = analysis::RotorOrderFromText(rotors_->text().toStdString());
     options.Known.Rings = analysis::ThreeLettersFromText(rings_->text().toStdString());
     if (reflector_->currentIndex() > 0) {
-        options.Known.Reflector = static_cast<std::int16_t>(reflector_->currentIndex() - 1);
+        // The choices after "inconnu" are B and C, as the window's reflectors begin.
+        options.Known.Reflector = kWindowReflectors.at(reflector_->currentIndex() - 1);
     }
     const bool unreadable = (!rotors_->text().trimmed().isEmpty() && !options.Known.Rotors) ||
                             (!rings_->text().trimmed().isEmpty() && !options.Known.Rings);

@@ -42,9 +42,11 @@ std::string KeyLine(const CrackKey& key) {
         cables += IndexToChar(static_cast<LetterIndex>(i));
         cables += IndexToChar(key.Plugs[i]);
     }
-    static constexpr std::array<const char*, 3> kReflectors{"B", "C", "P"};
-    return "--rotors \"" + rotors + "\" --reflector " + kReflectors.at(key.Reflector) +
-           " --rings " + rings + " --plugs \"" + cables + "\" --positions " + positions;
+    const char* reflector = key.Reflector == ModelReflector::Custom ? "P"
+                            : key.Reflector == ModelReflector::C    ? "C"
+                                                                    : "B";
+    return "--rotors \"" + rotors + "\" --reflector " + reflector + " --rings " + rings +
+           " --plugs \"" + cables + "\" --positions " + positions;
 }
 
 void InstallKey(const CrackKey& key, MachineState& machine) {

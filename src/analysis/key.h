@@ -20,7 +20,7 @@ int CableCount(const Plugboard& plugs);
 // (right 0) like the rest of the program; rotor numbers are those of the catalogue.
 struct CrackKey {
     PerSlot<std::int16_t> Rotors{3, 2, 1};
-    std::int16_t Reflector = 0;  // 0 = B, 1 = C, 2 = custom
+    ModelReflector Reflector = ModelReflector::B;  // B, C or Custom
     PerSlot<LetterIndex> Rings{};
     PerSlot<LetterIndex> Positions{};
     Plugboard Plugs = IdentityPlugboard();

@@ -73,10 +73,10 @@ PerSlot<LetterIndex> ParsePositions(std::string_view text) {
     return *letters;
 }
 
-std::int16_t ParseReflector(std::string_view text) {
+ModelReflector ParseReflector(std::string_view text) {
     const std::string upper = UpperAscii(text);
-    if (upper == "B") return 0;
-    if (upper == "C") return 1;
+    if (upper == "B") return ModelReflector::B;
+    if (upper == "C") return ModelReflector::C;
     FailUsage("--reflector attend A, B, C ou D : " + Quoted(text));
 }
 

@@ -23,7 +23,7 @@ PerSlot<LetterIndex> ParseRingSettings(std::string_view text);
 // "BLA" or "B L A".
 PerSlot<LetterIndex> ParsePositions(std::string_view text);
 // "B" or "C": the reflector choice 0 or 1.
-std::int16_t ParseReflector(std::string_view text);
+ModelReflector ParseReflector(std::string_view text);
 // "AV BS CG": pairs of letters, no letter twice; "" for none.
 inline constexpr const char* kLetterPluggedTwiceMessage = "Lettre branchée deux fois : ";
 std::vector<Cable> ParsePlugs(std::string_view text);
@@ -32,7 +32,7 @@ std::vector<Cable> ParsePlugs(std::string_view text);
 struct KeyOverrides {
     std::optional<PerSlot<std::int16_t>> Rotors;
     std::optional<PerSlot<LetterIndex>> Rings;
-    std::optional<std::int16_t> Reflector;
+    std::optional<ModelReflector> Reflector;
     std::optional<std::vector<Cable>> Plugs;
     std::optional<PerSlot<LetterIndex>> Positions;
 };

@@ -685,7 +685,7 @@ void frmEnigma::RefreshPanes() {
 
 void frmEnigma::mnuClearAll() {
     ResetMachineKey(state_.Machine);
-    SelectReflector(state_.Machine, 0);
+    SelectReflector(state_.Machine, ModelReflector::B);
     ClearOptionChecks();
     settings_->ShowClearedRotors();
     ShowRotorPositions();

@@ -25,7 +25,7 @@ struct DrawnMachine {
     PerSlot<Displacements> Wirings{};
     Displacements Reflector{};
     std::array<LetterIndex, kLetters> Plugboard{};
-    std::int16_t ReflectorChoice = 0;
+    ModelReflector ReflectorChoice = ModelReflector::B;
     std::array<std::int16_t, 4> Fourth{};  // present, wheel, ring, position
 
     static DrawnMachine Of(const MachineState& machine);

@@ -50,9 +50,9 @@ QChar LetterChar(int index) {
 QString ReflectorTitle(const MachineState& machine) {
     if (machine.Fourth.Present) return QStringLiteral("Réflecteur fin");
     switch (machine.ReflectorChoice) {
-        case 0:
+        case ModelReflector::B:
             return QStringLiteral("Réflecteur B");
-        case 1:
+        case ModelReflector::C:
             return QStringLiteral("Réflecteur C");
         default:
             return QStringLiteral("Réflecteur perso");

@@ -54,6 +54,19 @@ const RotorWiring* ComponentCatalogue::Rotor(int rotorNumber) const {
     return &CustomRotors[rotorNumber - 10];
 }
 
+const Displacements* ComponentCatalogue::Reflector(ModelReflector reflector) const {
+    switch (reflector) {
+        case ModelReflector::B:
+            return &BuiltinReflectors[kReflectorTableB];
+        case ModelReflector::C:
+            return &BuiltinReflectors[kReflectorTableC];
+        case ModelReflector::Custom:
+            return &CustomReflector;
+        default:
+            return nullptr;
+    }
+}
+
 Displacements DisplacementsFromWiring(std::string_view outputs) {
     Displacements table{};
     for (int i = 0; i < kLetters && i < static_cast<int>(outputs.size()); ++i) {
@@ -115,33 +128,16 @@ bool InstallRotor(MachineState& machine, std::string_view slotString, int rotorN
     return slot && InstallRotor(machine, *slot, rotorNumber, ring);
 }
 
-void SelectReflectorTable(MachineState& machine, int tableNumber) {
-    if (tableNumber == kReflectorTableB || tableNumber == kReflectorTableC) {
-        machine.ReflectorTable = machine.Catalogue.BuiltinReflectors[tableNumber];
-    } else if (tableNumber == kReflectorTableCustom) {
-        machine.ReflectorTable = machine.Catalogue.CustomReflector;
-    }
+void SelectReflectorTable(MachineState& machine, ModelReflector reflector) {
+    const Displacements* table = machine.Catalogue.Reflector(reflector);
+    if (table != nullptr) machine.ReflectorTable = *table;
 }
 
-std::int16_t ReflectorTableForChoice(std::int16_t choice) {
-    switch (choice) {
-        case 0:
-            return kReflectorTableB;
-        case 1:
-            return kReflectorTableC;
-        case 2:
-            return kReflectorTableCustom;
-        default:
-            return 0;
-    }
-}
-
-void SelectReflector(MachineState& machine, std::int16_t choice) {
-    VEXMAL_ASSERT(choice >= 0 && choice <= 2);
-    const std::int16_t table = ReflectorTableForChoice(choice);
-    if (table == 0) return;
-    machine.ReflectorChoice = choice;
-    SelectReflectorTable(machine, table);
+void SelectReflector(MachineState& machine, ModelReflector reflector) {
+    const Displacements* table = machine.Catalogue.Reflector(reflector);
+    if (table == nullptr) return;
+    machine.ReflectorChoice = reflector;
+    machine.ReflectorTable = *table;
 }
 
 void ClearPlugboard(MachineState& machine) {
@@ -152,7 +148,7 @@ void ClearPlugboard(MachineState& machine) {
 void ResetMachineKey(MachineState& machine) {
     ClearPlugboard(machine);
     machine.Fourth = FourthWheel{};
-    SelectReflectorTable(machine, kReflectorTableB);
+    SelectReflectorTable(machine, ModelReflector::B);
     for (RotorSlot slot : kSlotsRightToLeft) {
         machine.Position(slot) = 0;
         machine.RingSetting[ControlIndex(slot)] = LetterToIndex("A");
@@ -168,8 +164,7 @@ void ResetMachineKey(MachineState& machine) {
 
 void ResetToDefaultKey(MachineState& machine) {
     ResetMachineKey(machine);
-    SelectReflectorTable(machine, kReflectorTableB);
-    machine.ReflectorChoice = 0;
+    SelectReflector(machine, ModelReflector::B);
 }
 
 void InitMachineTables(MachineState& machine) {

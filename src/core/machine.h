@@ -47,10 +47,18 @@ struct RotorWiring {
 constexpr std::int16_t kFirstCustomRotor = 11;
 constexpr std::int16_t kLastCustomRotor = 13;
 constexpr int kCustomRotorCount = 3;
-// Reflector table numbers.
+// Every reflector the program knows: those of the machine models, and the catalogue's custom
+// reflector, which only the window's Enigma I uses (never a ModelKey). The window's machine
+// takes B, C or Custom.
+enum class ModelReflector : std::uint8_t { A, B, C, BThin, CThin, D, Custom };
+
+// The window's reflector choices in the order its dialog lists them.
+constexpr std::array<ModelReflector, 3> kWindowReflectors{ModelReflector::B, ModelReflector::C,
+                                                          ModelReflector::Custom};
+
+// Where BuiltinReflectors keeps B and C.
 constexpr std::int16_t kReflectorTableB = 1;
 constexpr std::int16_t kReflectorTableC = 2;
-constexpr std::int16_t kReflectorTableCustom = 11;
 
 bool IsCatalogueRotorNumber(int rotorNumber);
 
@@ -65,6 +73,8 @@ struct ComponentCatalogue {
 
     // Rotor number 1..5 or 11..13; nullptr for any other number.
     const RotorWiring* Rotor(int rotorNumber) const;
+    // B, C or Custom; nullptr for any other reflector.
+    const Displacements* Reflector(ModelReflector reflector) const;
     RotorWiring& CustomRotor(int customIndex) { return CustomRotors.at(customIndex); }
 
     bool operator==(const ComponentCatalogue&) const = default;
@@ -117,7 +127,7 @@ struct MachineState {
     ComponentCatalogue Catalogue;
     PerSlot<std::int16_t> SlotRotor{3, 2, 1};
     PerSlot<LetterIndex> RingSetting{0, 0, 0};
-    std::int16_t ReflectorChoice = 0;  // 0 = B, 1 = C, 2 = custom
+    ModelReflector ReflectorChoice = ModelReflector::B;  // B, C or Custom
     PerSlot<RotorWiring> Installed{};
     Displacements ReflectorTable{};
     std::array<LetterIndex, kLetters> Plugboard{};
@@ -155,12 +165,11 @@ bool InstallRotor(MachineState& machine, std::string_view slotString, int rotorN
                   LetterIndex ring);
 bool InstallRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring);
 
-// 1 = B, 2 = C, 11 = custom; any other number changes nothing.
-void SelectReflectorTable(MachineState& machine, int tableNumber);
-// Sets both codes of the reflector: choice 0/1/2 with table 1/2/11. Any other choice is a
-// caller's bug: it fails the assertion, and changes nothing where assertions do not run.
-void SelectReflector(MachineState& machine, std::int16_t choice);
-std::int16_t ReflectorTableForChoice(std::int16_t choice);
+// The catalogue's table of B, C or Custom into ReflectorTable; ReflectorChoice stays. Any other
+// reflector changes nothing.
+void SelectReflectorTable(MachineState& machine, ModelReflector reflector);
+// ReflectorChoice and its table, for B, C or Custom; any other reflector changes nothing.
+void SelectReflector(MachineState& machine, ModelReflector reflector);
 
 // The machine's part of the start-up fill: catalogue and default key.
 void InitMachineTables(MachineState& machine);
@@ -168,7 +177,7 @@ void InitMachineTables(MachineState& machine);
 // Steps 3 to 6 of the start-up fill: no cables, reflector B table, rotors I-II-III,
 // rings and positions A, no fourth wheel. Leaves ReflectorChoice and the custom catalogue alone.
 void ResetMachineKey(MachineState& machine);
-// The default key after a failed load or import: as above, and ReflectorChoice 0.
+// The default key after a failed load or import: as above, and ReflectorChoice B.
 void ResetToDefaultKey(MachineState& machine);
 
 void ClearPlugboard(MachineState& machine);

@@ -94,7 +94,8 @@ std::string ModelKeyReflectorsAllowed(MachineModel model) {
 bool ReflectorFitsModel(ModelReflector reflector, MachineModel model) {
     switch (model) {
         case MachineModel::EnigmaI:
-            return reflector != ModelReflector::BThin && reflector != ModelReflector::CThin;
+            return reflector != ModelReflector::BThin && reflector != ModelReflector::CThin &&
+                   reflector != ModelReflector::Custom;
         case MachineModel::M3:
             return reflector == ModelReflector::B || reflector == ModelReflector::C;
         case MachineModel::M4:
@@ -368,7 +369,7 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
         machine.ReflectorTable = reflector;
     }
     if (key.Reflector == ModelReflector::B || key.Reflector == ModelReflector::C) {
-        machine.ReflectorChoice = key.Reflector == ModelReflector::B ? 0 : 1;
+        machine.ReflectorChoice = key.Reflector;
     }
     ClearPlugboard(machine);
     for (std::size_t n = 0; n < key.Plugs.size() && n < machine.PlugPairs.size(); ++n) {
@@ -429,9 +430,12 @@ ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cab
 }
 
 std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine) {
-    if (machine.ReflectorChoice != 0 && machine.ReflectorChoice != 1) return std::nullopt;
+    if (machine.ReflectorChoice != ModelReflector::B &&
+        machine.ReflectorChoice != ModelReflector::C) {
+        return std::nullopt;
+    }
     ModelKey key = DefaultModelKey(MachineModel::EnigmaI);
-    key.Reflector = machine.ReflectorChoice == 0 ? ModelReflector::B : ModelReflector::C;
+    key.Reflector = machine.ReflectorChoice;
     // Personal files may have replaced a catalogue rotor or reflector under its own name.
     if (machine.ReflectorTable != HistoricalReflector(key.Reflector)) return std::nullopt;
     for (RotorSlot slot : kSlotsRightToLeft) {

@@ -41,8 +41,6 @@ namespace vexmal {
 
 enum class MachineModel : std::uint8_t { EnigmaI, M3, M4 };
 
-enum class ModelReflector : std::uint8_t { A, B, C, BThin, CThin, D };
-
 constexpr std::int16_t kRotorVI = 6;
 constexpr std::int16_t kRotorVIII = 8;
 constexpr std::int16_t kRotorBeta = 21;
@@ -120,7 +118,7 @@ bool ReflectorFitsModel(ModelReflector reflector, MachineModel model);
 // Installs a sound key (ModelKeyProblem gives nothing) into a started machine: rotors with
 // rings, the fourth wheel or none, the reflector table, the plugboard (PlugPairs hold the
 // letters, no cable drawing) and the positions. SlotRotor gets the rotor numbers;
-// ReflectorChoice becomes 0 or 1 for B or C and is left alone for the others, which the
+// ReflectorChoice becomes B or C for those two and is left alone for the others, which the
 // window's choices do not name.
 void ApplyModelKey(MachineState& machine, const ModelKey& key);
 

@@ -35,7 +35,7 @@ std::string TwoDigitsOfSlots(const PerSlot<std::int16_t>& values) {
 std::string SettingsLine(const MachineState& machine) {
     PerSlot<std::int16_t> positions{};
     for (RotorSlot slot : kSlotsRightToLeft) positions[ControlIndex(slot)] = machine.Position(slot);
-    return PartnerLetters(machine) + (machine.ReflectorChoice == 0 ? "01" : "02") +
+    return PartnerLetters(machine) + (machine.ReflectorChoice == ModelReflector::B ? "01" : "02") +
            TwoDigitsOfSlots(machine.SlotRotor) + "00" + TwoDigitsOfSlots(machine.RingSetting) +
            "00" + TwoDigitsOfSlots(positions);
 }
@@ -128,7 +128,7 @@ std::string CompleteKeyBytes(const MachineState& machine) {
     // is read back as the one in use; so with C in use the custom reflector is not flagged, or
     // the key would come back with the wrong reflector.
     const bool carriesCustomReflector =
-        catalogue.CustomReflectorLoaded != 0 && machine.ReflectorChoice != 1;
+        catalogue.CustomReflectorLoaded != 0 && machine.ReflectorChoice != ModelReflector::C;
     line(TwoDigitText(catalogue.CustomRotorLoaded[1]) +
          TwoDigitText(catalogue.CustomRotorLoaded[2]) +
          TwoDigitText(catalogue.CustomRotorLoaded[3]) +
@@ -159,7 +159,7 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
     if (!settings || !ReadPartnerColumns(*settings, 0, machine))
         return Failed(FormatError, machine);
     const bool reflectorB = Columns(*settings, kReflectorColumn, 2) == "01";
-    SelectBuiltinReflector(machine, reflectorB ? 0 : 1);
+    SelectReflector(machine, reflectorB ? ModelReflector::B : ModelReflector::C);
     if (!ReadSlotFields(*settings, machine)) return Failed(FormatError, machine);
     InstallAllRotors(machine);
     machine.NotifyPositionsChanged();
@@ -194,10 +194,7 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
         machine.Catalogue.CustomReflectorLoaded = 1;
         // The settings line cannot tell C from the custom reflector; the flag decides. A key
         // that names B keeps B and only brings its custom reflector into the catalogue.
-        if (!reflectorB) {
-            SelectReflectorTable(machine, kReflectorTableCustom);
-            machine.ReflectorChoice = 2;
-        }
+        if (!reflectorB) SelectReflector(machine, ModelReflector::Custom);
     }
     return {Loaded};
 }

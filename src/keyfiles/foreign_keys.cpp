@@ -103,7 +103,7 @@ bool ReadIniCables(std::string_view bytes, MachineState& machine) {
 std::string EniKeyBytes(const MachineState& machine) {
     std::string bytes(kEniMagic);
     bytes += PartnerLetters(machine);
-    bytes += machine.ReflectorChoice == 0 ? "01" : "02";
+    bytes += machine.ReflectorChoice == ModelReflector::B ? "01" : "02";
     for (RotorSlot slot : kSlotsRightToLeft) {
         bytes += '0';
         bytes += static_cast<char>('0' + machine.SlotRotor[ControlIndex(slot)]);
@@ -128,7 +128,7 @@ KeyLoadResult LoadEniKey(std::string_view bytes, MachineState& machine) {
 
     if (!ReadPartnerColumns(*line, kEniPartnerOffset, machine)) return Failed(FormatError, machine);
     if (code != "01" && code != "02") return Failed(FormatError, machine);
-    SelectBuiltinReflector(machine, code == "01" ? 0 : 1);
+    SelectReflector(machine, code == "01" ? ModelReflector::B : ModelReflector::C);
     for (RotorSlot slot : kSlotsRightToLeft) {
         const int rotor = TwoDigitValue(Columns(*line, kEniRotorColumn[ControlIndex(slot)], 2));
         if (rotor < 1 || rotor > 5) return Failed(FormatError, machine);
@@ -151,7 +151,7 @@ std::string IniKeyBytes(const MachineState& machine) {
     for (const NamedSlot& named : kIniSlots) {
         ini.Line(named.Key, RomanText(machine.SlotRotor[ControlIndex(named.Slot)]));
     }
-    ini.Line("reflector", machine.ReflectorChoice == 0 ? "B" : "C");
+    ini.Line("reflector", machine.ReflectorChoice == ModelReflector::B ? "B" : "C");
     ini.Line("");
     ini.Line("[Ringstellung]");
     SlotLines(ini, machine.RingSetting);
@@ -176,7 +176,7 @@ KeyLoadResult LoadIniKey(std::string_view bytes, MachineState& machine) {
 
     const std::string reflector = ReadIniValue(bytes, "walzenlage", "reflector");
     if (reflector != "B" && reflector != "C") return Failed(FormatError, machine);
-    SelectBuiltinReflector(machine, reflector == "B" ? 0 : 1);
+    SelectReflector(machine, reflector == "B" ? ModelReflector::B : ModelReflector::C);
 
     for (const NamedSlot& named : kIniSlots) {
         const std::string value = ReadIniValue(bytes, "walzenlage", named.Key);

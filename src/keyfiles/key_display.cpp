@@ -52,13 +52,13 @@ KeyDisplay MakeKeyDisplay(const MachineState& machine) {
     if (display.Plug.empty()) display.Plug = "None";
 
     switch (machine.ReflectorChoice) {
-        case 0:
+        case ModelReflector::B:
             display.Reflector = "B";
             break;
-        case 1:
+        case ModelReflector::C:
             display.Reflector = "C";
             break;
-        case 2:
+        case ModelReflector::Custom:
             display.Reflector = "Rp";
             break;
         default:
@@ -82,7 +82,7 @@ KeyDisplay MakeKeyDisplay(const MachineState& machine) {
         display.Z[k - 1] = WiringFromDisplacements(rotor.Forward);
         display.W[k - 1] = NotchText(rotor);
     }
-    if (machine.ReflectorChoice == 2) {
+    if (machine.ReflectorChoice == ModelReflector::Custom) {
         display.Zr = WiringFromDisplacements(machine.Catalogue.CustomReflector);
     }
     return display;

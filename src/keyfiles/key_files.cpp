@@ -23,14 +23,14 @@ bool UsesCustomComponent(const MachineState& machine) {
     for (std::int16_t rotor : machine.SlotRotor) {
         if (rotor > 5) return true;
     }
-    return machine.ReflectorChoice == 2;
+    return machine.ReflectorChoice == ModelReflector::Custom;
 }
 
 bool IsAllCustom(const MachineState& machine) {
     for (std::int16_t rotor : machine.SlotRotor) {
         if (rotor <= 5) return false;
     }
-    return machine.ReflectorChoice == 2;
+    return machine.ReflectorChoice == ModelReflector::Custom;
 }
 
 }  // namespace

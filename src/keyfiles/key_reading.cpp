@@ -66,11 +66,6 @@ void InstallAllRotors(MachineState& machine) {
     }
 }
 
-void SelectBuiltinReflector(MachineState& machine, std::int16_t choice) {
-    SelectReflectorTable(machine, choice == 0 ? kReflectorTableB : kReflectorTableC);
-    machine.ReflectorChoice = choice;
-}
-
 std::optional<Displacements> DisplacementLine(std::string_view line) {
     if (line.size() > kLetters) return std::nullopt;
     Displacements table{};

@@ -37,9 +37,6 @@ std::string PartnerLetters(const MachineState& machine);
 // InstallRotor for right, middle and left with their SlotRotor and RingSetting.
 void InstallAllRotors(MachineState& machine);
 
-// The reflectors a foreign file can name: choice 0 (B) or 1 (C) with its table.
-void SelectBuiltinReflector(MachineState& machine, std::int16_t choice);
-
 // A line of capitals of at most 26 characters as displacements, missing places 0.
 std::optional<Displacements> DisplacementLine(std::string_view line);
 

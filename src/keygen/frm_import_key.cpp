@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kWidthTwips = 5400;
 constexpr int kHeightTwips = 3540;
-constexpr std::int16_t kCustomReflectorChoice = 2;
 
 // Custom rotor 1 goes to the left slot, 2 to the middle and 3 to the right.
 constexpr std::array<RotorSlot, kCustomRotorCount> kCustomRotorSlots{
@@ -171,7 +170,7 @@ void frmImportKey::ShowImportedKey(const KeyImportResult& result, bool personal)
         for (int n = 0; n < kCustomRotorCount; ++n) {
             settings_.SelectRotor(kCustomRotorSlots[n], kFirstCustomRotor + n);
         }
-        settings_.SelectReflectorChoice(kCustomReflectorChoice);
+        settings_.SelectReflectorChoice(ModelReflector::Custom);
     }
     context_.State.Machine.NotifyPositionsChanged();
 }

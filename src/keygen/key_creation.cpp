@@ -114,7 +114,8 @@ RotorWiring DrawCustomRotor(KeystreamGenerator& generator, int notchCount) {
 
 CreatedKey DrawKey(KeystreamGenerator& generator, const KeyCreationOptions& options) {
     CreatedKey key;
-    key.BuiltinReflectorChoice = static_cast<std::int16_t>(generator.NextByte() % 2);
+    key.BuiltinReflectorChoice =
+        generator.NextByte() % 2 == 0 ? ModelReflector::B : ModelReflector::C;
     key.BuiltinSlotRotor = DrawRotorOrder(generator, 5, 0);
     key.Rings = DrawSlotLetters(generator);
     key.Cables = DrawCables(generator, EffectiveCableCount(generator, options.CableCount));
@@ -147,7 +148,7 @@ void ApplyCreatedKey(MachineState& machine, const CreatedKey& key) {
     }
     if (key.Custom) {
         StoreCustomReflector(machine.Catalogue, key.Custom->Reflector);
-        SelectReflector(machine, 2);
+        SelectReflector(machine, ModelReflector::Custom);
         for (int n = 1; n <= kCustomRotorCount; ++n) {
             StoreCustomRotor(machine.Catalogue, n, key.Custom->Rotors[n - 1]);
         }

@@ -45,15 +45,17 @@ struct CreatedComponents {
 };
 
 struct CreatedKey {
-    std::int16_t BuiltinReflectorChoice = 0;   // 0 = B, 1 = C, from the first byte
-    PerSlot<std::int16_t> BuiltinSlotRotor{};  // 1..5 per control index
+    ModelReflector BuiltinReflectorChoice = ModelReflector::B;  // B or C, from the first byte
+    PerSlot<std::int16_t> BuiltinSlotRotor{};                   // 1..5 per control index
     PerSlot<LetterIndex> Rings{};
     std::vector<Cable> Cables;  // sorted by first letter, A < B in each
     std::optional<PerSlot<LetterIndex>> Positions;
     // When present these replace the built-in rotors and reflector.
     std::optional<CreatedComponents> Custom;
 
-    std::int16_t ReflectorChoice() const { return Custom ? 2 : BuiltinReflectorChoice; }
+    ModelReflector ReflectorChoice() const {
+        return Custom ? ModelReflector::Custom : BuiltinReflectorChoice;
+    }
     PerSlot<std::int16_t> SlotRotor() const {
         return Custom ? Custom->SlotRotor : BuiltinSlotRotor;
     }

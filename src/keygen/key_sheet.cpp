@@ -59,7 +59,7 @@ KeySheetDay DrawKeySheetDay(KeystreamGenerator& generator, int day) {
 
 std::string KeySheetLine(const KeySheetDay& day) {
     std::string line = " " + DaySearchText(day.Day) + " ";
-    line += day.ReflectorChoice == 1 ? 'C' : 'B';
+    line += day.ReflectorChoice == ModelReflector::C ? 'C' : 'B';
     line += " |  ";
     for (RotorSlot slot : kLeftToRight) {
         line += Padded(RotorName(day.SlotRotor[ControlIndex(slot)]), 5);

@@ -14,9 +14,9 @@ namespace vexmal {
 // sheet. All texts are Windows-1252 bytes; lines end with CR LF.
 
 struct KeySheetDay {
-    int Day = 1;                        // 1..31
-    std::int16_t ReflectorChoice = 0;   // 0 = B, 1 = C
-    PerSlot<std::int16_t> SlotRotor{};  // 1..5 per control index
+    int Day = 1;                                         // 1..31
+    ModelReflector ReflectorChoice = ModelReflector::B;  // B or C
+    PerSlot<std::int16_t> SlotRotor{};                   // 1..5 per control index
     PerSlot<LetterIndex> Rings{};
     std::array<Cable, 10> Cables{};
     std::array<PerSlot<LetterIndex>, 4> Groups{};  // start positions per control index

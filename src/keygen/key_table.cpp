@@ -196,7 +196,7 @@ void InstallEntry(MachineState& machine, const KeyTableEntry& entry,
             InstallRotor(machine, slot, 10 + customIndex, entry.Rings[ControlIndex(slot)]);
         }
         StoreCustomReflector(machine.Catalogue, personal->Reflector);
-        SelectReflector(machine, 2);
+        SelectReflector(machine, ModelReflector::Custom);
     }
     machine.NotifyPositionsChanged();
 }
@@ -235,8 +235,8 @@ std::filesystem::path PersonalRotorPath(const std::filesystem::path& folder, int
 }
 
 std::filesystem::path PersonalReflectorPath(const std::filesystem::path& folder,
-                                            std::int16_t builtinChoice) {
-    return folder / (builtinChoice == 1 ? "REFC.REF" : "REFB.REF");
+                                            ModelReflector builtinReflector) {
+    return folder / (builtinReflector == ModelReflector::C ? "REFC.REF" : "REFB.REF");
 }
 
 std::string DaySearchText(int day) {
@@ -277,7 +277,7 @@ KeyTableLineResult ParseKeyTableLine(std::string_view line, int group) {
     if (reflector != 'B' && reflector != 'C') {
         return fail(KeyTableFormatError::Reflector, kReflectorColumn);
     }
-    entry.ReflectorChoice = reflector == 'B' ? 0 : 1;
+    entry.ReflectorChoice = reflector == 'B' ? ModelReflector::B : ModelReflector::C;
 
     for (std::size_t n = 0; n < kSlotsLeftToRight.size(); ++n) {
         const std::optional<int> rotor = RotorField(line, kRotorColumns[n]);

@@ -36,9 +36,9 @@ std::optional<int> RotIni(std::string_view name);
 // The personal rotor file of a rotor number 1..5 ("ROTOR1.ROT"..), in the given folder.
 std::string LoadRot(int rotorNumber);
 std::filesystem::path PersonalRotorPath(const std::filesystem::path& folder, int rotorNumber);
-// "REFB.REF" or "REFC.REF" for the reflector the line names (choice 0 or 1).
+// "REFB.REF" or "REFC.REF" for the reflector the line names (B or C).
 std::filesystem::path PersonalReflectorPath(const std::filesystem::path& folder,
-                                            std::int16_t builtinChoice);
+                                            ModelReflector builtinReflector);
 
 // "| 05 |": what columns 2-7 of a day's line hold.
 std::string DaySearchText(int day);
@@ -69,8 +69,8 @@ enum class KeyTableFormatError {
 
 // What one day's line sets. Per-slot arrays are indexed by control index (right 0).
 struct KeyTableEntry {
-    std::int16_t ReflectorChoice = 0;   // 0 = B, 1 = C
-    PerSlot<std::int16_t> SlotRotor{};  // 1..5
+    ModelReflector ReflectorChoice = ModelReflector::B;  // B or C
+    PerSlot<std::int16_t> SlotRotor{};                   // 1..5
     PerSlot<LetterIndex> Rings{};
     std::array<Cable, 10> Cables{};  // in the order and letter order of the line
     PerSlot<LetterIndex> Positions{};

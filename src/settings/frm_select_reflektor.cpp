@@ -14,7 +14,16 @@ namespace vexmal {
 namespace {
 constexpr int kWidthTwips = 4950;
 constexpr int kHeightTwips = 3930;
+// The options are numbered in the order of kWindowReflectors, which ends with Custom.
 constexpr int kCustomChoice = 2;
+
+// The option of a reflector, -1 for one the window does not offer.
+int OptionOf(ModelReflector reflector) {
+    for (int choice = 0; choice < static_cast<int>(kWindowReflectors.size()); ++choice) {
+        if (kWindowReflectors[choice] == reflector) return choice;
+    }
+    return -1;
+}
 constexpr std::array<const char*, 3> kCaptions{"Réflecteur &B", "Réflecteur &C",
                                                "Réflecteur &perso"};
 }  // namespace
@@ -48,33 +57,33 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
     ui::CentreOnScreen(*this);
     const MachineState& machine = context_.State.Machine;
     if (machine.Catalogue.CustomReflectorLoaded != 0) options_[kCustomChoice]->setEnabled(true);
-    if (machine.ReflectorChoice >= 0 && machine.ReflectorChoice < 3) {
-        options_[machine.ReflectorChoice]->setChecked(true);
-    }
+    const int current = OptionOf(machine.ReflectorChoice);
+    if (current >= 0) options_[current]->setChecked(true);
 }
 
-void frmSelectReflektor::SelectReflectorOption(std::int16_t choice) {
-    if (choice < 0 || choice >= 3) return;
+void frmSelectReflektor::SelectReflectorOption(ModelReflector reflector) {
+    const int choice = OptionOf(reflector);
+    if (choice < 0) return;
     options_[choice]->setEnabled(true);
     options_[choice]->setChecked(true);
 }
 
 void frmSelectReflektor::ShowDefaultKey() {
-    SelectReflectorOption(0);
+    SelectReflectorOption(ModelReflector::B);
     options_[kCustomChoice]->setEnabled(context_.State.Machine.Catalogue.CustomReflectorLoaded !=
                                         0);
 }
 
-int frmSelectReflektor::SelectedChoice() const {
+std::optional<ModelReflector> frmSelectReflektor::SelectedChoice() const {
     for (int choice = 0; choice < 3; ++choice) {
-        if (options_[choice]->isChecked()) return choice;
+        if (options_[choice]->isChecked()) return kWindowReflectors[choice];
     }
-    return -1;
+    return std::nullopt;
 }
 
 void frmSelectReflektor::accept() {
-    const int choice = SelectedChoice();
-    if (choice >= 0) SelectReflector(context_.State.Machine, static_cast<std::int16_t>(choice));
+    if (const auto reflector = SelectedChoice())
+        SelectReflector(context_.State.Machine, *reflector);
     if (showMainWindow_) showMainWindow_();
     QDialog::accept();
 }

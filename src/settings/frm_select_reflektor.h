@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "core/machine.h"
 #include "ui/app_context.h"
 
 class QRadioButton;
@@ -19,15 +21,15 @@ class frmSelectReflektor : public QDialog {
     frmSelectReflektor(ui::AppContext& context, std::function<void()> showMainWindow = {},
                        QWidget* parent = nullptr);
 
-    // Setting the dialog as a user would: enables and selects the option of choice
-    // 0 = B, 1 = C, 2 = custom. Other values change nothing.
-    void SelectReflectorOption(std::int16_t choice);
+    // Setting the dialog as a user would: enables and selects the option of B, C or Custom.
+    // Other reflectors change nothing.
+    void SelectReflectorOption(ModelReflector reflector);
     // Reflector B selected, and the custom option offered only while a custom reflector is
     // loaded: the state the reset after a failed load leaves.
     void ShowDefaultKey();
 
-    // The selected option's index, -1 when none is.
-    int SelectedChoice() const;
+    // The selected option's reflector, nothing when none is selected.
+    std::optional<ModelReflector> SelectedChoice() const;
 
     void accept() override;  // OK
     void reject() override;  // Annuler, and Esc

@@ -74,8 +74,8 @@ void SettingsWindows::SetRing(RotorSlot slot, LetterIndex ring) {
     LoadSelectRotors().SetRing(slot, ring);
 }
 
-void SettingsWindows::SelectReflectorChoice(std::int16_t choice) {
-    LoadSelectReflektor().SelectReflectorOption(choice);
+void SettingsWindows::SelectReflectorChoice(ModelReflector reflector) {
+    LoadSelectReflektor().SelectReflectorOption(reflector);
 }
 
 void SettingsWindows::ShowClearedRotors() {

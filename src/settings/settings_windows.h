@@ -52,7 +52,7 @@ class SettingsWindows {
     void SelectRotor(RotorSlot slot, int rotorNumber);
     // The ring letter typed into the slot's letter box; this writes RingSetting.
     void SetRing(RotorSlot slot, LetterIndex ring);
-    void SelectReflectorChoice(std::int16_t choice);
+    void SelectReflectorChoice(ModelReflector reflector);
     // Clear all: rotors I, II, III from left to right with rings A.
     void ShowClearedRotors();
     // After a failed key load or import: rotors I, II, III with rings A, the custom rotors

@@ -44,7 +44,7 @@ inline Plugboard PlugsOf(const std::string& pairs) {
 }
 
 // Rotors, rings and positions left to right, as an operator reads them.
-inline CrackKey KeyOf(int left, int middle, int right, std::int16_t reflector, const char* rings,
+inline CrackKey KeyOf(int left, int middle, int right, ModelReflector reflector, const char* rings,
                       const char* positions, const std::string& plugs) {
     CrackKey key;
     key.Rotors = {static_cast<std::int16_t>(right), static_cast<std::int16_t>(middle),

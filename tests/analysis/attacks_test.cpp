@@ -14,7 +14,8 @@ namespace {
 using testing::Encipher;
 using testing::KeyOf;
 
-const CrackKey kKey = KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+const CrackKey kKey =
+    KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
 
 std::optional<Candidate> RunToEnd(const std::vector<std::uint8_t>& cipher, SearchOptions options) {
     Codebreaker codebreaker(testing::StartupMachine().Catalogue, cipher, std::move(options));
@@ -198,8 +199,8 @@ TEST(CribAttack, FindsTheStartsAroundTheCrib) {
         // starts, some with one turn more before the crib, give it the same scramblers, and
         // only the text outside the crib tells them apart.
         {"right rotor turning outside the crib",
-         KeyOf(2, 4, 5, 0, "BUL", "BLZ", "AV BS CG DL FU HZ IN KM OW RX"), testing::kGermanMessage,
-         28, false},
+         KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLZ", "AV BS CG DL FU HZ IN KM OW RX"),
+         testing::kGermanMessage, 28, false},
         // The middle rotor's 13th turn falls in the crib, and no double step comes in the whole
         // message: the search must try the crib without one.
         {"crib far into the message", kKey, twice, 330, true},

@@ -17,8 +17,8 @@
 namespace vexmal {
 namespace {
 
-const analysis::CrackKey kKey =
-    analysis::testing::KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+const analysis::CrackKey kKey = analysis::testing::KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA",
+                                                         "AV BS CG DL FU HZ IN KM OW RX");
 
 // The main window with the cipher pane holding the message, and the analysis window opened
 // from its menu.

@@ -26,8 +26,8 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
     const LanguageModel model = LoadLanguage(Language::German);
     std::mt19937 random(3);
     for (const int length : {60, 250}) {
-        const CrackKey key =
-            testing::KeyOf(2, 4, 5, 1, "AAA", "CAB", "AV BS CG DL FU HZ IN KM OW RX");
+        const CrackKey key = testing::KeyOf(2, 4, 5, ModelReflector::C, "AAA", "CAB",
+                                            "AV BS CG DL FU HZ IN KM OW RX");
         std::vector<std::uint8_t> cipher(length);
         for (std::uint8_t& letter : cipher) letter = static_cast<std::uint8_t>(random() % kLetters);
         const WheelSet wheels(machine.Catalogue, key.Rotors,
@@ -96,7 +96,8 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
 // message.
 TEST(TurnoverScan, FindsADoubleStepInsideTheMessage) {
     // Right rotor V turns over at Z, middle rotor IV double-steps at J: after the third turnover.
-    const CrackKey key = testing::KeyOf(2, 4, 5, 0, "AAA", "MGA", "AV BS CG DL FU HZ IN KM OW RX");
+    const CrackKey key =
+        testing::KeyOf(2, 4, 5, ModelReflector::B, "AAA", "MGA", "AV BS CG DL FU HZ IN KM OW RX");
     const MachineState machine = testing::StartupMachine();
     const std::vector<std::uint8_t> cipher = Encipher(key, testing::kGermanMessage);
     const WheelSet wheels(machine.Catalogue, key.Rotors, machine.Catalogue.BuiltinReflectors[1]);

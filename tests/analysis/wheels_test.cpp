@@ -15,10 +15,12 @@ using testing::KeyOf;
 // steps, ring offsets and both reflectors, or every attack looks for the wrong key.
 TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
     const std::vector<CrackKey> keys{
-        KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX"),
-        KeyOf(1, 2, 3, 1, "AAA", "ADU", ""),       // double step of the middle rotor at once
-        KeyOf(5, 1, 4, 0, "ZZZ", "QEJ", "QW ER"),  // middle rotor one before its notch
-        KeyOf(3, 5, 2, 1, "MAQ", "XZD", "AZ"),
+        KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX"),
+        KeyOf(1, 2, 3, ModelReflector::C, "AAA", "ADU",
+              ""),  // double step of the middle rotor at once
+        KeyOf(5, 1, 4, ModelReflector::B, "ZZZ", "QEJ",
+              "QW ER"),  // middle rotor one before its notch
+        KeyOf(3, 5, 2, ModelReflector::C, "MAQ", "XZD", "AZ"),
     };
     const MachineState machine = testing::StartupMachine();
     const LanguageModel model = LoadLanguage(Language::German);
@@ -27,7 +29,7 @@ TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
         SCOPED_TRACE(KeyLine(key));
         const std::vector<std::uint8_t> cipher = Encipher(key, plain);
         const WheelSet wheels(machine.Catalogue, key.Rotors,
-                              machine.Catalogue.BuiltinReflectors[key.Reflector + 1]);
+                              *machine.Catalogue.Reflector(key.Reflector));
         std::vector<std::uint8_t> paths(cipher.size() * kLetters);
         wheels.FillPaths(key.Rings, key.Positions, static_cast<int>(cipher.size()), paths.data());
         PlugClimber climber(cipher, model);
@@ -41,7 +43,8 @@ TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
 // The coincidence climb counts only what a move changes; the count it ends with must be that of
 // the text its board deciphers, also after the same buffer is refilled with another setting.
 TEST(PlugClimber, CoincidenceClimbEndsOnTheCountOfItsText) {
-    const CrackKey key = KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+    const CrackKey key =
+        KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
     const MachineState machine = testing::StartupMachine();
     const LanguageModel model = LoadLanguage(Language::German);
     const std::vector<std::uint8_t> cipher = Encipher(key, testing::kGermanMessage);
@@ -60,7 +63,7 @@ TEST(PlugClimber, CoincidenceClimbEndsOnTheCountOfItsText) {
         wheels.FillPaths(trial.Rings, trial.Positions, static_cast<int>(cipher.size()),
                          paths.data());
         climber.SetPaths(paths.data());
-        Plugboard plugs = KeyOf(1, 2, 3, 0, "AAA", "AAA", "AV QW ER").Plugs;
+        Plugboard plugs = KeyOf(1, 2, 3, ModelReflector::B, "AAA", "AAA", "AV QW ER").Plugs;
         const long climbed =
             climber.Climb(Measure::Coincidence, plugs, locked, order, 3, Moves::Full);
         EXPECT_EQ(climbed, climber.Score(Measure::Coincidence, plugs));
@@ -71,7 +74,8 @@ TEST(PlugClimber, CoincidenceClimbEndsOnTheCountOfItsText) {
 // Beyond the length its 16-bit counts hold, the coincidence climb scores whole texts and still
 // ends on the count of the text its board deciphers.
 TEST(PlugClimber, CoincidenceClimbOfATextTooLongForItsCounts) {
-    const CrackKey key = KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+    const CrackKey key =
+        KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
     const MachineState machine = testing::StartupMachine();
     const LanguageModel model = LoadLanguage(Language::German);
     std::string plain;
@@ -95,17 +99,17 @@ TEST(PlugClimber, CoincidenceClimbOfATextTooLongForItsCounts) {
 
 TEST(KeyLine, HasTheEncipherOptionsInOrder) {
     EXPECT_EQ(
-        KeyLine(KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG")),
+        KeyLine(KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AV BS CG")),
         "--rotors \"II IV V\" --reflector B --rings BUL --plugs \"AV BS CG\" --positions BLA");
-    EXPECT_EQ(KeyLine(KeyOf(1, 2, 3, 1, "AAA", "ZZZ", "")),
+    EXPECT_EQ(KeyLine(KeyOf(1, 2, 3, ModelReflector::C, "AAA", "ZZZ", "")),
               "--rotors \"I II III\" --reflector C --rings AAA --plugs \"\" --positions ZZZ");
 }
 
 TEST(LanguageModel, GermanTextOutscoresItsCipher) {
     const LanguageModel model = LoadLanguage(Language::German);
     const std::vector<std::uint8_t> plain = LettersOf(testing::kGermanMessage);
-    const std::vector<std::uint8_t> cipher =
-        Encipher(KeyOf(2, 4, 5, 0, "BUL", "BLA", "AV BS CG"), testing::kGermanMessage);
+    const std::vector<std::uint8_t> cipher = Encipher(
+        KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AV BS CG"), testing::kGermanMessage);
     const int count = static_cast<int>(plain.size());
     EXPECT_GE(MeanTrigramLevel(model, plain.data(), count), model.PlausibleLevel());
     EXPECT_LT(MeanTrigramLevel(model, cipher.data(), count), model.PlausibleLevel());

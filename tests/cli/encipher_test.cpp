@@ -69,7 +69,7 @@ TEST(CliEncipher, LampLettersAndLayout) {
          "AAAAA",
          [] {
              MachineState machine = StartedMachine();
-             SelectReflector(machine, 1);
+             SelectReflector(machine, ModelReflector::C);
              return LampsOf(machine, "AAAAA") + "\n";
          }()},
     };
@@ -135,7 +135,7 @@ TEST(CliEncipher, LongTextMatchesTheOneLetterPath) {
         if (c >= 'A' && c <= 'Z') plain += c;
     }
     MachineState machine = StartedMachine();
-    SelectReflector(machine, 1);
+    SelectReflector(machine, ModelReflector::C);
     RecordCable(machine, 0, 25);
     for (RotorSlot slot : kSlotsRightToLeft) {
         ASSERT_TRUE(InstallRotor(machine, slot, 5 - ControlIndex(slot), 3));

@@ -84,7 +84,7 @@ TEST(CliKeyFiles, OptionsOverrideTheFilesParts) {
     MachineState plugsAndReflector = Loaded(path);
     ClearPlugboard(plugsAndReflector);
     RecordCable(plugsAndReflector, LetterToIndex("A"), LetterToIndex("B"));
-    SelectReflector(plugsAndReflector, 0);
+    SelectReflector(plugsAndReflector, ModelReflector::B);
     expect({"--plugs", "AB", "--reflector", "B"}, plugsAndReflector);
 
     MachineState noCables = Loaded(path);
@@ -186,7 +186,7 @@ TEST(CliKeyFiles, ShowKeyPrintsOneLabelledLinePerField) {
         machine, 1, keyfiles_testing::CustomRotorFrom("BCDEFGHIJKLMNOPQRSTUVWXYZA", "Q", "Q"));
     keyfiles_testing::LoadCustomReflector(machine, "BADCFEHGJILKNMPORQTSVUXWZY");
     keyfiles_testing::SetRotors(machine, 11, 2, 5, "BAZ");
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     RecordCable(machine, LetterToIndex("A"), LetterToIndex("Z"));
     RecordCable(machine, LetterToIndex("B"), LetterToIndex("Y"));
     const cli_testing::CliRun custom = RunCli({"showkey", WriteKey(folder, "custom.vmk", machine)});

@@ -139,7 +139,7 @@ TEST(CliImport, DayAndGroupFromATable) {
     ASSERT_EQ(personal.ExitCode, 0) << personal.Err;
     const MachineState machine = Loaded(key);
     EXPECT_EQ(machine.SlotRotor, (PerSlot<std::int16_t>{13, 12, 11}));
-    EXPECT_EQ(machine.ReflectorChoice, 2);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::Custom);
     EXPECT_EQ(testing_support::Positions(machine), "EFG");
 }
 

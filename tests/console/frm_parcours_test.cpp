@@ -87,7 +87,7 @@ void SetTeachingKey(ProgramState& state) {
         InstallRotor(machine, slot, rotors[k], rings[k]);
         machine.RingSetting[k] = rings[k];
     }
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     std::function<void()> notify = std::move(state.Machine.PositionsChanged);
     state.Machine = std::move(machine);
     state.Machine.PositionsChanged = std::move(notify);

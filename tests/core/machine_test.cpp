@@ -69,7 +69,7 @@ TEST(Machine, StartState) {
         EXPECT_EQ(machine.RingSetting[ControlIndex(slot)], 0);
         EXPECT_EQ(machine.Position(slot), 0);
     }
-    EXPECT_EQ(machine.ReflectorChoice, 0);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::B);
     EXPECT_EQ(machine.ReflectorTable, machine.Catalogue.BuiltinReflectors[1]);
     for (int i = 0; i < kLetters; ++i) EXPECT_EQ(machine.Plugboard[i], i);
     for (const PlugPair& pair : machine.PlugPairs) EXPECT_EQ(pair.LetterA, -1);
@@ -118,14 +118,15 @@ TEST(InstallRotor, RejectsWhatLiesOutsideTheCatalogue) {
 
 TEST(SelectReflectorTable, CopiesOnlyKnownTables) {
     MachineState machine = StartedMachine();
-    SelectReflectorTable(machine, 3);
+    SelectReflectorTable(machine, ModelReflector::A);
     EXPECT_EQ(machine.ReflectorTable, machine.Catalogue.BuiltinReflectors[1]);
-    SelectReflectorTable(machine, 2);
+    SelectReflectorTable(machine, ModelReflector::C);
     EXPECT_EQ(machine.ReflectorTable, machine.Catalogue.BuiltinReflectors[2]);
     machine.Catalogue.CustomReflector[0] = 13;
-    SelectReflectorTable(machine, 11);
+    SelectReflectorTable(machine, ModelReflector::Custom);
     EXPECT_EQ(machine.ReflectorTable[0], 13);
-    EXPECT_EQ(machine.ReflectorChoice, 0);  // the table alone; the choice is the caller's
+    EXPECT_EQ(machine.ReflectorChoice,
+              ModelReflector::B);  // the table alone; the choice is the caller's
 }
 
 TEST(ResetToDefaultKey, KeepsTheCustomCatalogue) {
@@ -136,7 +137,7 @@ TEST(ResetToDefaultKey, KeepsTheCustomCatalogue) {
     machine.Plugboard[0] = 1;
     machine.Plugboard[1] = 0;
     machine.PlugPairs[0].LetterA = 0;
-    SelectReflector(machine, 1);
+    SelectReflector(machine, ModelReflector::C);
     machine.Position(RotorSlot::Right) = 9;
     ResetToDefaultKey(machine);
     const MachineState fresh = StartedMachine();
@@ -145,7 +146,7 @@ TEST(ResetToDefaultKey, KeepsTheCustomCatalogue) {
     EXPECT_EQ(machine.Plugboard, fresh.Plugboard);
     EXPECT_EQ(machine.PlugPairs, fresh.PlugPairs);
     EXPECT_EQ(machine.ReflectorTable, fresh.ReflectorTable);
-    EXPECT_EQ(machine.ReflectorChoice, 0);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::B);
     EXPECT_EQ(machine.Catalogue.CustomRotorLoaded[1], 1);
     EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 1);
 }

@@ -291,7 +291,7 @@ TEST(MachineModels, ReflectorDIsTheCustomReflectorOfItsPairing) {
         key.Reflector = ModelReflector::B;
         key.ReflectorD.reset();
         ApplyModelKey(custom, key);
-        SelectReflector(custom, 2);
+        SelectReflector(custom, ModelReflector::Custom);
         const std::vector<std::uint8_t> text = RandomText(random, 300);
         for (std::uint8_t letter : text) {
             ASSERT_EQ(EncipherIndex(d, letter), EncipherIndex(custom, letter)) << trial;

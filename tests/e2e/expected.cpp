@@ -37,7 +37,8 @@ std::string TwoDigits(int value) {
 bool SetKey(vexmal::MachineState& machine, std::string_view reflector, std::string_view rotors,
             std::string_view rings, std::string_view positions, std::string_view plugs) {
     if (reflector != "B" && reflector != "C") return false;
-    vexmal::SelectReflector(machine, reflector == "B" ? 0 : 1);
+    vexmal::SelectReflector(
+        machine, reflector == "B" ? vexmal::ModelReflector::B : vexmal::ModelReflector::C);
     if (rotors.size() != 5 || rings.size() != 3 || positions.size() != 3) return false;
     for (int i = 0; i < 3; ++i) {
         const char number = rotors[static_cast<std::size_t>(2 * i)];
@@ -62,7 +63,7 @@ bool SetKey(vexmal::MachineState& machine, std::string_view reflector, std::stri
 std::string SettingsLine(const vexmal::MachineState& machine) {
     std::string line;
     for (vexmal::LetterIndex partner : machine.Plugboard) line += static_cast<char>('A' + partner);
-    line += machine.ReflectorChoice == 0 ? "01" : "02";
+    line += machine.ReflectorChoice == vexmal::ModelReflector::B ? "01" : "02";
     for (RotorSlot slot : kRightToLeft) line += TwoDigits(machine.SlotRotor[ControlIndex(slot)]);
     line += "00";
     for (RotorSlot slot : kRightToLeft) line += TwoDigits(machine.RingSetting[ControlIndex(slot)]);

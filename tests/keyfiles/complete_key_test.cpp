@@ -42,7 +42,7 @@ TEST(CompleteKeyWriter, SettingsLineCarriesCablesRotorsRingsAndPositions) {
     RecordCable(machine, LetterToIndex("A"), LetterToIndex("Z"));
     SetRotors(machine, 2, 5, 12, "BCD");
     testing_support::SetPositions(machine, "XYZ");
-    SelectReflector(machine, 1);
+    SelectReflector(machine, ModelReflector::C);
     const std::vector<std::string> lines = LinesOf(CompleteKeyBytes(machine));
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[2],
@@ -96,7 +96,7 @@ TEST(CompleteKeyReader, ReadsSettingsAndFiresThePositionDisplay) {
     RecordCable(expected, LetterToIndex("A"), LetterToIndex("Q"));
     RecordCable(expected, LetterToIndex("C"), LetterToIndex("Z"));
     SetRotors(expected, 3, 5, 4, "ZCB");
-    SelectReflector(expected, 1);
+    SelectReflector(expected, ModelReflector::C);
     testing_support::SetPositions(expected, "TBA");
     ExpectSameKey(machine, expected);
     // One record per cable, in the order of the earlier letter, with its drawn ends.
@@ -206,7 +206,7 @@ TEST(CompleteKeyReader, FlaggedBlocksReplaceOnlyTheirComponents) {
     EXPECT_EQ(machine.Installed[ControlIndex(RotorSlot::Right)].Forward, rotor2.Forward);
     EXPECT_EQ(machine.Installed[ControlIndex(RotorSlot::Right)].Notch1, "X");
     // Reflector B stays: the custom reflector is not flagged, though loaded before.
-    EXPECT_EQ(machine.ReflectorChoice, 0);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::B);
     EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 1);
 }
 
@@ -225,7 +225,7 @@ TEST(CompleteKeyReader, FlaggedReflectorIsPutInUseUnlessTheSettingsSayB) {
                       .Status,
                   KeyLoadStatus::Loaded);
         const bool b = std::string(reflectorField) == "01";
-        EXPECT_EQ(machine.ReflectorChoice, b ? 0 : 2);
+        EXPECT_EQ(machine.ReflectorChoice, b ? ModelReflector::B : ModelReflector::Custom);
         EXPECT_EQ(machine.ReflectorTable,
                   b ? machine.Catalogue.BuiltinReflectors[1]
                     : DisplacementsFromWiring("BADCFEHGJILKNMPORQTSVUXWZY"));
@@ -319,7 +319,7 @@ TEST(CompleteKeyReader, EveryTruncationEndsLoadedOrInTheDefaultKey) {
     }
     LoadCustomReflector(source, "YRUHQSLDPXNGOKMIEBFZCWVJAT");
     SetRotors(source, 11, 12, 13, "QRS");
-    SelectReflector(source, 2);
+    SelectReflector(source, ModelReflector::Custom);
     RecordCable(source, LetterToIndex("C"), LetterToIndex("X"));
     const std::string full = CompleteKeyBytes(source);
     const std::size_t lastLineStart = full.rfind("\r\n", full.size() - 3) + 2;
@@ -383,15 +383,19 @@ TEST(CompleteKeyReader, ThirteenCablesLoad) {
 
 TEST(CompleteKeyRoundTrip, ReflectorCodesComeBackAsTheFlagsDecide) {
     struct Case {
-        std::int16_t choiceSaved;
+        ModelReflector choiceSaved;
         bool customReflectorLoaded;
-        std::int16_t choiceLoaded;
+        ModelReflector choiceLoaded;
     };
+    constexpr ModelReflector B = ModelReflector::B;
+    constexpr ModelReflector C = ModelReflector::C;
+    constexpr ModelReflector Custom = ModelReflector::Custom;
     // The settings line cannot tell C from the custom reflector: its flag decides, and it is
     // written only when the key does not use C. Every key comes back with its own reflector.
-    const Case cases[] = {{0, true, 0}, {1, true, 1}, {1, false, 1}, {2, true, 2}, {0, false, 0}};
+    const Case cases[] = {
+        {B, true, B}, {C, true, C}, {C, false, C}, {Custom, true, Custom}, {B, false, B}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.choiceSaved);
+        SCOPED_TRACE(static_cast<int>(c.choiceSaved));
         MachineState machine = StartedMachine();
         if (c.customReflectorLoaded) LoadCustomReflector(machine, "BADCFEHGJILKNMPORQTSVUXWZY");
         SelectReflector(machine, c.choiceSaved);

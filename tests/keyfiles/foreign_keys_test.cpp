@@ -49,7 +49,7 @@ TEST(EniKey, LoadsReflectorCRingsAndPositionsA) {
     ClearPlugboard(expected);
     RecordCable(expected, LetterToIndex("E"), LetterToIndex("J"));
     SetRotors(expected, 5, 4, 1, "DCB");
-    SelectReflector(expected, 1);
+    SelectReflector(expected, ModelReflector::C);
     testing_support::SetPositions(expected, "AAA");
     ExpectSameKey(machine, expected);
     EXPECT_EQ(machine.PlugPairs[0], expected.PlugPairs[0]);
@@ -138,7 +138,7 @@ TEST(IniKey, WritesCablesInTheirRecords) {
     RecordCable(machine, LetterToIndex("Z"), LetterToIndex("C"));
     Vertauschen(machine, LetterToIndex("A"), LetterToIndex("B"));  // frees record 0
     SetRotors(machine, 4, 5, 1, "ZAM");
-    SelectReflector(machine, 1);
+    SelectReflector(machine, ModelReflector::C);
     testing_support::SetPositions(machine, "BYA");
     const std::vector<std::string> lines = LinesOf(IniKeyBytes(machine));
     ASSERT_EQ(lines.size(), 31u);
@@ -161,7 +161,7 @@ TEST(IniKey, ReadsAnotherSimulatorsSpelling) {
     EXPECT_EQ(machine.RingSetting[ControlIndex(RotorSlot::Left)], 2);
     EXPECT_EQ(machine.RingSetting[ControlIndex(RotorSlot::Right)], 25);
     EXPECT_EQ(machine.SlotRotor, (PerSlot<std::int16_t>{5, 2, 4}));
-    EXPECT_EQ(machine.ReflectorChoice, 1);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::C);
     EXPECT_EQ(machine.ReflectorTable, machine.Catalogue.BuiltinReflectors[2]);
     EXPECT_EQ(testing_support::Positions(machine), "BYA");
     // 1=AB and 3=CD: records 0 and 2, record 1 free.
@@ -239,7 +239,7 @@ MachineState AllCustomMachine(std::string notch1, std::string notch2) {
     LoadCustomRotor(machine, 3, CustomRotorFrom("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "M", "M"));
     LoadCustomReflector(machine, "BADCFEHGJILKNMPORQTSVUXWZY");
     SetRotors(machine, 13, 11, 12, "AJZ");
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     RecordCable(machine, LetterToIndex("A"), LetterToIndex("Z"));
     return machine;
 }
@@ -273,9 +273,9 @@ TEST(ForeignKeys, FormatsRefuseKeysTheyCannotHold) {
     SetRotors(customRotor, 1, 12, 3);
     MachineState customReflector = StartedMachine();
     LoadCustomReflector(customReflector, "BADCFEHGJILKNMPORQTSVUXWZY");
-    SelectReflector(customReflector, 2);
+    SelectReflector(customReflector, ModelReflector::Custom);
     MachineState customWithB = AllCustomMachine("Q", "Q");
-    SelectReflector(customWithB, 0);
+    SelectReflector(customWithB, ModelReflector::B);
     MachineState twoCustom = AllCustomMachine("Q", "Q");
     SetRotors(twoCustom, 11, 12, 3);
     const MachineState started = StartedMachine();

@@ -66,7 +66,7 @@ class FrmViewKeyTest : public QObject {
         MachineState machine = StartedMachine();
         LoadAllCustomComponents(machine);
         Install(machine, 11, 12, 13, "BAZ");
-        SelectReflector(machine, 2);
+        SelectReflector(machine, ModelReflector::Custom);
         SetPositions(machine, "QEV");
         QCOMPARE(Shown(machine), Expected({{"W1", "Q,E"},
                                            {"Z1", "QWERTZUIOASDFGHJKPYXCVBNML"},
@@ -86,7 +86,7 @@ class FrmViewKeyTest : public QObject {
         MachineState machine = StartedMachine();
         LoadAllCustomComponents(machine);
         Install(machine, 13, 11, 12, "KEY");
-        SelectReflector(machine, 2);
+        SelectReflector(machine, ModelReflector::Custom);
         const char* pairs = "AZBYCXDWEVFUGTHSIRJQKPLOMN";  // thirteen cables, both lines of PlugN
         for (int i = 0; i < 26; i += 2) {
             Cable(machine, std::string(1, pairs[i]).c_str(), std::string(1, pairs[i + 1]).c_str());

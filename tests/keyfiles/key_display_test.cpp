@@ -57,7 +57,7 @@ TEST(KeyDisplay, CustomRotorRowsOnlyForInstalledRotors) {
     EXPECT_EQ(display.Zr, "");  // loaded but reflector B in use
 
     SetRotors(machine, 12, 13, 11);
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     display = MakeKeyDisplay(machine);
     EXPECT_EQ(display.Rotors, "R2 R3 R1");
     EXPECT_EQ(display.W[1], "Q,E");
@@ -67,7 +67,7 @@ TEST(KeyDisplay, CustomRotorRowsOnlyForInstalledRotors) {
     EXPECT_EQ(display.Reflector, "Rp");
     EXPECT_EQ(display.Zr, "BADCFEHGJILKNMPORQTSVUXWZY");
 
-    SelectReflector(machine, 1);
+    SelectReflector(machine, ModelReflector::C);
     EXPECT_EQ(MakeKeyDisplay(machine).Reflector, "C");
 }
 

@@ -92,7 +92,7 @@ struct CommandsFixture {
 void MakeCustomKey(MachineState& machine) {
     LoadAllCustomComponents(machine);
     Install(machine, 12, 5, 11, "CQZ");
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     Cable(machine, "A", "M");
     Cable(machine, "W", "Q");
     Cable(machine, "E", "X");
@@ -159,7 +159,7 @@ class KeyFileCommandsTest : public QObject {
         f.Machine = StartedMachine();
         f.Machine.PositionsChanged = [&f] { ++f.PositionsShown; };
         f.Settings.ShowClearedRotors();  // the dialogs exist and show the cleared key
-        f.Settings.SelectReflectorChoice(0);
+        f.Settings.SelectReflectorChoice(ModelReflector::B);
         f.Load(f.PathOf("tag.vmk"));
         QCOMPARE(f.Messages(), QStringList());
         QCOMPARE(f.Prompt.FileRequests.at(1).Title, std::string("LoadKey"));
@@ -173,7 +173,8 @@ class KeyFileCommandsTest : public QObject {
         // The dialogs show the loaded key when they are next opened, and were not shown now.
         ExpectRotorDialog(f.Settings, {12, 5, 11}, "CQZ");
         QVERIFY(!f.Settings.SelectRotorsWindow()->isVisible());
-        QCOMPARE(f.Settings.SelectReflektorWindow()->SelectedChoice(), 2);
+        QCOMPARE(f.Settings.SelectReflektorWindow()->SelectedChoice(),
+                 std::optional(ModelReflector::Custom));
         QVERIFY(f.Machine.RingSetting == saved.RingSetting);  // the ring boxes wrote the same
     }
 
@@ -184,14 +185,15 @@ class KeyFileCommandsTest : public QObject {
         f.Settings.SelectRotor(RotorSlot::Left, 12);
         f.Settings.SelectRotor(RotorSlot::Middle, 11);
         f.Settings.SelectRotor(RotorSlot::Right, 13);
-        f.Settings.SelectReflectorChoice(2);
+        f.Settings.SelectReflectorChoice(ModelReflector::Custom);
         // Rotors V, I, IV from left to right, rings C, B, Z, reflector C.
         f.Write("day.eni", "ENIGMASIMABCDEFGHIJKLMNOPQRSTUVWXYZ020401050025010200");
         f.Load(f.PathOf("day.eni"));
         QCOMPARE(f.Messages(), QStringList());
         ExpectRotorDialog(f.Settings, {5, 1, 4}, "CBZ");
-        QCOMPARE(f.Settings.SelectReflektorWindow()->SelectedChoice(), 1);
-        QCOMPARE(f.Machine.ReflectorChoice, std::int16_t{1});
+        QCOMPARE(f.Settings.SelectReflektorWindow()->SelectedChoice(),
+                 std::optional(ModelReflector::C));
+        QCOMPARE(f.Machine.ReflectorChoice, ModelReflector::C);
         QVERIFY(f.Machine.Catalogue.CustomRotorLoaded == (std::array<std::int16_t, 4>{0, 1, 1, 1}));
     }
 
@@ -233,7 +235,7 @@ class KeyFileCommandsTest : public QObject {
         f.Settings.SelectRotor(RotorSlot::Left, 12);
         f.Settings.SelectRotor(RotorSlot::Right, 11);
         f.Settings.SetRing(RotorSlot::Middle, 16);
-        f.Settings.SelectReflectorChoice(2);
+        f.Settings.SelectReflectorChoice(ModelReflector::Custom);
         const QByteArray fileName = name.toUtf8();
         f.Write(fileName.constData(), bytes.toStdString());
 
@@ -252,7 +254,8 @@ class KeyFileCommandsTest : public QObject {
                 QVERIFY(!f.Option(perso, s)->isChecked());
             }
         }
-        QCOMPARE(f.Settings.SelectReflektorWindow()->SelectedChoice(), 0);
+        QCOMPARE(f.Settings.SelectReflektorWindow()->SelectedChoice(),
+                 std::optional(ModelReflector::B));
         QVERIFY(f.PositionsShown > 0);
 
         // The order of the exit: checks, main window, the message, then the windows closed.
@@ -334,7 +337,7 @@ class KeyFileCommandsTest : public QObject {
         CommandsFixture f;
         LoadAllCustomComponents(f.Machine);
         Install(f.Machine, left, middle, right, "BCD");
-        SelectReflector(f.Machine, static_cast<std::int16_t>(reflector));
+        SelectReflector(f.Machine, kWindowReflectors.at(reflector));  // the dialog's option
         const MachineState before = f.Machine;
         f.Save(f.PathOf(name.toUtf8().constData()));
         QCOMPARE(f.Events(), QStringList({message, "close file windows"}));

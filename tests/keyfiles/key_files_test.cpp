@@ -67,7 +67,7 @@ TEST_F(KeyFileOnDisk, CompleteKeyWithCustomComponentsRoundTrips) {
     LoadCustomRotor(saved, 3, CustomRotorFrom("AJDKSIRUXBLHWTMCQGZNPYFVOE", "E", "E"));
     LoadCustomReflector(saved, "YRUHQSLDPXNGOKMIEBFZCWVJAT");
     SetRotors(saved, 13, 2, 11, "CDE");
-    SelectReflector(saved, 2);
+    SelectReflector(saved, ModelReflector::Custom);
     RecordCable(saved, LetterToIndex("K"), LetterToIndex("B"));
     testing_support::SetPositions(saved, "QRS");
 
@@ -137,7 +137,7 @@ TEST_F(KeyFileOnDisk, TirIsWrittenAsEnigmatIniAndNeverRead) {
     }
     LoadCustomReflector(machine, "YRUHQSLDPXNGOKMIEBFZCWVJAT");
     SetRotors(machine, 11, 12, 13);
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     const KeySaveResult written = Save("key.tir", machine);
     ASSERT_EQ(written.Outcome, KeySaveOutcome::Written);
     EXPECT_EQ(Contents("ENIGMAT.INI"), TirKeyBytes(machine));

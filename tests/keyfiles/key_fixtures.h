@@ -96,7 +96,7 @@ inline void ExpectDefaultKey(const MachineState& machine) {
     EXPECT_EQ(machine.Catalogue, expected.Catalogue);
     EXPECT_EQ(machine.SlotRotor, expected.SlotRotor);
     EXPECT_EQ(machine.RingSetting, expected.RingSetting);
-    EXPECT_EQ(machine.ReflectorChoice, 0);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::B);
     EXPECT_EQ(machine.ReflectorTable, expected.ReflectorTable);
     EXPECT_EQ(machine.Installed, expected.Installed);
     EXPECT_EQ(machine.Plugboard, expected.Plugboard);
@@ -109,7 +109,7 @@ inline MachineState MachineAwayFromDefault() {
     LoadCustomRotor(machine, 1, CustomRotorFrom("BCDEFGHIJKLMNOPQRSTUVWXYZA", "Q", "Q"));
     LoadCustomReflector(machine, "BADCFEHGJILKNMPORQTSVUXWZY");
     SetRotors(machine, 5, 11, 4, "KLM");
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     RecordCable(machine, LetterToIndex("Q"), LetterToIndex("W"));
     testing_support::SetPositions(machine, "XYZ");
     return machine;
@@ -136,8 +136,8 @@ class RandomKeys {
         SetRotors(machine, rotors[0], rotors[1], rotors[2], rings);
         // A loaded custom reflector is always read back in use.
         SelectReflector(machine, machine.Catalogue.CustomReflectorLoaded
-                                     ? 2
-                                     : static_cast<std::int16_t>(Below(2)));
+                                     ? ModelReflector::Custom
+                                     : kWindowReflectors.at(Below(2)));
         std::vector<int> letters(kLetters);
         std::iota(letters.begin(), letters.end(), 0);
         std::shuffle(letters.begin(), letters.end(), random_);

@@ -119,7 +119,7 @@ class FrmCreateDailyKeyTest : public QObject {
         KeygenFixture f;
         // An earlier cable and custom reflector choice, which the new key replaces.
         RecordCable(f.State.Machine, LetterToIndex("Z"), LetterToIndex("C"));
-        f.Settings.SelectReflectorChoice(0);
+        f.Settings.SelectReflectorChoice(ModelReflector::B);
         CreateFromPassword(f, "");
 
         QCOMPARE(KeySummary(f.State.Machine), std::string(kEmptyPasswordKey));

@@ -84,12 +84,12 @@ void MakeNonDefault(KeygenFixture& f) {
     }
     StoreCustomReflector(catalogue, catalogue.BuiltinReflectors[kReflectorTableC]);
     InstallRotor(machine, RotorSlot::Left, 12, 5);
-    SelectReflector(machine, 2);
+    SelectReflector(machine, ModelReflector::Custom);
     RecordCable(machine, LetterToIndex("Q"), LetterToIndex("W"));
     testing_support::SetPositions(machine, "XYZ");
     f.State.Console.XasSpaceChecked = true;
     f.Settings.SelectRotor(RotorSlot::Left, 12);
-    f.Settings.SelectReflectorChoice(2);
+    f.Settings.SelectReflectorChoice(ModelReflector::Custom);
 }
 
 void VerifyErrorExit(KeygenFixture& f) {
@@ -293,7 +293,7 @@ class FrmImportKeyTest : public QObject {
         QCOMPARE(catalogue.CustomRotors[1].Forward, catalogue.BuiltinRotors[2].Forward);
         QCOMPARE(catalogue.CustomRotors[2].Forward, catalogue.BuiltinRotors[4].Forward);
         QCOMPARE(catalogue.CustomRotors[3].Forward, catalogue.BuiltinRotors[5].Forward);
-        QCOMPARE(f.State.Machine.ReflectorChoice, std::int16_t{2});
+        QCOMPARE(f.State.Machine.ReflectorChoice, ModelReflector::Custom);
     }
 
     void aDayTypedWithItsLeadingZeroIsThatDay() {

@@ -12,6 +12,12 @@ namespace vexmal::testing_support {
 inline constexpr std::string_view kDayFive =
     " | 05 | B |  II   IV   V     |  02 21 12 |  AV BS CG DL FU HZ IN KM OW RX | EFG HJK LMN OPQ |";
 
+// "B", "C", or "P" for the custom reflector, as the summaries below write them.
+inline std::string ReflectorLetter(ModelReflector reflector) {
+    if (reflector == ModelReflector::Custom) return "P";
+    return reflector == ModelReflector::C ? "C" : "B";
+}
+
 inline std::string RotorName(int number) {
     static const char* const kNames[] = {"?", "I", "II", "III", "IV", "V"};
     if (number >= 1 && number <= 5) return kNames[number];
@@ -21,8 +27,7 @@ inline std::string RotorName(int number) {
 // The installed key as an operator would read it, left to right:
 // "C | II IV I | WIN | AY BO ... | DTX".
 inline std::string KeySummary(const MachineState& m) {
-    static const char* const kReflectors[] = {"B", "C", "P"};
-    std::string text = kReflectors[m.ReflectorChoice];
+    std::string text = ReflectorLetter(m.ReflectorChoice);
     text += " |";
     for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
         text += " " + RotorName(m.SlotRotor[ControlIndex(slot)]);

@@ -128,7 +128,7 @@ TEST(ShippedExamples, ImportADayWithThePersonalComponents) {
     request.ImportPersonal = true;
     request.PersonalFolder = folder;
     ASSERT_EQ(ImportKeyTable(personal, table, request).Status, KeyImportStatus::Imported);
-    EXPECT_EQ(personal.ReflectorChoice, 2);
+    EXPECT_EQ(personal.ReflectorChoice, ModelReflector::Custom);
     const int leftRotor = day.SlotRotor[ControlIndex(RotorSlot::Left)];
     const RotorFileResult leftFile = ParseRotorFile(
         ReadFileBytes(PersonalRotorPath(folder, leftRotor), kTextFileSizeLimit).Bytes);

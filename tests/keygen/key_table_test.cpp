@@ -89,8 +89,8 @@ TEST(KeyTableFields, HelperConversions) {
         EXPECT_EQ(RotIni(bad), std::nullopt) << '"' << bad << '"';
     }
     EXPECT_EQ(PersonalRotorPath("/opt/vx", 4), fs::path("/opt/vx/ROTOR4.ROT"));
-    EXPECT_EQ(PersonalReflectorPath("/opt/vx", 1), fs::path("/opt/vx/REFC.REF"));
-    EXPECT_EQ(PersonalReflectorPath("/opt/vx", 0), fs::path("/opt/vx/REFB.REF"));
+    EXPECT_EQ(PersonalReflectorPath("/opt/vx", ModelReflector::C), fs::path("/opt/vx/REFC.REF"));
+    EXPECT_EQ(PersonalReflectorPath("/opt/vx", ModelReflector::B), fs::path("/opt/vx/REFB.REF"));
 }
 
 TEST(KeyTableImport, DayFiveGroupTwo) {
@@ -146,7 +146,7 @@ TEST(KeyTableImport, TheFirstLineOfTheDayWins) {
     const std::string table = DayFiveWith(9, "C") + "\r\n" + std::string(kDayFive) + "\r\n";
     MachineState machine = StartedMachine();
     ASSERT_EQ(ImportKeyTableBytes(machine, table, Request(5, 2)).Status, KeyImportStatus::Imported);
-    EXPECT_EQ(machine.ReflectorChoice, 1);
+    EXPECT_EQ(machine.ReflectorChoice, ModelReflector::C);
     // A bad first line is not skipped for a good second one.
     const std::string badFirst = DayFiveWith(9, "b") + "\r\n" + std::string(kDayFive);
     EXPECT_EQ(ImportKeyTableBytes(machine, badFirst, Request(5, 2)).Status,

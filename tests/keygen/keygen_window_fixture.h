@@ -41,12 +41,11 @@ struct KeygenFixture : WindowFixture {
     // What the rotor and reflector dialogs show, in the form of the key summary's start:
     // "C | II IV I | WIN".
     std::string DialogSummary() const {
-        static const char* const kReflectors[] = {"B", "C", "P"};
         const frmSelectRotors* rotors = Settings.SelectRotorsWindow();
         const frmSelectReflektor* reflector = Settings.SelectReflektorWindow();
         if (rotors == nullptr || reflector == nullptr) return "no dialogs";
-        const int choice = reflector->SelectedChoice();
-        std::string text = choice < 0 ? "-" : kReflectors[choice];
+        const std::optional<ModelReflector> choice = reflector->SelectedChoice();
+        std::string text = choice ? testing_support::ReflectorLetter(*choice) : "-";
         text += " |";
         for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
             text += " " + testing_support::RotorName(rotors->SelectedRotor(slot));

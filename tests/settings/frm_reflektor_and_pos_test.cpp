@@ -52,7 +52,7 @@ class FrmSelectReflektorTest : public QObject {
         MachineState& machine = f.State.Machine;
         machine.Catalogue.CustomReflectorLoaded = 1;
         machine.Catalogue.CustomReflector = DisplacementsFromWiring("QVMXNTIYGROUCEKSAJPFLBZDHW");
-        SelectReflector(machine, 1);
+        SelectReflector(machine, ModelReflector::C);
         QPointer<frmSelectReflektor> window = new frmSelectReflektor(f.Context, f.ShowMainWindow());
         testing::ShowAndWait(*window);
         QVERIFY(Reflector(*window, 1)->isChecked());
@@ -60,7 +60,7 @@ class FrmSelectReflektorTest : public QObject {
         QTest::mouseClick(Find<QPushButton>(*window, "cmdOK"), Qt::LeftButton);
         testing::FlushDeletes();
         QVERIFY(window.isNull());
-        QCOMPARE(machine.ReflectorChoice, std::int16_t{2});
+        QCOMPARE(machine.ReflectorChoice, ModelReflector::Custom);
         QVERIFY(machine.ReflectorTable == machine.Catalogue.CustomReflector);
         QCOMPARE(f.MainWindowShown, 1);
     }
@@ -74,7 +74,7 @@ class FrmSelectReflektorTest : public QObject {
         QTest::keyClick(window, Qt::Key_Escape);
         testing::FlushDeletes();
         QVERIFY(window.isNull());
-        QCOMPARE(f.State.Machine.ReflectorChoice, std::int16_t{0});
+        QCOMPARE(f.State.Machine.ReflectorChoice, ModelReflector::B);
         QVERIFY(f.State.Machine.ReflectorTable == before.ReflectorTable);
         QCOMPARE(f.MainWindowShown, 1);
     }
@@ -82,16 +82,16 @@ class FrmSelectReflektorTest : public QObject {
     void setAsAUserWould() {
         testing::WindowFixture f;
         frmSelectReflektor window(f.Context);
-        window.SelectReflectorOption(2);
+        window.SelectReflectorOption(ModelReflector::Custom);
         QVERIFY(Reflector(window, 2)->isEnabled());
-        QCOMPARE(window.SelectedChoice(), 2);
-        window.SelectReflectorOption(7);
-        QCOMPARE(window.SelectedChoice(), 2);
+        QCOMPARE(window.SelectedChoice(), std::optional(ModelReflector::Custom));
+        window.SelectReflectorOption(ModelReflector::A);
+        QCOMPARE(window.SelectedChoice(), std::optional(ModelReflector::Custom));
         // No custom reflector is loaded, so the reset takes the option away again.
         window.ShowDefaultKey();
-        QCOMPARE(window.SelectedChoice(), 0);
+        QCOMPARE(window.SelectedChoice(), std::optional(ModelReflector::B));
         QVERIFY(!Reflector(window, 2)->isEnabled());
-        QCOMPARE(f.State.Machine.ReflectorChoice, std::int16_t{0});  // only OK writes
+        QCOMPARE(f.State.Machine.ReflectorChoice, ModelReflector::B);  // only OK writes
     }
 };
 

@@ -22,7 +22,7 @@ class SettingsWindowsTest : public QObject {
         f.State.Machine.Catalogue.CustomRotorLoaded[1] = 1;
         windows.SelectRotor(RotorSlot::Right, 11);
         windows.SetRing(RotorSlot::Right, 4);
-        windows.SelectReflectorChoice(1);
+        windows.SelectReflectorChoice(ModelReflector::C);
         frmSelectRotors* rotors = windows.SelectRotorsWindow();
         QVERIFY(rotors != nullptr && !rotors->isVisible());
         QCOMPARE(f.State.Machine.RingSetting[0], LetterIndex{4});
@@ -35,7 +35,8 @@ class SettingsWindowsTest : public QObject {
         QCOMPARE(Find<QLineEdit>(*rotors, "Ring(0)")->text(), QString("E"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         windows.ShowSelectReflektor();
-        QCOMPARE(windows.SelectReflektorWindow()->SelectedChoice(), 1);
+        QCOMPARE(windows.SelectReflektorWindow()->SelectedChoice(),
+                 std::optional(ModelReflector::C));
     }
 
     void aClosedDialogIsCreatedAgainFromTheMachine() {
@@ -59,7 +60,7 @@ class SettingsWindowsTest : public QObject {
         SettingsWindows windows(f.Context, f.ShowMainWindow());
         windows.SelectRotor(RotorSlot::Left, 12);
         windows.SetRing(RotorSlot::Middle, 7);
-        windows.SelectReflectorChoice(2);
+        windows.SelectReflectorChoice(ModelReflector::Custom);
         // What a failed load does to the machine, then to the dialogs.
         ResetToDefaultKey(machine);
         machine.Catalogue.CustomRotorLoaded = {0, 0, 0, 0};
@@ -79,7 +80,8 @@ class SettingsWindowsTest : public QObject {
                 QVERIFY(!option->isEnabled() && !option->isChecked());
             }
         }
-        QCOMPARE(windows.SelectReflektorWindow()->SelectedChoice(), 0);
+        QCOMPARE(windows.SelectReflektorWindow()->SelectedChoice(),
+                 std::optional(ModelReflector::B));
         QVERIFY(
             !Find<QRadioButton>(*windows.SelectReflektorWindow(), "OptReflektor(2)")->isEnabled());
         QVERIFY(machine.RingSetting == (PerSlot<LetterIndex>{0, 0, 0}));

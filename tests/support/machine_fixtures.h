@@ -52,7 +52,7 @@ inline MachineState RandomMachine(std::mt19937& random) {
                      static_cast<LetterIndex>(pick(26)));
         machine.Position(slot) = static_cast<std::int16_t>(pick(26));
     }
-    SelectReflector(machine, static_cast<std::int16_t>(pick(2)));
+    SelectReflector(machine, kWindowReflectors.at(pick(2)));
     std::array<int, 26> letters{};
     for (int i = 0; i < 26; ++i) letters[i] = i;
     std::shuffle(letters.begin(), letters.end(), random);
