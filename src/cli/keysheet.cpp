@@ -76,7 +76,8 @@ int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
     if (NameIsTaken(*output) && !arguments.Has("--force")) {
         FailInput({"Fichier existe : " + *output + " (--force pour le remplacer)"});
     }
-    const FileWriteResult written = WriteFileAtomically(*output, sheet);
+    const FileWriteResult written =
+        WriteFileAtomically(*output, sheet, NewFilePermissions::OwnerOnly);
     if (!written.Ok()) FailInput({*output + " : " + FileWriteMessage(written)});
     return kExitDone;
 }

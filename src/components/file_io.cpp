@@ -120,7 +120,7 @@ class FileDescriptor {
 
 // A fresh file beside `target`; O_EXCL makes the open fail rather than reuse a name another
 // writer has just taken.
-int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+int CreateTemporaryBeside(const fs::path& target, fs::path& temporary, mode_t mode) {
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
@@ -130,7 +130,7 @@ int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
         temporary = target;
         temporary += suffix;
         const int descriptor =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0) return descriptor;
         if (errno != EEXIST) return -1;
     }
@@ -204,20 +204,51 @@ std::string WriteFailureReason(int error) {
 #ifdef VEXMAL_POSIX_FILES
 namespace {
 
-// A descriptor of a regular file, or -1 with `status` set. O_NONBLOCK: opening a pipe must
-// not wait for a writer; it is refused anyway.
-int OpenRegularDescriptor(const fs::path& path, FileReadStatus& status) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+FileReadStatus OpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileReadStatus::NotFound;
+        case EACCES:
+        case EPERM:
+            return FileReadStatus::PermissionDenied;
+        case ELOOP:
+            return FileReadStatus::LinkLoop;
+        default:
+            return FileReadStatus::CannotOpen;
+    }
+}
+
+// A descriptor of a regular file (or, with `pipesToo`, of a pipe), or -1 with `status` set.
+// O_NONBLOCK: opening a pipe that is refused must not wait for a writer.
+int OpenReadDescriptor(const fs::path& path, FileReadStatus& status, bool pipesToo) {
+    struct stat named {};
+    // Only a named pipe's own opening waits for its writer; the opening of an anonymous one
+    // (/dev/fd/N) never does. The reader must not open and close it first: a writer that
+    // came in between would lose what it wrote.
+    const bool waitForWriter =
+        pipesToo && ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(),
+                            O_RDONLY | O_NOCTTY | O_CLOEXEC | (waitForWriter ? 0 : O_NONBLOCK));
+    } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        status = FileReadStatus::CannotOpen;
+        status = OpenFailure(errno);
         return -1;
     }
     status = FileReadStatus::Ok;
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
         status = FileReadStatus::ReadFailed;
+    } else if (S_ISFIFO(info.st_mode) && pipesToo) {
+        // Reads wait for the writer from now on.
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            status = FileReadStatus::ReadFailed;
+        }
     } else if (!S_ISREG(info.st_mode)) {
-        status = FileReadStatus::NotRegularFile;
+        status = pipesToo ? FileReadStatus::NotFileOrPipe : FileReadStatus::NotRegularFile;
     }
     if (status != FileReadStatus::Ok) {
         ::close(descriptor);
@@ -233,7 +264,7 @@ FileReadStatus ReadFileInPieces(const fs::path& path, std::size_t limit,
                                 const ByteConsumer& consume) {
 #ifdef VEXMAL_POSIX_FILES
     FileReadStatus status = FileReadStatus::Ok;
-    FileDescriptor file(OpenRegularDescriptor(path, status));
+    FileDescriptor file(OpenReadDescriptor(path, status, false));
     if (file.Get() < 0) return status;
     const int descriptor = file.Get();
     return ReadPieces(
@@ -254,9 +285,11 @@ FileReadStatus ReadFileInPieces(const fs::path& path, std::size_t limit,
 #endif
 }
 
-std::FILE* OpenRegularFile(const fs::path& path, FileReadStatus& status) {
+namespace {
+
+std::FILE* OpenStream(const fs::path& path, FileReadStatus& status, bool pipesToo) {
 #ifdef VEXMAL_POSIX_FILES
-    const int descriptor = OpenRegularDescriptor(path, status);
+    const int descriptor = OpenReadDescriptor(path, status, pipesToo);
     if (descriptor < 0) return nullptr;
     std::FILE* file = ::fdopen(descriptor, "rb");
     if (file == nullptr) {
@@ -267,14 +300,24 @@ std::FILE* OpenRegularFile(const fs::path& path, FileReadStatus& status) {
 #else
     std::error_code error;
     const fs::file_status kind = fs::status(path, error);
-    status = FileReadStatus::CannotOpen;
+    status = FileReadStatus::NotFound;
     if (error || !fs::exists(kind)) return nullptr;
-    status = FileReadStatus::NotRegularFile;
-    if (!fs::is_regular_file(kind)) return nullptr;
+    status = pipesToo ? FileReadStatus::NotFileOrPipe : FileReadStatus::NotRegularFile;
+    if (!fs::is_regular_file(kind) && !(pipesToo && fs::is_fifo(kind))) return nullptr;
     std::FILE* file = std::fopen(path.string().c_str(), "rb");
     status = file == nullptr ? FileReadStatus::CannotOpen : FileReadStatus::Ok;
     return file;
 #endif
+}
+
+}  // namespace
+
+std::FILE* OpenRegularFile(const fs::path& path, FileReadStatus& status) {
+    return OpenStream(path, status, false);
+}
+
+std::FILE* OpenFileOrPipe(const fs::path& path, FileReadStatus& status) {
+    return OpenStream(path, status, true);
 }
 
 FileReadStatus ReadStreamInPieces(std::FILE* stream, std::size_t limit,
@@ -315,12 +358,24 @@ bool NameIsTaken(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
-FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+namespace {
+
+fs::path FolderOf(const fs::path& target) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(target, error);
+    return error ? target.parent_path() : absolute.parent_path();
+}
+
+}  // namespace
+
+FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
+                                    [[maybe_unused]] NewFilePermissions permissions) {
     const fs::path target = FollowLinks(path);
     fs::path temporary;
 #ifdef VEXMAL_POSIX_FILES
-    const int descriptor = CreateTemporaryBeside(target, temporary);
-    if (descriptor < 0) return {FileWriteStatus::CannotCreate, errno};
+    const int descriptor = CreateTemporaryBeside(
+        target, temporary, permissions == NewFilePermissions::OwnerOnly ? 0600 : 0666);
+    if (descriptor < 0) return {FileWriteStatus::CannotCreate, errno, FolderOf(target)};
     FileDescriptor file(descriptor);
     KeepAttributesOf(target, descriptor);
 
@@ -339,7 +394,7 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
     std::error_code error;
     if (failure != 0) {
         fs::remove(temporary, error);
-        return {FileWriteStatus::WriteFailed, failure};
+        return {FileWriteStatus::WriteFailed, failure, {}};
     }
 #else
     std::FILE* raw = nullptr;
@@ -348,7 +403,7 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
         temporary += ".tmp" + std::to_string(std::random_device{}() & 0xFFFFFF);
         raw = std::fopen(temporary.string().c_str(), "wbx");
     }
-    if (raw == nullptr) return {FileWriteStatus::CannotCreate, errno};
+    if (raw == nullptr) return {FileWriteStatus::CannotCreate, errno, FolderOf(target)};
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
     written = std::fflush(raw) == 0 && written;
     const int failure = written ? 0 : errno;
@@ -356,28 +411,37 @@ FileWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes
     std::error_code error;
     if (!written) {
         fs::remove(temporary, error);
-        return {FileWriteStatus::WriteFailed, failure};
+        return {FileWriteStatus::WriteFailed, failure, {}};
     }
 #endif
     fs::rename(temporary, target, error);
     if (error) {
         const int reason = error.value();
         fs::remove(temporary, error);
-        return {FileWriteStatus::RenameFailed, reason};
+        return {FileWriteStatus::RenameFailed, reason, {}};
     }
-    return {FileWriteStatus::Ok, 0};
+    return {FileWriteStatus::Ok, 0, {}};
 }
 
 std::string FileReadMessage(FileReadStatus status, std::size_t limit) {
     switch (status) {
         case FileReadStatus::Ok:
             return "";
+        case FileReadStatus::NotFound:
+            return "Impossible d'ouvrir le fichier : fichier introuvable";
+        case FileReadStatus::PermissionDenied:
+            return "Impossible d'ouvrir le fichier : permission refusée";
+        case FileReadStatus::LinkLoop:
+            return "Impossible d'ouvrir le fichier : trop de liens symboliques";
         case FileReadStatus::CannotOpen:
             return "Impossible d'ouvrir le fichier";
         case FileReadStatus::ReadFailed:
             return "Erreur de lecture du fichier";
         case FileReadStatus::NotRegularFile:
             return "Ce nom ne désigne pas un fichier ordinaire (dossier, tube ou périphérique)";
+        case FileReadStatus::NotFileOrPipe:
+            return "Ce nom ne désigne ni un fichier ordinaire ni un tube (dossier ou "
+                   "périphérique)";
         case FileReadStatus::TooLarge:
             return "Fichier trop grand : au plus " + KiB(limit) + " pour ce genre de fichier";
     }
@@ -390,7 +454,8 @@ std::string FileWriteMessage(const FileWriteResult& result) {
         case FileWriteStatus::Ok:
             return "";
         case FileWriteStatus::CannotCreate:
-            message = "Impossible de créer le fichier";
+            // The new file is made in the folder first, so the folder is what refused.
+            message = "Impossible d'écrire dans le dossier " + result.Folder.string();
             break;
         case FileWriteStatus::WriteFailed:
             message = "Erreur d'écriture du fichier";

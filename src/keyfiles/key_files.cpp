@@ -169,7 +169,8 @@ KeySaveResult SaveKeyToFile(
         result.Outcome = KeySaveOutcome::Declined;
         return result;
     }
-    const FileWriteResult written = WriteFileAtomically(plan.TargetPath, plan.Bytes);
+    const FileWriteResult written =
+        WriteFileAtomically(plan.TargetPath, plan.Bytes, NewFilePermissions::OwnerOnly);
     if (!written.Ok()) {
         result.Outcome = KeySaveOutcome::WriteFailed;
         result.Message = FileWriteMessage(written);

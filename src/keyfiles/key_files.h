@@ -144,7 +144,8 @@ struct KeySaveResult {
 };
 
 // Plans the save, asks `confirmOverwrite(target)` when the target exists (only a true answer
-// writes), then writes atomically. Never changes the machine.
+// writes), then writes atomically; a new key file is readable by its owner only, a replaced
+// one keeps its permissions. Never changes the machine.
 KeySaveResult SaveKeyToFile(const std::string& path, const MachineState& machine,
                             const std::function<bool(const std::string& target)>& confirmOverwrite);
 

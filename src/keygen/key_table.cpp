@@ -96,7 +96,7 @@ bool ReadPersonalFile(const std::filesystem::path& path, KeyImportResult& result
         return true;
     }
     result.PersonalFile = path;
-    if (read.Status == FileReadStatus::CannotOpen) {
+    if (read.Status == FileReadStatus::NotFound) {
         result.Status = KeyImportStatus::PersonalFileMissing;
     } else {
         result.Status = KeyImportStatus::PersonalFileRejected;

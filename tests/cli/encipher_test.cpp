@@ -119,7 +119,8 @@ TEST(CliEncipher, FilesAndStandardInputFormOneText) {
     const cli_testing::CliRun failed = RunCli({"encipher", first, missing});
     EXPECT_EQ(failed.ExitCode, 1);
     EXPECT_EQ(failed.Out, "");
-    EXPECT_EQ(failed.Err, "vexmal-cli: " + missing + " : Impossible d'ouvrir le fichier\n");
+    EXPECT_EQ(failed.Err, "vexmal-cli: " + missing +
+                              " : Impossible d'ouvrir le fichier : fichier introuvable\n");
 }
 
 // Several chunks of the streaming reader, with letters, lower case and other bytes mixed: the

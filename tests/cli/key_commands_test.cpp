@@ -133,7 +133,8 @@ TEST(CliKeyFiles, BadKeyFilesGiveTheProgramsMessages) {
     const std::string missing = (folder.Path() / "missing.vmk").string();
     const cli_testing::CliRun run = RunCli({"showkey", missing});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "vexmal-cli: " + missing + " : Impossible d'ouvrir le fichier\n");
+    EXPECT_EQ(run.Err, "vexmal-cli: " + missing +
+                           " : Impossible d'ouvrir le fichier : fichier introuvable\n");
 }
 
 // Whatever a name leads to, no reader waits for ever or fills the memory: a pipe, a device

@@ -76,9 +76,10 @@ TEST_F(FileCommands, BadOrMissingFilesAreReportedAndChangeNothing) {
          "Fichier incorrect\rLe fichier est incomplet."},
         {FileOperation::Reflector, folder_.Write("bad.ref", "AB-D\r\n"),
          "Fichier incorrect\rSeules les lettres A à Z sont permises."},
-        {FileOperation::Rotor, folder_.Path() / "absent.rot", "Impossible d'ouvrir le fichier"},
+        {FileOperation::Rotor, folder_.Path() / "absent.rot",
+         "Impossible d'ouvrir le fichier : fichier introuvable"},
         {FileOperation::LoadPlainText, folder_.Path() / "absent.txt",
-         "Impossible d'ouvrir le fichier"},
+         "Impossible d'ouvrir le fichier : fichier introuvable"},
         {FileOperation::LoadPlainText, "/dev/zero",
          FileReadMessage(FileReadStatus::NotRegularFile, 0)},
         {FileOperation::Reflector, folder_.Path() / "pipe.ref",
@@ -171,8 +172,9 @@ TEST_F(FileCommands, WritingWithoutPathOrBytesOrFolder) {
 
     EXPECT_EQ(WriteChosenFile(prompt_, (folder_.Path() / "gone" / "a.txt").string(), "x"),
               WriteOutcome::Failed);
-    EXPECT_EQ(prompt_.Texts(),
-              std::vector<std::string>{"Impossible de créer le fichier : dossier introuvable"});
+    EXPECT_EQ(prompt_.Texts(), std::vector<std::string>{"Impossible d'écrire dans le dossier " +
+                                                        (folder_.Path() / "gone").string() +
+                                                        " : dossier introuvable"});
 }
 
 }  // namespace

@@ -50,10 +50,78 @@ TEST(ReadFileBytes, ReturnsEveryByteUnchanged) {
     EXPECT_TRUE(ReadFileBytes(folder.Write("empty", ""), kTextFileSizeLimit).Ok());
 }
 
-TEST(ReadFileBytes, MissingFileCannotBeOpened) {
+// Each reason a file cannot be opened has its own status and says so, for readers of every
+// kind (bounded, streamed, pipes allowed).
+TEST(ReadFileBytes, AFileThatCannotBeOpenedSaysWhy) {
     TempFolder folder;
-    EXPECT_EQ(ReadFileBytes(folder.Path() / "absent.rot", kTextFileSizeLimit).Status,
-              FileReadStatus::CannotOpen);
+    // Open to everyone, so that only the locked file is refused to the unprivileged user.
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    const fs::path locked = folder.Write("locked.vmk", "x");
+    fs::permissions(locked, fs::perms::none);
+    const fs::path loop = folder.Path() / "loop.vmk";
+    fs::create_symlink(loop, loop);
+    const struct {
+        fs::path Path;
+        FileReadStatus Status;
+        const char* Message;
+    } cases[]{
+        {folder.Path() / "absent.rot", FileReadStatus::NotFound,
+         "Impossible d'ouvrir le fichier : fichier introuvable"},
+        {folder.Path() / "no" / "absent.rot", FileReadStatus::NotFound,
+         "Impossible d'ouvrir le fichier : fichier introuvable"},
+        {locked, FileReadStatus::PermissionDenied,
+         "Impossible d'ouvrir le fichier : permission refusée"},
+        {loop, FileReadStatus::LinkLoop,
+         "Impossible d'ouvrir le fichier : trop de liens symboliques"},
+    };
+    for (const auto& c : cases) {
+        // Root reads any file: the locked one is then tried as nobody.
+        const int status = RunWithoutPrivileges([&] {
+            FileReadStatus streamed = FileReadStatus::Ok;
+            FileReadStatus piped = FileReadStatus::Ok;
+            std::FILE* regular = OpenRegularFile(c.Path, streamed);
+            std::FILE* pipe = OpenFileOrPipe(c.Path, piped);
+            const FileReadStatus read = ReadFileBytes(c.Path, kKeyFileSizeLimit).Status;
+            const bool agree =
+                regular == nullptr && pipe == nullptr && streamed == read && piped == read;
+            return agree ? static_cast<int>(read) : 97;
+        });
+        EXPECT_EQ(status, static_cast<int>(c.Status)) << c.Path;
+        EXPECT_EQ(FileReadMessage(c.Status, 0), c.Message);
+    }
+}
+
+// The streaming readers take a named pipe as Unix tools do, opened when its writer comes, and
+// every byte the writer wrote; folders and devices stay refused.
+TEST(OpenFileOrPipe, ReadsANamedPipeToItsEnd) {
+    TempFolder folder;
+    const fs::path fifo = folder.Path() / "text";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        std::FILE* out = std::fopen(fifo.c_str(), "wb");
+        const bool written = out != nullptr && std::fputs("HALLO WELT", out) >= 0;
+        ::_exit(written && std::fclose(out) == 0 ? 0 : 1);
+    }
+    FileReadStatus status = FileReadStatus::Ok;
+    std::FILE* in = OpenFileOrPipe(fifo, status);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(ReadStreamBytes(in, 100).Bytes, "HALLO WELT");
+    std::fclose(in);
+    int exit = 0;
+    ::waitpid(writer, &exit, 0);
+    EXPECT_TRUE(WIFEXITED(exit) && WEXITSTATUS(exit) == 0);
+
+    for (const fs::path& path : {folder.Path(), fs::path("/dev/zero")}) {
+        EXPECT_EQ(OpenFileOrPipe(path, status), nullptr) << path;
+        EXPECT_EQ(status, FileReadStatus::NotFileOrPipe) << path;
+    }
+    std::FILE* regular = OpenFileOrPipe(folder.Write("plain.txt", "AB"), status);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_EQ(ReadStreamBytes(regular, 100).Bytes, "AB");
+    std::fclose(regular);
 }
 
 // Nothing but a regular file is read: a pipe would wait for a writer for ever, a device or a
@@ -131,11 +199,36 @@ TEST(WriteFileAtomically, CreatesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(EntryCount(folder.Path()), 1u);
 }
 
+// Keys are secrets: a new one is for its owner alone, whatever the umask lets through, while
+// a replaced file keeps the permissions its owner gave it.
+TEST(WriteFileAtomically, OwnerOnlyFilesAreNewFilesOnly) {
+    TempFolder folder;
+    const mode_t umask = ::umask(022);
+    const fs::path key = folder.Path() / "key.vmk";
+    ASSERT_TRUE(WriteFileAtomically(key, "1", NewFilePermissions::OwnerOnly).Ok());
+    const fs::path text = folder.Path() / "text.txt";
+    ASSERT_TRUE(WriteFileAtomically(text, "1").Ok());
+    const fs::path shared = folder.Write("shared.vmk", "0");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    ASSERT_TRUE(WriteFileAtomically(shared, "1", NewFilePermissions::OwnerOnly).Ok());
+    ::umask(umask);
+    const auto mode = [](const fs::path& path) {
+        return static_cast<unsigned>(fs::status(path).permissions());
+    };
+    EXPECT_EQ(mode(key), 0600u);
+    EXPECT_EQ(mode(text), 0644u);
+    EXPECT_EQ(mode(shared), 0644u);
+    EXPECT_EQ(ReadFileBytes(shared, 10).Bytes, "1");
+}
+
 TEST(WriteFileAtomically, MissingFolderIsReported) {
     TempFolder folder;
     const FileWriteResult written = WriteFileAtomically(folder.Path() / "no" / "out.txt", "x");
     EXPECT_EQ(written.Status, FileWriteStatus::CannotCreate);
-    EXPECT_EQ(FileWriteMessage(written), "Impossible de créer le fichier : dossier introuvable");
+    EXPECT_EQ(FileWriteMessage(written), "Impossible d'écrire dans le dossier " +
+                                             (folder.Path() / "no").string() +
+                                             " : dossier introuvable");
     EXPECT_EQ(EntryCount(folder.Path()), 0u);
 }
 
@@ -238,11 +331,11 @@ TEST(FileWriteMessage, SaysWhyInFrench) {
         {0, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileWriteMessage({FileWriteStatus::WriteFailed, c.Error}),
+        EXPECT_EQ(FileWriteMessage({FileWriteStatus::WriteFailed, c.Error, {}}),
                   "Erreur d'écriture du fichier" + std::string(c.Reason));
     }
     // Other reasons in the system's words.
-    EXPECT_EQ(FileWriteMessage({FileWriteStatus::RenameFailed, EXDEV}),
+    EXPECT_EQ(FileWriteMessage({FileWriteStatus::RenameFailed, EXDEV, {}}),
               "Impossible de remplacer le fichier : " + std::string(std::strerror(EXDEV)));
 }
 

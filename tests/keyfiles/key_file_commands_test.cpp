@@ -303,7 +303,7 @@ class KeyFileCommandsTest : public QObject {
         const MachineState before = f.Machine;
         f.Load(f.PathOf("gone.vmk"));
         QCOMPARE(f.Messages(),
-                 QStringList({Q(FileReadMessage(FileReadStatus::CannotOpen, kKeyFileSizeLimit))}));
+                 QStringList({Q(FileReadMessage(FileReadStatus::NotFound, kKeyFileSizeLimit))}));
         QVERIFY(!f.Messages().front().isEmpty());
         CompareKeys(f.Machine, before);
         QCOMPARE(f.Count("clear option checks"), 0);

@@ -308,7 +308,7 @@ TEST(KeyTableImport, TableThatCannotBeReadChangesNothing) {
     const KeyImportResult result = ImportKeyTable(
         machine, fs::temp_directory_path() / "vexmal-no-such-table.txt", Request(5, 1));
     EXPECT_EQ(result.Status, KeyImportStatus::CannotReadTable);
-    EXPECT_EQ(result.ReadStatus, FileReadStatus::CannotOpen);
+    EXPECT_EQ(result.ReadStatus, FileReadStatus::NotFound);
     EXPECT_FALSE(result.ClosesWindow());
     EXPECT_EQ(result.Messages().size(), 1u);
     EXPECT_FALSE(result.Messages()[0].empty());
