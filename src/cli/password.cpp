@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cli/key_file_arguments.h"
 #include "components/file_io.h"
 #include "core/codepage.h"
 
@@ -29,16 +30,30 @@ std::string ShownCharacter(const std::string& utf8, const Cp1252Fault& fault) {
            CodePointName(fault.CodePoint) + ")";
 }
 
-void CheckPassword(const std::string& utf8) {
+// A password given on the command line is bad usage; one read from a file is bad data, and its
+// messages name the file (`source`).
+[[noreturn]] void FailPassword(const std::optional<std::string>& source,
+                               const std::string& message) {
+    if (!source) FailUsage(message);
+    FailInput({*source + " : " + message});
+}
+
+// An empty password gives the one key that anyone can make again, so it is never taken: the
+// window's empty box is another matter (its key is a documented example).
+void CheckPassword(const std::string& utf8, const std::optional<std::string>& source) {
+    if (utf8.empty()) {
+        FailPassword(source, source ? "la première ligne est vide : pas de mot de passe"
+                                    : "--password : le mot de passe est vide");
+    }
     const std::optional<Cp1252Fault> fault = FirstNonCp1252(utf8);
     if (!fault) return;
     const std::string where = "caractère " + std::to_string(fault->CharacterNumber);
     if (fault->InvalidUtf8) {
-        FailUsage("le mot de passe n'est pas de l'UTF-8 valide (" + where + ", octet " +
-                  ByteName(static_cast<unsigned char>(utf8[fault->Offset])) + ")");
+        FailPassword(source, "le mot de passe n'est pas de l'UTF-8 valide (" + where + ", octet " +
+                                 ByteName(static_cast<unsigned char>(utf8[fault->Offset])) + ")");
     }
-    FailUsage("le mot de passe contient " + ShownCharacter(utf8, *fault) + ", " + where +
-              ", qui n'existe pas en Windows-1252");
+    FailPassword(source, "le mot de passe contient " + ShownCharacter(utf8, *fault) + ", " + where +
+                             ", qui n'existe pas en Windows-1252");
 }
 
 // The first line without its end (LF or CR LF); a last line without an end counts.
@@ -46,8 +61,8 @@ std::string FirstLine(std::FILE* stream, const std::string& name) {
     std::string line;
     for (int c = std::fgetc(stream); c != EOF && c != '\n'; c = std::fgetc(stream)) {
         if (line.size() == kPasswordLineLimit) {
-            FailUsage("--password-file : la première ligne de " + name + " dépasse " +
-                      std::to_string(kPasswordLineLimit) + " octets");
+            FailInput({name + " : la première ligne dépasse " + std::to_string(kPasswordLineLimit) +
+                       " octets"});
         }
         line += static_cast<char>(c);
     }
@@ -59,7 +74,7 @@ std::string FirstLine(std::FILE* stream, const std::string& name) {
 }
 
 std::string PasswordFile(const std::string& path, std::FILE* standardInput) {
-    if (path == "-") return FirstLine(standardInput, "entrée standard");
+    if (path == "-") return FirstLine(standardInput, kStandardInputName);
     // A named pipe could keep the command waiting; standard input ("-") may be one.
     FileReadStatus status = FileReadStatus::Ok;
     std::FILE* file = OpenRegularFile(path, status);
@@ -79,8 +94,12 @@ std::optional<std::string> PasswordFromOptions(const ParsedArguments& arguments,
     const std::optional<std::string> file = arguments.Value(kPasswordFileOption.Name);
     if (text && file) FailUsage("--password et --password-file ne vont pas ensemble");
     if (!text && !file) return std::nullopt;
-    std::string password = text ? *text : PasswordFile(*file, standardInput);
-    CheckPassword(password);
+    if (text) {
+        CheckPassword(*text, std::nullopt);
+        return text;
+    }
+    std::string password = PasswordFile(*file, standardInput);
+    CheckPassword(password, *file == "-" ? kStandardInputName : *file);
     return password;
 }
 

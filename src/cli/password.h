@@ -18,10 +18,10 @@ inline constexpr OptionSpec kPasswordFileOption{"--password-file"};
 inline constexpr std::size_t kPasswordLineLimit = 4096;
 
 // The password the options give, UTF-8 with every character in Windows-1252, or nothing when
-// neither option is there. Both options at once, invalid UTF-8, a character outside
-// Windows-1252 or a first line past the limit are usage failures; the message names the
-// offending character and never shows the rest of the password. A file that cannot be read
-// is an input failure.
+// neither option is there. Both options at once are a usage failure. An empty password,
+// invalid UTF-8 or a character outside Windows-1252 is a usage failure on the command line and
+// an input failure in a file, as are a file that cannot be read and a first line past the
+// limit; the message names the offending character and never shows the rest of the password.
 std::optional<std::string> PasswordFromOptions(const ParsedArguments& arguments,
                                                std::FILE* standardInput);
 

@@ -20,34 +20,6 @@ MachineState Loaded(const std::string& path) {
     return machine;
 }
 
-TEST(CliCreateKey, EmptyPasswordGivesTheWindowsWorkedExample) {
-    const std::string commonPart =
-        "Position rotors : D-04 T-20 X-24\n"
-        "Réflecteur : C\n"
-        "Rotors : II IV I\n"
-        "Bague : W-23 I-09 N-14\n"
-        "Tableau lettres : AY BO DJ EK GX HN LV PU QT RW\n"
-        "Tableau lettres (numéros) : 01/25 02/15 04/10 05/11 07/24 08/14 12/22 16/21 17/20 "
-        "18/23\n";
-    const cli_testing::CliRun plain = RunCli({"createkey", "--password", ""});
-    EXPECT_EQ(plain.ExitCode, 0) << plain.Err;
-    EXPECT_EQ(plain.Out, commonPart);
-
-    std::string custom = commonPart;
-    custom.replace(custom.find("C\n"), 2, "Rp\n");
-    custom.replace(custom.find("II IV I"), 7, "R2 R3 R1");
-    custom =
-        "R1 : G,Z QXRSKFLYBACZDUTHONIGEMWJVP\n"
-        "R2 : V,D YWPDGIASBHFJTZUVXCMRKONQEL\n"
-        "R3 : H,P XNZEWMLHQIGYDRBJPFAUVSOCKT\n"
-        "Rp : QVMXNTIYGROUCEKSAJPFLBZDHW\n" +
-        custom;
-    const cli_testing::CliRun withCustom =
-        RunCli({"createkey", "--custom", "--notches", "2", "--password="});
-    EXPECT_EQ(withCustom.ExitCode, 0) << withCustom.Err;
-    EXPECT_EQ(withCustom.Out, custom);
-}
-
 // The key file the tool writes holds the key the window's creation makes with the same choices.
 TEST(CliCreateKey, SamePasswordGivesTheWindowsKey) {
     const struct {

@@ -14,6 +14,15 @@ using cli_testing::RunCli;
 const std::vector<std::string> kCreateKey{"createkey", "--no-positions"};
 const std::vector<std::string> kKeySheet{"keysheet", "--month", "2026-02"};
 
+// A password the command refuses: with these options and this standard input, the exit code and
+// a part of the message.
+struct PasswordRefusal {
+    std::vector<std::string> Options;
+    std::string Input;
+    int ExitCode;
+    std::string Message;
+};
+
 std::vector<std::string> With(std::vector<std::string> command,
                               const std::vector<std::string>& options) {
     command.insert(command.end(), options.begin(), options.end());
@@ -43,11 +52,16 @@ TEST(CliPassword, CharactersOutsideWindows1252AreRefusedByName) {
                  {std::vector<std::string>{"--password", c.Password}, {"--password-file", file}}) {
                 const cli_testing::CliRun run = RunCli(With(command, option));
                 SCOPED_TRACE(command.front() + " " + option.front() + " " + c.Named);
-                EXPECT_EQ(run.ExitCode, 2);
+                // On the command line it is bad usage; in a file, bad data named by the file.
+                const bool inFile = option.front() == "--password-file";
+                EXPECT_EQ(run.ExitCode, inFile ? 1 : 2);
                 EXPECT_EQ(run.Out, "");
                 EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
                 EXPECT_EQ(run.Err.find("secret"), std::string::npos) << run.Err;
-                EXPECT_NE(run.Err.find("Essayez"), std::string::npos) << run.Err;
+                EXPECT_EQ(run.Err.find("Essayez") == std::string::npos, inFile) << run.Err;
+                if (inFile) {
+                    EXPECT_NE(run.Err.find(file + " : "), std::string::npos) << run.Err;
+                }
             }
         }
     }
@@ -74,27 +88,22 @@ TEST(CliPassword, FileAndStandardInputGiveTheirFirstLine) {
                 RunCli(With(command, {"--password-file", "-"}), bytes);
             EXPECT_EQ(fromInput.Out, expected) << command.front();
         }
-        // An empty file is the empty password.
-        EXPECT_EQ(RunCli(With(command, {"--password-file=-"}), "").Out,
-                  RunCli(With(command, {"--password="})).Out);
     }
 
     const std::string file = folder.Write("p", "x").string();
     // A named pipe that nobody writes to would keep the command waiting.
     const std::string pipe = (folder.Path() / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const struct {
-        std::vector<std::string> Options;
-        std::string Input;
-        int ExitCode;
-        std::string Message;
-    } failures[]{
+    const PasswordRefusal failures[]{
         {{"--password", "x", "--password-file", file}, "", 2, "ne vont pas ensemble"},
         {{"--password-file", (folder.Path() / "none").string()},
          "",
          1,
          (folder.Path() / "none").string() + " : Impossible d'ouvrir le fichier"},
-        {{"--password-file", "-"}, std::string(5000, 'a') + "\n", 2, "dépasse 4096 octets"},
+        {{"--password-file", "-"},
+         std::string(5000, 'a') + "\n",
+         1,
+         "entrée standard : la première ligne dépasse 4096 octets"},
         {{"--password-file", pipe}, "", 1, pipe + " : Ce nom ne désigne pas un fichier ordinaire"},
         {{"--password-file"}, "", 2, "valeur manquante"},
     };
@@ -107,6 +116,31 @@ TEST(CliPassword, FileAndStandardInputGiveTheirFirstLine) {
     // A line of the limit is still a password.
     EXPECT_EQ(RunCli(With(kCreateKey, {"--password-file", "-"}), std::string(4096, 'a')).ExitCode,
               0);
+}
+
+// An empty password would give everyone the same key (the README's "pass show … |" when pass
+// fails, a password file left empty), so no command takes one.
+TEST(CliPassword, AnEmptyPasswordIsRefused) {
+    const testing::TempFolder folder;
+    const std::string empty = folder.Write("empty", "").string();
+    const std::string blankFirstLine = folder.Write("blank", "\r\nsecond line\n").string();
+    const PasswordRefusal cases[]{
+        {{"--password", ""}, "", 2, "--password : le mot de passe est vide"},
+        {{"--password="}, "", 2, "--password : le mot de passe est vide"},
+        {{"--password-file", "-"}, "", 1, "entrée standard : la première ligne est vide"},
+        {{"--password-file", "-"}, "\n", 1, "entrée standard : la première ligne est vide"},
+        {{"--password-file", empty}, "", 1, empty + " : la première ligne est vide"},
+        {{"--password-file", blankFirstLine}, "", 1, blankFirstLine + " : la première ligne"},
+    };
+    for (const std::vector<std::string>& command : {kCreateKey, kKeySheet}) {
+        for (const auto& c : cases) {
+            const cli_testing::CliRun run = RunCli(With(command, c.Options), c.Input);
+            SCOPED_TRACE(command.front() + " " + c.Message);
+            EXPECT_EQ(run.ExitCode, c.ExitCode);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_NE(run.Err.find("vexmal-cli: " + c.Message), std::string::npos) << run.Err;
+        }
+    }
 }
 
 }  // namespace
