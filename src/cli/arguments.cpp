@@ -26,6 +26,11 @@ std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
     return found->second;
 }
 
+std::string ParsedArguments::Spelling(std::string_view name) const {
+    const auto found = OldNames.find(name);
+    return found == OldNames.end() ? std::string(name) : found->second;
+}
+
 std::string RequiredValue(const ParsedArguments& arguments, std::string_view option) {
     const std::optional<std::string> value = arguments.Value(option);
     if (!value) FailUsage("l'option " + std::string(option) + " est obligatoire");
@@ -63,19 +68,22 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
             continue;
         }
         const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        const auto spec = std::find_if(options.begin(), options.end(),
-                                       [&](const OptionSpec& o) { return o.Name == name; });
-        if (spec == options.end()) FailUsage("option inconnue : " + name);
-        if (parsed.Has(name)) FailUsage("option donnée deux fois : " + name);
+        const std::string given = argument.substr(0, equals);
+        const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+            return o.Name == given || (!o.OldName.empty() && o.OldName == given);
+        });
+        if (spec == options.end()) FailUsage("option inconnue : " + given);
+        const std::string name(spec->Name);
+        if (parsed.Has(name)) FailUsage("option donnée deux fois : " + given);
+        if (given != name) parsed.OldNames.emplace(name, given);
         if (!spec->TakesValue) {
             if (equals != std::string::npos)
-                FailUsage("l'option " + name + " ne prend pas de valeur");
+                FailUsage("l'option " + given + " ne prend pas de valeur");
             parsed.Values.emplace(name, "");
         } else if (equals != std::string::npos) {
             parsed.Values.emplace(name, argument.substr(equals + 1));
         } else {
-            if (at + 1 >= arguments.size()) FailUsage("valeur manquante après " + name);
+            if (at + 1 >= arguments.size()) FailUsage("valeur manquante après " + given);
             parsed.Values.emplace(name, arguments[++at]);
         }
     }

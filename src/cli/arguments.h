@@ -35,21 +35,26 @@ std::vector<std::string> WithName(const std::string& name,
                                   const std::vector<std::string>& messages);
 [[noreturn]] void FailInput(std::vector<std::string> messages);
 
-// One option a subcommand accepts: "--rotors", "-o"; a flag takes no value.
+// One option a subcommand accepts: "--rotors", "-o"; a flag takes no value. An option that was
+// renamed still answers to its old name, and is found under its new one.
 struct OptionSpec {
     std::string_view Name;
     bool TakesValue = true;
+    std::string_view OldName = {};
 };
 
 // A subcommand's arguments: options given once each ("--name value" or "--name=value"),
 // positional arguments in order. "--" ends the options; "-" alone is positional.
 struct ParsedArguments {
     std::map<std::string, std::string, std::less<>> Values;
+    // The options given under an old name, with that name: messages say what was typed.
+    std::map<std::string, std::string, std::less<>> OldNames;
     std::vector<std::string> Positional;
     bool HelpAsked = false;
 
     bool Has(std::string_view name) const { return Values.find(name) != Values.end(); }
     std::optional<std::string> Value(std::string_view name) const;
+    std::string Spelling(std::string_view name) const;
 };
 
 // Unknown options, a missing value and an option given twice are usage failures. "--help" and

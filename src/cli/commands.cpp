@@ -73,13 +73,20 @@ int RunCli(const std::vector<std::string>& arguments, const Streams& streams) {
     }
     const std::string& name = arguments.front();
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    const bool helpAsked = name == "--help" || name == "-h" || name == "help";
-    // The command whose help the usage hint names; the tool's own when there is none.
-    const std::string commandName = helpAsked && rest.size() == 1 ? rest.front() : name;
-    const bool toolItself = name == "--version" || (helpAsked && rest.size() != 1);
+    const auto asksHelp = [](const std::string& word) {
+        return word == "--help" || word == "-h" || word == "help";
+    };
+    const bool helpAsked = asksHelp(name);
+    // The command whose help the usage hint names; the tool's own when there is none, and for
+    // the help of help itself.
+    const bool oneTopic = helpAsked && rest.size() == 1 && !asksHelp(rest.front());
+    const std::string commandName = oneTopic ? rest.front() : name;
+    const bool toolItself = name == "--version" || (helpAsked && !oneTopic);
     const auto command = Commands().find(commandName);
     if (!toolItself && command == Commands().end()) {
-        WriteMessages(streams.Err, {"commande inconnue : " + commandName});
+        const bool option = commandName.size() > 1 && commandName.front() == '-';
+        WriteMessages(streams.Err,
+                      {(option ? "option inconnue : " : "commande inconnue : ") + commandName});
         Write(streams.Err, kMainHelp);
         return kExitBadUsage;
     }

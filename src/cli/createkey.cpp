@@ -18,13 +18,14 @@ const std::string_view kCreateKeyHelp =
     "Crée une clé complète à partir de la machine de démarrage, comme la fenêtre « Créer\n"
     "clé » : au hasard, ou reproductible avec un mot de passe.\n"
     "\n"
-    "  --password TEXTE     mot de passe (le même mot de passe donne la même clé) ; seuls\n"
-    "                       les caractères de Windows-1252 sont admis\n"
+    "  --password TEXTE     mot de passe, non vide (le même mot de passe donne la même\n"
+    "                       clé) ; seuls les caractères de Windows-1252 sont admis\n"
     "  --password-file FICHIER\n"
     "                       lit le mot de passe sur la première ligne de FICHIER (- :\n"
     "                       l'entrée standard), sans la fin de ligne : il ne paraît alors\n"
     "                       ni dans la liste des processus ni dans l'historique du shell ;\n"
-    "                       FICHIER est un fichier ordinaire, un tube passe par -\n"
+    "                       FICHIER est un fichier ordinaire, un tube passe par - ; une\n"
+    "                       première ligne vide est refusée\n"
     "  --cables N           nombre de câbles, 0 à 13, ou -1 pour un nombre tiré (10)\n"
     "  --no-positions       garde les positions A A A au lieu de les tirer\n"
     "  --custom             crée trois rotors et un réflecteur personnels\n"
@@ -34,10 +35,10 @@ const std::string_view kCreateKeyHelp =
     "                       s'écrit en .vmm, sans --custom\n"
     "  -o FICHIER           écrit la clé ; le format suit les trois derniers caractères\n"
     "                       du nom : vmk, eni, ini (écrit ENIGMA3S.INI), tir (écrit\n"
-    "                       ENIGMAT.INI) ; -o - l'écrit sur la sortie standard ; sans -o,\n"
-    "                       affiche la clé\n"
-    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir ; vmm pour\n"
-    "                       une clé de modèle\n"
+    "                       ENIGMAT.INI) ou vmm ; -o - l'écrit sur la sortie standard ;\n"
+    "                       sans -o, affiche la clé\n"
+    "  --format FORMAT      format de -o - : vmk, eni, ini, tir ou vmm ; sans lui, vmm\n"
+    "                       pour une clé de M3 ou de M4, vmk sinon\n"
     "  --force              remplace un fichier existant\n";
 
 const std::vector<OptionSpec>& CreateKeyOptionList() {
@@ -53,12 +54,10 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     ExpectPositional(arguments, 0, kNoPositional);
     RequireWith(arguments, "--notches", "--custom");
     RequireWith(arguments, "--force", "-o");
-    const std::optional<std::string> output = arguments.Value("-o");
-    const KeyFileFormat outputFormat =
-        FormatIsModelKey(arguments, "--format") && output == "-"
-            ? KeyFileFormat::None
-            : StreamFormatOption(arguments, "--format",
-                                 output ? std::vector{*output} : std::vector<std::string>{}, true);
+    const std::optional<std::string> outputName = arguments.Value("-o");
+    if (!outputName) StreamFormatOption(arguments, "--format", {}, true);
+    const std::optional<KeyOutput> output =
+        outputName ? std::optional(KeyOutputOptions(arguments, *outputName)) : std::nullopt;
     KeyCreationOptions options;
     if (const auto password = PasswordFromOptions(arguments, streams.In)) {
         options.Source = KeySource::Password;
@@ -79,31 +78,20 @@ int CreateKeyCommand(const ParsedArguments& arguments, const Streams& streams) {
     const std::optional<MachineModel> model =
         modelName ? ModelFromName(*modelName) : MachineModel::EnigmaI;
     if (!model) FailUsage("--model attend I, M3 ou M4 : « " + *modelName + " »");
+    CommandKey key{StartupMachine(), std::nullopt};
     if (*model != MachineModel::EnigmaI) {
         if (options.CreateComponents) FailUsage("--custom ne vaut que pour l'Enigma I");
-        const bool toModelFile =
-            output &&
-            (*output == "-" ? !arguments.Has("--format") || FormatIsModelKey(arguments, "--format")
-                            : IsModelKeyFileName(*output));
-        if (output && !toModelFile) {
-            FailUsage("-o : une clé " + OfModel(*model) + " ne s'écrit qu'en .vmm");
-        }
         generator.Schedule(CreationKeyBytes(options, pool));
         const int cables = options.CableCount < 0 ? generator.NextModulo(13) : options.CableCount;
-        const ModelKey key = DrawModelKey(generator, *model, cables, options.DrawPositions);
-        if (output) {
-            SaveModelKeyTo(key, *output, arguments.Has("--force"), streams);
-        } else {
-            Write(streams.Out, ModelKeyReportText(key));
-        }
-        return kExitDone;
-    }
-    MachineState machine = StartupMachine();
-    CreateKey(machine, generator, pool, options);
-    if (output) {
-        SaveKeyTo(machine, *output, outputFormat, arguments.Has("--force"), streams);
+        key.Model = DrawModelKey(generator, *model, cables, options.DrawPositions);
+        ApplyModelKey(key.Machine, *key.Model);
     } else {
-        Write(streams.Out, KeyReportText(machine));
+        CreateKey(key.Machine, generator, pool, options);
+    }
+    if (output) {
+        WriteCommandKey(key, *output, streams);
+    } else {
+        Write(streams.Out, key.Model ? ModelKeyReportText(*key.Model) : KeyReportText(key.Machine));
     }
     return kExitDone;
 }

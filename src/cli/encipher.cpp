@@ -23,8 +23,9 @@ const std::string_view kEncipherHelp =
     "                       rotors I II III, bagues et positions A, réflecteur B) ;\n"
     "                       --key - lit la clé sur l'entrée standard, le texte venant\n"
     "                       alors des fichiers\n"
-    "  --format vmk|eni|ini|vmm\n"
-    "                       format de la clé lue sur l'entrée standard (vmk)\n"
+    "  --key-format vmk|eni|ini|vmm\n"
+    "                       format de la clé lue sur l'entrée standard (vmk) ; --format,\n"
+    "                       l'ancien nom, vaut aussi\n"
     "  --model I|M3|M4      modèle de machine (I : l'Enigma I de la fenêtre)\n"
     "  --rotors \"II IV V\"   ordre des rotors, chacun une fois : I à V (Enigma I), I à\n"
     "                       VIII (M3) ; M4 : la roue fine d'abord, \"Beta II IV I\"\n"
@@ -47,7 +48,7 @@ const std::string_view kEncipherHelp =
 const std::vector<OptionSpec>& EncipherOptionList() {
     static const std::vector<OptionSpec> options{
         {"--key"},
-        {"--format"},
+        KeyFormatOption("--format"),
         {"--model"},
         {"--rotors"},
         {"--rings"},
@@ -79,7 +80,7 @@ int EncipherCommand(const ParsedArguments& arguments, const Streams& streams) {
         FailUsage("--key - lit la clé sur l'entrée standard : le texte doit venir de fichiers");
     }
 
-    CommandKey commandKey = ResolveCommandKey(arguments, key, "--key", "--format", streams.In);
+    CommandKey commandKey = ResolveCommandKey(arguments, key, "--key", streams.In);
     MachineState& machine = commandKey.Machine;
 
     // Every file is opened before the first letter is written.

@@ -18,7 +18,9 @@ const std::string_view kImportHelp =
     "\n"
     "  --personal DOSSIER   remplace rotors et réflecteur par ROTOR1.ROT à ROTOR5.ROT,\n"
     "                       REFB.REF ou REFC.REF de ce dossier\n"
-    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini ou tir\n"
+    "  -o FICHIER           écrit la clé ; le format suit les trois derniers caractères\n"
+    "                       du nom, comme pour « createkey » : vmk, eni, ini, tir ou vmm\n"
+    "  --format FORMAT      format de -o - : vmk (par défaut), eni, ini, tir ou vmm\n"
     "  --force              remplace un fichier existant\n";
 
 const std::vector<OptionSpec>& ImportOptionList() {
@@ -73,17 +75,16 @@ int ImportCommand(const ParsedArguments& arguments, const Streams& streams) {
         request.ImportPersonal = true;
         request.PersonalFolder = *folder;
     }
-    const std::string output = RequiredValue(arguments, "-o");
-    const KeyFileFormat outputFormat = StreamFormatOption(arguments, "--format", {output}, false);
+    const KeyOutput output = KeyOutputOptions(arguments, RequiredValue(arguments, "-o"));
 
     const std::string& table = arguments.Positional.front();
-    MachineState machine = StartupMachine();
-    const KeyImportResult result = table == "-" ? ImportKeyTable(machine, streams.In, request)
-                                                : ImportKeyTable(machine, table, request);
+    CommandKey key{StartupMachine(), std::nullopt};
+    const KeyImportResult result = table == "-" ? ImportKeyTable(key.Machine, streams.In, request)
+                                                : ImportKeyTable(key.Machine, table, request);
     if (result.Status != KeyImportStatus::Imported) {
         FailInput(ImportFailure(result, table == "-" ? kStandardInputName : table, request.Day));
     }
-    SaveKeyTo(machine, output, outputFormat, arguments.Has("--force"), streams);
+    WriteCommandKey(key, output, streams);
     return kExitDone;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "keyfiles/model_key_file.h"
+
 namespace vexmal::cli {
 namespace {
 
@@ -27,21 +29,23 @@ std::string_view FormatEnding(KeyFileFormat format) {
 
 }  // namespace
 
-KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
-                                 const std::vector<std::string>& names, bool modelKeysToo) {
+StreamKeyFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
+                                   const std::vector<std::string>& names, bool written) {
     const std::optional<std::string> value = arguments.Value(option);
-    if (!value) return KeyFileFormat::Complete;
+    if (!value) return {};
+    const std::string given = arguments.Spelling(option);
     if (std::find(names.begin(), names.end(), "-") == names.end()) {
-        FailUsage(std::string(option) + " ne vaut que pour - (entrée ou sortie standard)");
+        FailUsage(given + " ne vaut que pour - (entrée ou sortie standard)");
     }
+    if (*value == kModelKeyEnding) return {KeyFileFormat::None, true, true};
     for (const KeyFileFormat format :
          {KeyFileFormat::Complete, KeyFileFormat::Eni, KeyFileFormat::Ini, KeyFileFormat::Tir}) {
-        if (*value == FormatEnding(format)) return format;
+        if (*value == FormatEnding(format) && (written || Readable(format))) {
+            return {format, false, true};
+        }
     }
-    FailUsage(std::string(option) +
-              (modelKeysToo ? " attend vmk, eni, ini, tir ou vmm : « "
-                            : " attend vmk, eni, ini ou tir : « ") +
-              *value + " »");
+    FailUsage(given + " attend " + (written ? kWrittenKeyEndings : "vmk, eni, ini ou vmm") +
+              " : « " + *value + " »");
 }
 
 std::string ReadStandardInput(std::FILE* input, std::size_t limit) {
@@ -70,7 +74,7 @@ void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileForm
     if (name == "-") {
         const KeySavePlan plan =
             PlanKeySave("-." + std::string(FormatEnding(streamFormat)), machine);
-        if (plan.Status != KeySaveStatus::Ready) FailInput({std::string(plan.RefusalMessage())});
+        if (plan.Status != KeySaveStatus::Ready) FailUsage(std::string(plan.RefusalMessage()));
         std::fwrite(plan.Bytes.data(), 1, plan.Bytes.size(), streams.Out);
         return;
     }
@@ -84,9 +88,11 @@ void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileForm
             }
             return;
         case KeySaveOutcome::Ignored:
-            FailUsage("-o : le nom doit finir par vmk, eni, ini ou tir : " + name);
+            FailUsage(std::string("-o : le nom doit finir par ") + kWrittenKeyEndings + " : " +
+                      name);
         case KeySaveOutcome::Refused:
-            FailInput({result.Message});
+            // Like a format the key cannot have on standard output: the command asked it.
+            FailUsage(result.Message);
         case KeySaveOutcome::Declined:
             FailInput({"Fichier existe : " + result.TargetPath + " (--force pour le remplacer)"});
         case KeySaveOutcome::WriteFailed:

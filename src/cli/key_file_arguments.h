@@ -14,16 +14,28 @@
 namespace vexmal::cli {
 
 // Key-file arguments name a file, whose ending gives the format, or "-" for standard input or
-// output, whose format an option gives ("--format vmk|eni|ini|tir"; the native .vmk without
-// it). Messages name standard input or output in words.
+// output, whose format an option gives (the native .vmk without it): --key-format for the key
+// a command reads, --format for the key it writes. Messages name standard input or output in
+// words.
 
 inline constexpr const char* kStandardInputName = "entrée standard";
 
-// The format of the "-" among `names` that `option` describes. The option without any "-"
-// among the names, or with another value, is a usage failure, whose message also names vmm
-// where the command reads or writes the model key files too (their value is taken before).
-KeyFileFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
-                                 const std::vector<std::string>& names, bool modelKeysToo);
+// The format of the key a command reads from "-", in every command that reads one. Its old
+// names: --format (encipher, showkey) and --input-format (convert).
+inline constexpr std::string_view kKeyFormatOptionName = "--key-format";
+
+// The format of a key on "-": one of the window's, or the model key file (.vmm).
+struct StreamKeyFormat {
+    KeyFileFormat Window = KeyFileFormat::Complete;  // when not ModelFile
+    bool ModelFile = false;
+    bool Given = false;  // the option named it
+};
+
+// The format `option` gives the "-" among `names`: vmk, eni, ini or vmm for a key read, tir too
+// for a key written. The option without any "-" among the names, or with another value, is a
+// usage failure that lists the formats.
+StreamKeyFormat StreamFormatOption(const ParsedArguments& arguments, std::string_view option,
+                                   const std::vector<std::string>& names, bool written);
 
 // All of standard input; more than `limit` bytes is an input failure.
 std::string ReadStandardInput(std::FILE* input, std::size_t limit);
@@ -33,8 +45,11 @@ std::string ReadStandardInput(std::FILE* input, std::size_t limit);
 void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat streamFormat,
                  std::string_view what, std::FILE* input);
 
-// The -o of every command: a file, which only --force lets replace an existing one, or
-// standard output in `streamFormat`.
+// The endings -o takes, for its messages.
+inline constexpr const char* kWrittenKeyEndings = "vmk, eni, ini, tir ou vmm";
+
+// A window's key to a file, which only --force lets replace an existing one, or to standard
+// output in `streamFormat`. A format that cannot hold the key is a usage failure.
 void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileFormat streamFormat,
                bool force, const Streams& streams);
 

@@ -118,26 +118,22 @@ void ApplyModelOptions(const ParsedArguments& arguments, ModelKey& key) {
 
 }  // namespace
 
-bool FormatIsModelKey(const ParsedArguments& arguments, std::string_view option) {
-    return arguments.Value(option) == std::string(kModelKeyEnding);
+OptionSpec KeyFormatOption(std::string_view oldName) {
+    return {kKeyFormatOptionName, true, oldName};
 }
 
 CommandKey ResolveCommandKey(const ParsedArguments& arguments,
                              const std::optional<std::string>& keyName, std::string_view what,
-                             std::string_view formatOption, std::FILE* input) {
+                             std::FILE* input) {
     const std::vector<std::string> keyNames =
         keyName ? std::vector{*keyName} : std::vector<std::string>{};
-    const bool modelFormat = FormatIsModelKey(arguments, formatOption);
-    if (modelFormat && keyName != "-") {
-        FailUsage(std::string(formatOption) + " ne vaut que pour - (entrée ou sortie standard)");
-    }
-    // The window's formats: checked here, read below.
-    const KeyFileFormat streamFormat =
-        modelFormat ? KeyFileFormat::None
-                    : StreamFormatOption(arguments, formatOption, keyNames, true);
+    // Checked here, read below.
+    const StreamKeyFormat format =
+        StreamFormatOption(arguments, kKeyFormatOptionName, keyNames, false);
+    const KeyFileFormat streamFormat = format.Window;
     const std::optional<MachineModel> model = ModelOption(arguments);
     const bool modelFile =
-        keyName && (*keyName == "-" ? modelFormat : IsModelKeyFileName(*keyName));
+        keyName && (*keyName == "-" ? format.ModelFile : IsModelKeyFileName(*keyName));
     const ModelReflector reflector =
         ReflectorFromName(arguments.Value("--reflector").value_or("")).value_or(ModelReflector::B);
     const bool beyondTheWindow = modelFile || (model && *model != MachineModel::EnigmaI) ||
@@ -210,6 +206,15 @@ std::string ModelKeyReportText(const ModelKey& key) {
     return report;
 }
 
+namespace {
+
+// An M3 or M4 key, or one with reflector A or D, goes into no window format.
+bool OnlyAModelFileHolds(const ModelKey& key) {
+    return key.Model != MachineModel::EnigmaI ||
+           (key.Reflector != ModelReflector::B && key.Reflector != ModelReflector::C);
+}
+
+// A model key to a .vmm file (only --force replaces one) or to standard output ("-").
 void SaveModelKeyTo(const ModelKey& key, const std::string& name, bool force,
                     const Streams& streams) {
     const std::string bytes = ModelKeyFileBytes(key);
@@ -220,8 +225,40 @@ void SaveModelKeyTo(const ModelKey& key, const std::string& name, bool force,
     if (NameIsTaken(name) && !force) {
         FailInput({"Fichier existe : " + name + " (--force pour le remplacer)"});
     }
-    const FileWriteResult written = WriteFileAtomically(name, bytes);
+    const FileWriteResult written = WriteFileAtomically(name, bytes, NewFilePermissions::OwnerOnly);
     if (!written.Ok()) FailInput({name + " : " + FileWriteMessage(written)});
+}
+
+}  // namespace
+
+KeyOutput KeyOutputOptions(const ParsedArguments& arguments, const std::string& name) {
+    if (name != "-" && KeyFileFormatOf(name) == KeyFileFormat::None && !IsModelKeyFileName(name)) {
+        FailUsage(std::string("-o : le nom doit finir par ") + kWrittenKeyEndings + " : " + name);
+    }
+    return {name, StreamFormatOption(arguments, "--format", {name}, true),
+            arguments.Has("--force")};
+}
+
+void WriteCommandKey(const CommandKey& key, const KeyOutput& output, const Streams& streams) {
+    const bool onlyModelFile = key.Model && OnlyAModelFileHolds(*key.Model);
+    const bool toModelFile = output.Name == "-"
+                                 ? (output.Format.Given ? output.Format.ModelFile : onlyModelFile)
+                                 : IsModelKeyFileName(output.Name);
+    if (toModelFile) {
+        const std::optional<ModelKey> modelKey =
+            key.Model ? key.Model : ModelKeyFromMachine(key.Machine);
+        if (!modelKey) {
+            FailUsage("-o : une clé à composants personnels ne s'écrit pas en ." +
+                      std::string(kModelKeyEnding) + ", mais en vmk, eni, ini ou tir");
+        }
+        SaveModelKeyTo(*modelKey, output.Name, output.Force, streams);
+    } else if (onlyModelFile) {
+        FailUsage("-o : une clé " + OfModel(key.Model->Model) + " avec le réflecteur " +
+                  std::string(ReflectorName(key.Model->Reflector)) + " ne s'écrit qu'en ." +
+                  std::string(kModelKeyEnding));
+    } else {
+        SaveKeyTo(key.Machine, output.Name, output.Format.Window, output.Force, streams);
+    }
 }
 
 }  // namespace vexmal::cli

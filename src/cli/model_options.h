@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/key_file_arguments.h"
 #include "core/models.h"
 
 namespace vexmal::cli {
@@ -21,7 +22,7 @@ struct CommandKey {
 };
 
 // The options every command that reads a key takes beside --key: --model, --rotors, --rings,
-// --reflector, --ukwd, --plugs, --positions (and --format vmm for a model key on "-").
+// --reflector, --ukwd, --plugs, --positions (and --key-format vmm for a model key on "-").
 inline constexpr std::string_view kModelOptionNames[] = {
     "--model", "--rotors", "--rings", "--reflector", "--ukwd", "--plugs", "--positions"};
 
@@ -36,15 +37,30 @@ MachineState StartupMachine();
 std::optional<std::string> KeyArgument(const ParsedArguments& arguments, const std::string& what);
 
 // The key read from keyName (a .vmk, .eni, .ini or .vmm file, or "-" in the format that
-// formatOption gives; none: the start key of the model), with the options on top. `what` names
+// --key-format gives; none: the start key of the model), with the options on top. `what` names
 // keyName in a message ("--key", "showkey"). A combination the model does not allow is a usage
 // failure that says what it allows.
 CommandKey ResolveCommandKey(const ParsedArguments& arguments,
                              const std::optional<std::string>& keyName, std::string_view what,
-                             std::string_view formatOption, std::FILE* input);
+                             std::FILE* input);
 
-// Whether --format names the model key file ("vmm") for a key on "-".
-bool FormatIsModelKey(const ParsedArguments& arguments, std::string_view option);
+// The --key-format option of a command that reads a key, under its old name if it had one.
+OptionSpec KeyFormatOption(std::string_view oldName = {});
+
+// Where createkey, import and convert write their key: -o's name and, for "-", the format
+// --format gives. Both are checked before any work: a name without a key-file ending and
+// --format beside a file name are usage failures.
+struct KeyOutput {
+    std::string Name;
+    StreamKeyFormat Format;
+    bool Force = false;
+};
+KeyOutput KeyOutputOptions(const ParsedArguments& arguments, const std::string& name);
+
+// One rule for every command: a file's ending gives its format, and on standard output
+// --format does, or without it .vmm for a key only a .vmm can hold (an M3 or M4, reflector A
+// or D) and .vmk for any other. A format that cannot hold the key is a usage failure.
+void WriteCommandKey(const CommandKey& key, const KeyOutput& output, const Streams& streams);
 
 // "d'Enigma I", "de M3", "de M4".
 std::string OfModel(MachineModel model);
@@ -54,9 +70,5 @@ std::string WindowLetters(const CommandKey& key);
 
 // showkey's lines for a model key.
 std::string ModelKeyReportText(const ModelKey& key);
-
-// Writes a model key to a .vmm file (only --force replaces one) or to standard output ("-").
-void SaveModelKeyTo(const ModelKey& key, const std::string& name, bool force,
-                    const Streams& streams);
 
 }  // namespace vexmal::cli

@@ -47,7 +47,7 @@ const std::string_view kTraceHelp =
 
 const std::vector<OptionSpec>& TraceOptionList() {
     static const std::vector<OptionSpec> options =
-        WithKeyOptions({{"--format"}, {"--key"}, {"--key-format"}, {"--space-as-x", false}});
+        WithKeyOptions({{"--format"}, {"--key"}, KeyFormatOption(), {"--space-as-x", false}});
     return options;
 }
 
@@ -205,7 +205,7 @@ int TraceCommand(const ParsedArguments& arguments, const Streams& streams) {
     if (keyName == "-" && textFromInput) {
         FailUsage("--key - lit la clé sur l'entrée standard : le texte doit venir des arguments");
     }
-    CommandKey key = ResolveCommandKey(arguments, keyName, "--key", "--key-format", streams.In);
+    CommandKey key = ResolveCommandKey(arguments, keyName, "--key", streams.In);
     MachineState& machine = key.Machine;
     const std::array<std::uint8_t, 256> played = PlayedLetterTable(arguments.Has("--space-as-x"));
 

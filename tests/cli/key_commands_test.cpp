@@ -231,7 +231,8 @@ TEST(CliKeyFiles, ConvertWritesWhatTheProgramWrites) {
     EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
     EXPECT_EQ(ReadFileBytes(vmk, kTextFileSizeLimit).Bytes, CompleteKeyBytes(machine));
 
-    // The formats' refusals, with nothing written.
+    // The formats' refusals, with nothing written: the command asked what the format cannot
+    // do, as with --format on standard output.
     MachineState custom = keyfiles_testing::MachineAwayFromDefault();
     const std::string customKey = WriteKey(folder, "custom.vmk", custom);
     const struct {
@@ -241,8 +242,9 @@ TEST(CliKeyFiles, ConvertWritesWhatTheProgramWrites) {
     for (const auto& refusal : refusals) {
         const std::string target = (folder.Path() / refusal.Target).string();
         const cli_testing::CliRun run = RunCli({"convert", customKey, "-o", target});
-        EXPECT_EQ(run.ExitCode, 1) << refusal.Target;
-        EXPECT_EQ(run.Err, std::string("vexmal-cli: ") + refusal.Message + "\n");
+        EXPECT_EQ(run.ExitCode, 2) << refusal.Target;
+        EXPECT_EQ(run.Err, std::string("vexmal-cli: ") + refusal.Message +
+                               "\nEssayez « vexmal-cli convert --help ».\n");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "custom.eni"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "ENIGMAT.INI"));
@@ -339,9 +341,6 @@ TEST(CliKeyFiles, DashNamesTheStandardStreams) {
         {{"import", "-", "--day", "9", "-o", "-"},
          "",
          "vexmal-cli: entrée standard : Date non trouvée\n"},
-        {{"convert", "-", "-o", "-", "--format", "eni"},
-         complete,
-         std::string("vexmal-cli: ") + kCustomInEniMessage + "\n"},
         {{"showkey", "-"},
          std::string(20000, 'x'),
          "vexmal-cli: entrée standard : Fichier trop grand : au plus 16 Kio"},

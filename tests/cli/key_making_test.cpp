@@ -62,12 +62,13 @@ TEST(CliCreateKey, RandomKeysDifferAndFormatsRefuseWhatTheyCannotHold) {
     const testing::TempFolder folder;
     const cli_testing::CliRun tir =
         RunCli({"createkey", "-o", (folder.Path() / "key.tir").string()});
-    EXPECT_EQ(tir.ExitCode, 1);
-    EXPECT_EQ(tir.Err, std::string("vexmal-cli: ") + kTirNeedsCustomMessage + "\n");
+    const std::string hint = "\nEssayez « vexmal-cli createkey --help ».\n";
+    EXPECT_EQ(tir.ExitCode, 2);
+    EXPECT_EQ(tir.Err, std::string("vexmal-cli: ") + kTirNeedsCustomMessage + hint);
     const cli_testing::CliRun eni =
         RunCli({"createkey", "--custom", "-o", (folder.Path() / "key.eni").string()});
-    EXPECT_EQ(eni.ExitCode, 1);
-    EXPECT_EQ(eni.Err, std::string("vexmal-cli: ") + kCustomInEniMessage + "\n");
+    EXPECT_EQ(eni.ExitCode, 2);
+    EXPECT_EQ(eni.Err, std::string("vexmal-cli: ") + kCustomInEniMessage + hint);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 
     const cli_testing::CliRun written =

@@ -96,6 +96,60 @@ TEST(CliModels, KeyFileHoldsTheKeyAndShowkeyReadsIt) {
               ReadFileBytes(key, kKeyFileSizeLimit).Bytes);
 }
 
+// Every command that writes a key follows one rule on standard output: --format names the
+// format, and without it a key only a .vmm can hold goes out as .vmm, any other as .vmk.
+TEST(CliModels, StandardOutputTakesTheVmmByOneRule) {
+    const testing::TempFolder folder;
+    const std::string m4 = (folder.Path() / "u264.vmm").string();
+    ASSERT_EQ(RunCli(Joined({"convert", "-o", m4}, kM4Key)).ExitCode, 0);
+    const std::string m4Bytes = ReadFileBytes(m4, kKeyFileSizeLimit).Bytes;
+    const std::string windowKey = (folder.Path() / "day.vmk").string();
+    ASSERT_EQ(RunCli({"createkey", "--password", "jour", "-o", windowKey}).ExitCode, 0);
+    const std::string windowAsVmm = (folder.Path() / "day.vmm").string();
+    ASSERT_EQ(RunCli({"convert", windowKey, "-o", windowAsVmm}).ExitCode, 0);
+    const std::string windowVmm = ReadFileBytes(windowAsVmm, kKeyFileSizeLimit).Bytes;
+    ASSERT_EQ(windowVmm.rfind("VEXMAL-CLE-MODELE 1\r\n", 0), 0u);
+    const std::string table = (folder.Path() / "table.txt").string();
+    ASSERT_EQ(RunCli({"keysheet", "--month", "2026-05", "--password", "p", "-o", table}).ExitCode,
+              0);
+    const std::string dayVmm = (folder.Path() / "day05.vmm").string();
+    ASSERT_EQ(RunCli({"import", table, "--day", "5", "-o", dayVmm}).ExitCode, 0);
+
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Input;
+        std::string Output;
+    } cases[]{
+        {{"convert", m4, "-o", "-"}, "", m4Bytes},
+        {{"convert", "-", "--key-format", "vmm", "-o", "-"}, m4Bytes, m4Bytes},
+        {{"convert", "-", "--input-format", "vmm", "-o", "-", "--format", "vmm"}, m4Bytes, m4Bytes},
+        {{"convert", windowKey, "-o", "-", "--format", "vmm"}, "", windowVmm},
+        {Joined({"convert", "-o", "-"}, kM4Key), "", m4Bytes},
+        {{"createkey", "--password", "jour", "-o", "-", "--format", "vmm"}, "", windowVmm},
+        {{"import", table, "--day", "5", "-o", "-", "--format", "vmm"},
+         "",
+         ReadFileBytes(dayVmm, kKeyFileSizeLimit).Bytes},
+    };
+    for (const auto& c : cases) {
+        const cli_testing::CliRun run = RunCli(c.Arguments, c.Input);
+        EXPECT_EQ(run.ExitCode, 0) << c.Arguments.front() << " " << run.Err;
+        EXPECT_EQ(run.Out, c.Output) << c.Arguments.front() << " " << c.Arguments[1];
+    }
+    const cli_testing::CliRun created = RunCli({"createkey", "--model", "M3", "-o", "-"});
+    EXPECT_EQ(created.Out.rfind("VEXMAL-CLE-MODELE 1\r\n", 0), 0u) << created.Out;
+    EXPECT_NE(created.Out.find("modele=M3\r\n"), std::string::npos) << created.Out;
+    // The key read under every name of --key-format.
+    for (const std::string option : {"--key-format", "--format"}) {
+        const cli_testing::CliRun shown = RunCli({"showkey", "-", option, "vmm"}, m4Bytes);
+        EXPECT_EQ(shown.Out, RunCli({"showkey", m4}).Out) << option;
+        const cli_testing::CliRun enciphered = RunCli(
+            Joined({"encipher", "--key", "-", option, "vmm", folder.Write("c", kM4Cipher).string()},
+                   kOneLine),
+            m4Bytes);
+        EXPECT_EQ(enciphered.Out, std::string(kM4Plain) + "\n") << option << enciphered.Err;
+    }
+}
+
 TEST(CliModels, ReflectorsAAndDOnTheWindowsMachine) {
     const testing::TempFolder folder;
     const std::string wiring = "AV CQ DX EJ FN GL HI KS MW PR TZ UY";

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include "cli/cli_run.h"
+#include "keyfiles/key_files.h"
 
 namespace vexmal {
 namespace {
@@ -31,6 +32,12 @@ TEST(CliUsage, HelpOfACommandByNameAndTheVersion) {
         EXPECT_EQ(byName.Out, RunCli({command, "--help"}).Out) << command;
     }
     EXPECT_EQ(RunCli({"help"}).Out, RunCli({"--help"}).Out);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"help", "help"}, {"help", "--help"}, {"--help", "help"}}) {
+        const cli_testing::CliRun ofHelp = RunCli(arguments);
+        EXPECT_EQ(ofHelp.ExitCode, 0) << arguments.back();
+        EXPECT_EQ(ofHelp.Out, RunCli({"--help"}).Out) << arguments.back();
+    }
     const cli_testing::CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
     EXPECT_EQ(version.Out.rfind("vexmal-cli ", 0), 0u) << version.Out;
@@ -40,12 +47,22 @@ TEST(CliUsage, HelpOfACommandByNameAndTheVersion) {
 }
 
 TEST(CliUsage, UnknownCommandsShowTheToolsHelp) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"decipher"}, {"help", "decipher"}}) {
-        const cli_testing::CliRun run = RunCli(arguments);
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    } cases[]{
+        {{}, ""},
+        {{"decipher"}, "vexmal-cli: commande inconnue : decipher\n"},
+        {{"help", "decipher"}, "vexmal-cli: commande inconnue : decipher\n"},
+        {{"--frobnicate"}, "vexmal-cli: option inconnue : --frobnicate\n"},
+        {{"-x", "encipher"}, "vexmal-cli: option inconnue : -x\n"},
+    };
+    for (const auto& c : cases) {
+        const cli_testing::CliRun run = RunCli(c.Arguments);
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_NE(run.Err.find("Utilisation : vexmal-cli <commande>"), std::string::npos);
+        EXPECT_EQ(run.Err.rfind(c.Message + "Utilisation : vexmal-cli <commande>", 0), 0u)
+            << run.Err;
     }
 }
 
@@ -87,7 +104,13 @@ TEST(CliUsage, BadUsageExitsWithTwoAndWritesNothingElse) {
         {{"encipher", "--key", (folder.Path() / "key.Vmk").string()}, "--key lit une clé"},
         {{"encipher", "--key", startup, "--format", "vmk"}, "--format ne vaut que pour -"},
         {{"encipher", "--key", "-"}, "le texte doit venir de fichiers"},
-        {{"encipher", "--key", "-", "--format", "tir", table}, "--key lit une clé"},
+        // A key is read in the formats that can be read: never tir.
+        {{"encipher", "--key", "-", "--format", "tir", table},
+         "--format attend vmk, eni, ini ou vmm : « tir »"},
+        {{"encipher", "--key", "-", "--key-format", "tir", table},
+         "--key-format attend vmk, eni, ini ou vmm : « tir »"},
+        {{"encipher", "--key", "-", "--key-format", "eni", "--format", "eni", table},
+         "option donnée deux fois : --format"},
         // The machine models: each refusal says what the model allows.
         {{"encipher", "--model", "M5"}, "--model attend I, M3 ou M4"},
         {{"encipher", "--rotors", "Beta I II III"}, "Beta demande --model M4"},
@@ -111,7 +134,21 @@ TEST(CliUsage, BadUsageExitsWithTwoAndWritesNothingElse) {
         {{"encipher", "--key", startup, "--format", "vmm"}, "--format ne vaut que pour -"},
         {{"convert", "--model", "M3", "-o", key}, "une clé de M3 avec le réflecteur B ne"},
         {{"convert", "--model", "I", "--reflector", "A", "-o", key}, "ne s'écrit qu'en .vmm"},
-        {{"createkey", "--model", "M3", "-o", key}, "une clé de M3 ne s'écrit qu'en .vmm"},
+        {{"createkey", "--model", "M3", "-o", key}, "-o : une clé de M3 avec le réflecteur"},
+        // One rule for every command that writes a key: the format asked for, or a refusal
+        // that says why, always as bad usage.
+        {{"createkey", "--model", "M4", "-o", "-", "--format", "vmk"},
+         "-o : une clé de M4 avec le réflecteur "},
+        {{"convert", "--model", "M4", "-o", "-", "--format", "eni"},
+         "-o : une clé de M4 avec le réflecteur B-thin ne s'écrit qu'en .vmm"},
+        {{"createkey", "--custom", "-o", "-", "--format", "vmm"},
+         "-o : une clé à composants personnels ne s'écrit pas en .vmm"},
+        {{"createkey", "--custom", "-o", (folder.Path() / "key.vmm").string()},
+         "-o : une clé à composants personnels ne s'écrit pas en .vmm"},
+        {{"createkey", "-o", "-", "--format", "tir"}, kTirNeedsCustomMessage},
+        {{"createkey", "-o", (folder.Path() / "key.tir").string()}, kTirNeedsCustomMessage},
+        {{"createkey", "--custom", "-o", (folder.Path() / "key.eni").string()},
+         kCustomInEniMessage},
         {{"createkey", "--model", "M4", "--custom"}, "--custom ne vaut que pour l'Enigma I"},
         {{"createkey", "--model", "X"}, "--model attend I, M3 ou M4"},
         {{"createkey", "--cables", "14"}, "--cables attend un nombre de -1 à 13"},
@@ -119,13 +156,20 @@ TEST(CliUsage, BadUsageExitsWithTwoAndWritesNothingElse) {
         {{"createkey", "--custom", "--notches", "3"}, "--notches attend un nombre de 1 à 2"},
         {{"createkey", "--notches", "2"}, "--notches ne vaut qu'avec --custom"},
         {{"createkey", "--force"}, "--force ne vaut qu'avec -o"},
-        {{"createkey", "-o", (folder.Path() / "key.txt").string()}, "-o : le nom doit finir"},
+        {{"createkey", "-o", (folder.Path() / "key.txt").string()},
+         "-o : le nom doit finir par vmk, eni, ini, tir ou vmm"},
+        {{"import", table, "--day", "5", "-o", (folder.Path() / "key.txt").string()},
+         "-o : le nom doit finir par vmk, eni, ini, tir ou vmm"},
         {{"createkey", "-o", key, "--format", "eni"}, "--format ne vaut que pour -"},
         {{"createkey", "-o", "-", "--format", "vmx"}, "--format attend vmk, eni, ini, tir ou vmm"},
-        {{"import", table, "--day", "5", "-o", "-", "--format", "vmm"},
-         "--format attend vmk, eni, ini ou tir :"},
-        {{"showkey", "-", "--format", "x"}, "--format attend vmk, eni, ini, tir ou vmm"},
-        {{"convert", "-", "-o", "-", "--input-format", "x"}, "attend vmk, eni, ini, tir ou vmm"},
+        {{"import", table, "--day", "5", "-o", "-", "--format", "vmx"},
+         "--format attend vmk, eni, ini, tir ou vmm : « vmx »"},
+        {{"createkey", "--format", "vmk"}, "--format ne vaut que pour -"},
+        {{"showkey", "-", "--format", "x"}, "--format attend vmk, eni, ini ou vmm : « x »"},
+        {{"convert", "-", "-o", "-", "--input-format", "x"},
+         "--input-format attend vmk, eni, ini ou vmm"},
+        {{"convert", "-", "-o", "-", "--key-format", "tir"},
+         "--key-format attend vmk, eni, ini ou vmm"},
         {{"createkey", "-o", "-", "--format", "VMK"}, "--format attend"},
         {{"createkey", "extra"}, "aucun argument hors options n'est admis"},
         {{"import", table, "-o", key}, "l'option --day est obligatoire"},
@@ -135,7 +179,9 @@ TEST(CliUsage, BadUsageExitsWithTwoAndWritesNothingElse) {
         {{"import", "--day", "5", "-o", key}, "la table de clés"},
         {{"showkey"}, "le fichier de clé"},
         {{"showkey", key, key}, "le fichier de clé"},
-        {{"showkey", "-", "--format", "tir"}, "showkey lit une clé .vmk, .eni, .ini ou .vmm"},
+        {{"showkey", "-", "--format", "tir"}, "--format attend vmk, eni, ini ou vmm : « tir »"},
+        {{"showkey", (folder.Path() / "key.tir").string()},
+         "showkey lit une clé .vmk, .eni, .ini ou .vmm"},
         {{"convert", key}, "l'option -o est obligatoire"},
         {{"convert", startup, "-o", key, "--input-format", "eni"},
          "--input-format ne vaut que pour -"},
