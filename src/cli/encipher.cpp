@@ -17,7 +17,8 @@ const std::string_view kEncipherHelp =
     "caractères sont sautés. Déchiffrer, c'est chiffrer depuis la même position de départ.\n"
     "Rotors, bagues et positions se donnent de gauche à droite.\n"
     "\n"
-    "Une entrée vide, ou sans lettre, ne donne aucune sortie.\n"
+    "Une entrée vide, ou sans lettre, ne donne aucune sortie. Un FICHIER peut aussi être un\n"
+    "tube ou un tube nommé, lu jusqu'à sa fin.\n"
     "\n"
     "  --key FICHIER        clé .vmk, .eni, .ini ou .vmm (sinon la clé de démarrage :\n"
     "                       rotors I II III, bagues et positions A, réflecteur B) ;\n"
@@ -39,7 +40,8 @@ const std::string_view kEncipherHelp =
     "  --positions BLA      positions de départ ; quatre lettres sur la M4\n"
     "  --space-as-x         l'espace se joue comme la lettre X\n"
     "  --groups N           lettres par groupe (5 ; 0 : pas de groupes)\n"
-    "  --width N            caractères par ligne au plus (60 ; 0 : une seule ligne)\n"
+    "  --width N            caractères par ligne au plus (60 ; 0 : une seule ligne) ; un\n"
+    "                       groupe plus long que la ligne est seul sur la sienne, entier\n"
     "  --end-positions      écrit les lettres des fenêtres à la fin, sur la sortie\n"
     "                       d'erreur\n"
     "\n"
@@ -91,10 +93,10 @@ int EncipherCommand(const ParsedArguments& arguments, const Streams& streams) {
         }
     };
     for (const std::string& name : names) {
-        // Read as a stream, so no size limit applies; only a pipe named on the command line is
-        // refused, since it could keep the command waiting (standard input may be one).
+        // Read as a stream, so no size limit applies, and a pipe or named pipe is read to its
+        // end as any Unix tool reads it ("encipher <(...)").
         FileReadStatus status = FileReadStatus::Ok;
-        std::FILE* input = name == "-" ? streams.In : OpenRegularFile(name, status);
+        std::FILE* input = name == "-" ? streams.In : OpenFileOrPipe(name, status);
         if (input == nullptr) {
             closeAll();
             FailInput({name + " : " + FileReadMessage(status, 0)});

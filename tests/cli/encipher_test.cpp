@@ -1,6 +1,10 @@
 // vexmal-cli encipher through the real binary.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -121,6 +125,37 @@ TEST(CliEncipher, FilesAndStandardInputFormOneText) {
     EXPECT_EQ(failed.Out, "");
     EXPECT_EQ(failed.Err, "vexmal-cli: " + missing +
                               " : Impossible d'ouvrir le fichier : fichier introuvable\n");
+}
+
+// A text may come through a pipe, as "encipher <(...)" gives one, or a named pipe whose writer
+// comes after the reader; either is read to its end.
+TEST(CliEncipher, PipesAndNamedPipesAreTexts) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "aaa", 3), 3);
+    ::close(ends[1]);  // the writer is gone before the reader opens its name
+    const cli_testing::CliRun anonymous =
+        RunCli({"encipher", "/dev/fd/" + std::to_string(ends[0]), "-"}, "aa");
+    ::close(ends[0]);
+    EXPECT_EQ(anonymous.ExitCode, 0) << anonymous.Err;
+    EXPECT_EQ(anonymous.Out, "BDZGO\n");
+
+    const testing::TempFolder folder;
+    const std::string fifo = (folder.Path() / "text").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        // Opening waits for the reader; the text goes in two writes.
+        const int out = ::open(fifo.c_str(), O_WRONLY);
+        const bool written = out >= 0 && ::write(out, "aa", 2) == 2 && ::write(out, "aaa", 3) == 3;
+        ::_exit(written && ::close(out) == 0 ? 0 : 1);
+    }
+    const cli_testing::CliRun named = RunCli({"encipher", fifo});
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(named.ExitCode, 0) << named.Err;
+    EXPECT_EQ(named.Out, "BDZGO\n");
 }
 
 // Several chunks of the streaming reader, with letters, lower case and other bytes mixed: the

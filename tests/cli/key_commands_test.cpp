@@ -137,8 +137,9 @@ TEST(CliKeyFiles, BadKeyFilesGiveTheProgramsMessages) {
                            " : Impossible d'ouvrir le fichier : fichier introuvable\n");
 }
 
-// Whatever a name leads to, no reader waits for ever or fills the memory: a pipe, a device
-// that never ends and a key file of 2 GiB are each refused at once with a message.
+// Whatever a name leads to, no reader waits for ever or fills the memory: a pipe (for the
+// readers of keys and tables), a device that never ends and a key file of 2 GiB are each
+// refused at once with a message.
 TEST(CliKeyFiles, EveryReaderRefusesWhatIsNotASmallRegularFile) {
     const testing::TempFolder folder;
     const std::string pipe = (folder.Path() / "pipe.vmk").string();
@@ -149,6 +150,8 @@ TEST(CliKeyFiles, EveryReaderRefusesWhatIsNotASmallRegularFile) {
     std::filesystem::resize_file(huge, std::uintmax_t{2} << 30);
     const std::string notRegular =
         " : Ce nom ne désigne pas un fichier ordinaire (dossier, tube ou périphérique)\n";
+    const std::string notFileOrPipe =
+        " : Ce nom ne désigne ni un fichier ordinaire ni un tube (dossier ou périphérique)\n";
     const struct {
         std::vector<std::string> Arguments;
         std::string Err;
@@ -157,8 +160,8 @@ TEST(CliKeyFiles, EveryReaderRefusesWhatIsNotASmallRegularFile) {
         {{"encipher", "--key", zero}, zero + notRegular},
         {{"convert", huge, "-o", (folder.Path() / "out.vmk").string()},
          huge + " : Fichier trop grand : au plus 16 Kio pour ce genre de fichier\n"},
-        {{"encipher", pipe}, pipe + notRegular},
-        {{"encipher", "/dev/zero"}, "/dev/zero" + notRegular},
+        {{"encipher", "/dev/zero"}, "/dev/zero" + notFileOrPipe},
+        {{"encipher", folder.Path().string()}, folder.Path().string() + notFileOrPipe},
         {{"import", pipe, "--day", "5", "-o", (folder.Path() / "out.vmk").string()},
          pipe + notRegular},
     };
