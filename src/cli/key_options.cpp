@@ -41,7 +41,7 @@ PerSlot<std::int16_t> ParseRotorOrder(std::string_view text) {
         // A machine has one rotor of each kind.
         if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(n), names[n]) !=
             names.begin() + static_cast<std::ptrdiff_t>(n)) {
-            FailUsage("--rotors : le rotor " + names[n] + " est nommé deux fois");
+            FailUsage("--rotors : le rotor " + Quoted(names[n]) + " est nommé deux fois");
         }
         bySlot[ControlIndex(kLeftToRight[n])] = static_cast<std::int16_t>(*number);
     }

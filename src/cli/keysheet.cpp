@@ -30,7 +30,8 @@ const std::string_view kKeySheetHelp =
     "                       sortie standard)\n"
     "  --encoding cp1252|utf-8\n"
     "                       codage de la table : Windows-1252, que lit l'import, dans un\n"
-    "                       fichier ; UTF-8 sur un terminal ou dans un tube\n"
+    "                       fichier ; UTF-8 sur un terminal ou dans un tube, avec des\n"
+    "                       fins de ligne LF\n"
     "  --force              remplace un fichier existant\n";
 
 const std::vector<OptionSpec>& KeySheetOptionList() {
@@ -42,6 +43,15 @@ const std::vector<OptionSpec>& KeySheetOptionList() {
 }
 
 namespace {
+
+std::string WithLineFeeds(std::string_view text) {
+    std::string lines;
+    for (std::string_view line : SplitLines(text)) {
+        lines.append(line);
+        lines += '\n';
+    }
+    return lines;
+}
 
 bool IsRegularFile(std::FILE* stream) {
     struct stat status {};
@@ -66,9 +76,11 @@ int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
     // through a pipe, where the text is UTF-8.
     const std::optional<std::string> output = arguments.Value("-o");
     const bool toStandardOutput = !output || *output == "-";
-    const bool utf8 =
-        encoding ? *encoding == "utf-8" : toStandardOutput && !IsRegularFile(streams.Out);
-    const std::string sheet = utf8 ? Cp1252ToUtf8(cp1252) : cp1252;
+    const bool toReader = toStandardOutput && !IsRegularFile(streams.Out);
+    const bool utf8 = encoding ? *encoding == "utf-8" : toReader;
+    std::string sheet = utf8 ? Cp1252ToUtf8(cp1252) : cp1252;
+    // There it also takes the line ends of the system it is read on.
+    if (utf8 && toReader) sheet = WithLineFeeds(sheet);
     if (toStandardOutput) {
         Write(streams.Out, sheet);
         return kExitDone;

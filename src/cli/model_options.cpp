@@ -56,13 +56,13 @@ void RefuseNavalPartsOnEnigmaI(const ParsedArguments& arguments) {
         ReflectorFromName(arguments.Value("--reflector").value_or("")).value_or(ModelReflector::B);
     if (reflector == ModelReflector::BThin || reflector == ModelReflector::CThin) {
         FailUsage("--reflector : " + ModelKeyReflectorsAllowed(MachineModel::EnigmaI) + " ; " +
-                  std::string(ReflectorName(reflector)) + " demande --model M4");
+                  Quoted(ReflectorName(reflector)) + " demande --model M4");
     }
     for (const std::string& name : Words(arguments.Value("--rotors").value_or(""))) {
         const std::optional<std::int16_t> rotor = HistoricalRotorFromName(name);
         if (rotor && *rotor > 5) {
             FailUsage("--rotors : " + ModelKeyRotorsAllowed(MachineModel::EnigmaI) + " ; " +
-                      std::string(HistoricalRotorName(*rotor)) + " demande --model " +
+                      Quoted(HistoricalRotorName(*rotor)) + " demande --model " +
                       (IsThinWheel(*rotor) ? "M4" : "M3 ou M4"));
         }
     }

@@ -265,8 +265,8 @@ std::optional<std::string> ModelKeyProblem(const ModelKey& key) {
     for (std::int16_t rotor : key.Rotors) {
         if (rotor < 1 || rotor > highestRotor) return ModelKeyRotorsAllowed(key.Model);
         if (Contains(used, rotor)) {
-            return "le rotor " + std::string(HistoricalRotorName(rotor)) +
-                   " ne peut servir qu'une fois";
+            return "le rotor « " + std::string(HistoricalRotorName(rotor)) +
+                   " » est nommé deux fois";
         }
         used.push_back(rotor);
     }

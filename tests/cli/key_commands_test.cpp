@@ -173,6 +173,59 @@ TEST(CliKeyFiles, EveryReaderRefusesWhatIsNotASmallRegularFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.vmk"));
 }
 
+// Every key and key table the tool creates is its owner's alone; a file it replaces keeps its
+// mode. A failure says why, and which folder refused a new file.
+TEST(CliKeyFiles, NewKeysAreTheOwnersAloneAndFailuresSayWhy) {
+    const testing::TempFolder folder;
+    const mode_t umask = ::umask(022);  // inherited by the tool
+    const std::string replaced = folder.Write("shared.vmk", "old").string();
+    std::filesystem::permissions(replaced, static_cast<std::filesystem::perms>(0644));
+    const auto path = [&](const char* name) { return (folder.Path() / name).string(); };
+    const std::vector<std::vector<std::string>> writers{
+        {"createkey", "-o", path("key.vmk")},
+        {"createkey", "-o", path("key.eni")},
+        {"createkey", "--custom", "-o", path("custom.tir")},
+        {"createkey", "--model", "M4", "-o", path("key.vmm")},
+        {"convert", "--model", "M3", "-o", path("other.vmm")},
+        {"keysheet", "--month", "2026-05", "-o", path("table.txt")},
+        {"createkey", "-o", replaced, "--force"},
+    };
+    for (const std::vector<std::string>& arguments : writers) {
+        const cli_testing::CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << arguments.back() << run.Err;
+    }
+    ::umask(umask);
+    for (const char* name :
+         {"key.vmk", "key.eni", "ENIGMAT.INI", "key.vmm", "other.vmm", "table.txt"}) {
+        EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(path(name)).permissions()), 0600u)
+            << name;
+    }
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(replaced).permissions()), 0644u);
+
+    const std::string loop = path("loop.vmk");
+    std::filesystem::create_symlink(loop, loop);
+    const std::string missingFolder = path("gone");
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Err;
+    } failures[]{
+        {{"showkey", loop}, loop + " : Impossible d'ouvrir le fichier : trop de liens symboliques"},
+        {{"encipher", loop},
+         loop + " : Impossible d'ouvrir le fichier : trop de liens symboliques"},
+        {{"createkey", "-o", missingFolder + "/key.vmk"},
+         missingFolder + "/key.vmk : Impossible d'écrire dans le dossier " + missingFolder +
+             " : dossier introuvable"},
+        {{"keysheet", "--month", "2026-05", "-o", missingFolder + "/t.txt"},
+         missingFolder + "/t.txt : Impossible d'écrire dans le dossier " + missingFolder +
+             " : dossier introuvable"},
+    };
+    for (const auto& c : failures) {
+        const cli_testing::CliRun run = RunCli(c.Arguments);
+        EXPECT_EQ(run.ExitCode, 1) << c.Err;
+        EXPECT_EQ(run.Err, "vexmal-cli: " + c.Err + "\n");
+    }
+}
+
 TEST(CliKeyFiles, ShowKeyPrintsOneLabelledLinePerField) {
     const cli_testing::CliRun startup =
         RunCli({"showkey", std::string(VEXMAL_TEST_DATA) + "/keyfiles/startup.vmk"});

@@ -138,11 +138,17 @@ TEST(CliKeySheet, EncodingFollowsWhereTheSheetGoes) {
     const std::string cp1252 = fileBytes({});
     const std::string utf8 = Cp1252ToUtf8(cp1252);
     ASSERT_NE(cp1252.find("Table de cl\xE9s"), std::string::npos);
+    ASSERT_NE(cp1252.find("\r\n"), std::string::npos);
     ASSERT_NE(utf8, cp1252);
+    // Read by people on a terminal or through a pipe: the system's LF line ends too.
+    std::string forPeople = utf8;
+    for (std::size_t at; (at = forPeople.find("\r\n")) != std::string::npos;)
+        forPeople.erase(at, 1);
 
     EXPECT_EQ(RunCli(sheet).Out, cp1252) << "standard output on a file";
-    EXPECT_EQ(RunCliOnStream(sheet, false).Out, utf8) << "a pipe";
-    EXPECT_EQ(RunCliOnStream(with({"-o", "-"}), false).Out, utf8) << "-o - on a pipe";
+    EXPECT_EQ(RunCliOnStream(sheet, false).Out, forPeople) << "a pipe";
+    EXPECT_EQ(RunCliOnStream(with({"-o", "-"}), false).Out, forPeople) << "-o - on a pipe";
+    EXPECT_EQ(RunCliOnStream(with({"--encoding", "utf-8"}), false).Out, forPeople);
     EXPECT_EQ(RunCliOnStream(with({"--encoding", "cp1252"}), false).Out, cp1252);
     EXPECT_EQ(RunCli(with({"--encoding=utf-8"})).Out, utf8);
     EXPECT_EQ(fileBytes({"--encoding", "utf-8"}), utf8);
@@ -155,8 +161,9 @@ TEST(CliKeySheet, EncodingFollowsWhereTheSheetGoes) {
     const cli_testing::CliRun terminal = RunCliOnStream(sheet, true);
     if (terminal.ExitCode == -1) GTEST_SKIP() << "no pseudo-terminal on this machine";
     EXPECT_EQ(terminal.ExitCode, 0) << terminal.Err;
-    EXPECT_NE(terminal.Out.find("VEXMAL - Table de cl\u00e9s - 2026-05"), std::string::npos)
+    EXPECT_NE(terminal.Out.find("VEXMAL - Table de cl\u00e9s - 2026-05\r\n"), std::string::npos)
         << terminal.Out.substr(0, 80);
+    EXPECT_EQ(terminal.Out.find("\r\r"), std::string::npos) << "CR LF on a terminal";
 }
 
 }  // namespace

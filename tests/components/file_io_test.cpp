@@ -239,8 +239,13 @@ TEST(WriteFileAtomically, UnwritableFolderKeepsTheOldFile) {
     fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec |
                                        fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
-    const int status = RunWithoutPrivileges(
-        [&] { return static_cast<int>(WriteFileAtomically(target, "new contents").Status); });
+    // The file itself may be written: the message names the folder that refused.
+    const std::string message =
+        "Impossible d'écrire dans le dossier " + folder.Path().string() + " : permission refusée";
+    const int status = RunWithoutPrivileges([&] {
+        const FileWriteResult written = WriteFileAtomically(target, "new contents");
+        return FileWriteMessage(written) == message ? static_cast<int>(written.Status) : 97;
+    });
     EXPECT_EQ(status, static_cast<int>(FileWriteStatus::CannotCreate));
     EXPECT_EQ(ReadFileBytes(target, kTextFileSizeLimit).Bytes, "old contents");
     EXPECT_EQ(EntryCount(folder.Path()), 1u);

@@ -346,7 +346,7 @@ TEST(MachineModels, KeyProblemsSayWhatTheModelAllows) {
               [](ModelKey& k) {
                   k.Rotors = {6, 7, 6};
               }),
-         "VI ne peut servir"},
+         "le rotor « VI » est nommé deux fois"},
         {with(MachineModel::EnigmaI, [](ModelKey& k) { k.Reflector = ModelReflector::D; }),
          "attend son câblage"},
         {with(MachineModel::EnigmaI,

@@ -24,7 +24,14 @@ TEST(ModelKeyFile, EveryKeyReadsBackAsWritten) {
         const ModelKeyRead read = ReadModelKeyBytes(bytes);
         ASSERT_TRUE(read.Key) << read.Problem << "\n" << bytes;
         ASSERT_EQ(*read.Key, key) << bytes;
+        // As an editor saving UTF-8 may leave it: a byte order mark first.
+        const ModelKeyRead marked = ReadModelKeyBytes("\xEF\xBB\xBF" + bytes);
+        ASSERT_TRUE(marked.Key) << marked.Problem;
+        ASSERT_EQ(*marked.Key, key);
     }
+    // Only once, and only first.
+    EXPECT_FALSE(ReadModelKeyBytes("\xEF\xBB\xBF\xEF\xBB\xBF" + ModelKeyFileBytes({})).Key);
+    EXPECT_FALSE(ReadModelKeyBytes(" \xEF\xBB\xBF" + ModelKeyFileBytes({})).Key);
     // Other line ends, blanks, comments and any order after the first line read the same.
     const ModelKeyRead loose = ReadModelKeyBytes(
         "VEXMAL-CLE-MODELE 1\n\n# notre clé\ncables = AT bl\n reflecteur=c-thin\nmodele=m4\n"
