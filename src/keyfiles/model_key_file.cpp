@@ -88,12 +88,12 @@ std::string ModelKeyFileBytes(const ModelKey& key) {
 }
 
 ModelKeyRead ReadModelKeyBytes(std::string_view bytes) {
-    if (bytes.size() > kLargestKeyFile) return {std::nullopt, "trop long pour une clé"};
     // Editors that save UTF-8 may put a byte order mark first.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
+    if (bytes.size() > kLargestKeyFile) return {std::nullopt, "trop long pour une clé"};
     const std::vector<std::string_view> lines = SplitLines(bytes);
     if (lines.empty() || Trimmed(lines.front()) != kModelKeyFirstLine) {
         return {std::nullopt,
