@@ -9,11 +9,23 @@ namespace vexmal {
 
 // Enciphers a run of letters (0..25) exactly as EncipherIndex would one by one, stepping before
 // each letter, and leaves the positions where that would. The position display is told once, at
-// the end. The work per letter is three table loads: the right rotor with the plugboard folded
-// in, a middle-left-reflector-left-middle table for the present middle and left positions (built
-// once per pair of positions), and the right rotor's return path. Every model passes the same
-// way: the two-notch rotors through Notch1/Notch2, the M4's fourth wheel in ReflectorTable.
+// the end. The middle-left-reflector-left-middle path is one table for each pair of middle and
+// left positions (built the first time the pair comes up), so what a letter costs is the
+// plugboard, the right rotor both ways and that table. Every model passes the same way: the
+// two-notch rotors through Notch1/Notch2, the M4's fourth wheel in ReflectorTable. out may be in
+// itself; the two never overlap otherwise.
 void EncipherBatch(MachineState& machine, const std::uint8_t* in, std::uint8_t* out,
                    std::size_t count);
+
+// The ways the batch path runs: letter by letter with the right rotor's tables for each of its
+// positions, or, on x86 processors that have the instructions, the letters that share the middle
+// and left positions (up to 26) at once with byte shuffles in vector registers. EncipherBatch takes
+// the fastest this processor has; every one gives the same letters and positions.
+enum class BatchKernel { Portable, Ssse3, Avx2 };
+bool BatchKernelAvailable(BatchKernel kernel);
+BatchKernel FastestBatchKernel();
+// EncipherBatch on the given kernel, which must be available.
+void EncipherBatchWith(BatchKernel kernel, MachineState& machine, const std::uint8_t* in,
+                       std::uint8_t* out, std::size_t count);
 
 }  // namespace vexmal

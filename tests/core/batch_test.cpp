@@ -5,15 +5,29 @@
 #include <random>
 #include <vector>
 
+#include "core/models.h"
 #include "core/stepping.h"
 #include "support/machine_fixtures.h"
+#include "support/model_fixtures.h"
 
 namespace vexmal {
 namespace {
 
+using testing_support::Positions;
 using testing_support::StartedMachine;
 
 using testing_support::RandomMachine;
+
+constexpr BatchKernel kKernels[] = {BatchKernel::Portable, BatchKernel::Ssse3, BatchKernel::Avx2};
+
+// A random key of each model in turn, the window's custom rotors with any notches among them.
+MachineState RandomKeyOfAnyModel(std::mt19937& random, int trial) {
+    if (trial % 4 == 3) return RandomMachine(random);
+    const MachineModel models[] = {MachineModel::EnigmaI, MachineModel::M3, MachineModel::M4};
+    MachineState machine = StartedMachine();
+    ApplyModelKey(machine, testing_support::RandomKey(random, models[trial % 4]));
+    return machine;
+}
 
 TEST(EncipherBatch, MatchesTheOneLetterPathOnRandomKeys) {
     std::mt19937 random(7);
@@ -82,6 +96,47 @@ TEST(EncipherBatch, FollowsEachChangeOfKeyBetweenCalls) {
         EncipherBatch(batch, text.data(), got.data(), text.size());
         ASSERT_EQ(got, expected) << trial;
         ASSERT_EQ(batch.Installed, one.Installed) << trial;
+    }
+}
+
+// Each kernel this processor has against the one-letter path, on texts of lengths about a run
+// (26 letters, 13 with two notches, one at a double step) and a register (16, 32) and odd tails,
+// passed in one call or in pieces, and where they lie.
+TEST(EncipherBatch, EveryKernelGivesTheOneLetterPathsLettersOnEveryModel) {
+    EXPECT_TRUE(BatchKernelAvailable(BatchKernel::Portable));
+    EXPECT_TRUE(BatchKernelAvailable(FastestBatchKernel()));
+    const std::size_t lengths[] = {0,  1,  2,  13, 15, 16, 17, 25, 26,
+                                   27, 31, 32, 33, 63, 64, 65, 700};
+    std::mt19937 random(3);
+    for (int trial = 0; trial < 400; ++trial) {
+        const MachineState start = RandomKeyOfAnyModel(random, trial);
+        const std::size_t length = trial < 100 ? lengths[trial % std::size(lengths)]
+                                               : 1 + random() % 1500;  // double steps included
+        std::vector<std::uint8_t> text(length), expected(length);
+        for (auto& letter : text) letter = static_cast<std::uint8_t>(random() % 26);
+        MachineState one = start;
+        for (std::size_t n = 0; n < length; ++n) {
+            expected[n] = static_cast<std::uint8_t>(EncipherIndex(one, text[n]));
+        }
+        for (BatchKernel kernel : kKernels) {
+            if (!BatchKernelAvailable(kernel)) continue;
+            const int way = static_cast<int>(kernel) * 1000 + trial;
+            MachineState whole = start;
+            std::vector<std::uint8_t> got(length);
+            EncipherBatchWith(kernel, whole, text.data(), got.data(), length);
+            ASSERT_EQ(got, expected) << way;
+            ASSERT_EQ(Positions(whole), Positions(one)) << way;
+
+            MachineState pieces = start;
+            std::vector<std::uint8_t> inPlace = text;
+            for (std::size_t n = 0; n < length;) {
+                const std::size_t piece = std::min<std::size_t>(length - n, random() % 90);
+                EncipherBatchWith(kernel, pieces, inPlace.data() + n, inPlace.data() + n, piece);
+                n += piece;
+            }
+            ASSERT_EQ(inPlace, expected) << way;
+            ASSERT_EQ(Positions(pieces), Positions(one)) << way;
+        }
     }
 }
 
