@@ -302,12 +302,14 @@ void EncipherRuns(BatchTables& tables, Walk& walk, const std::uint8_t* in, std::
     Runs runs(tables, walk, count);
     std::size_t n = 0;
     while (runs.TextLeft() >= kRegister) n += kernel.template Encipher<true>(runs, in + n, out + n);
-    alignas(32) std::array<std::uint8_t, 2 * kRegister> last{}, lamps{};
-    std::memcpy(last.data(), in + n, count - n);
-    for (std::size_t at = 0; runs.TextLeft() > 0;) {
-        at += kernel.template Encipher<false>(runs, last.data() + at, lamps.data() + at);
+    if (n < count) {
+        alignas(32) std::array<std::uint8_t, 2 * kRegister> last{}, lamps{};
+        std::memcpy(last.data(), in + n, count - n);
+        for (std::size_t at = 0; runs.TextLeft() > 0;) {
+            at += kernel.template Encipher<false>(runs, last.data() + at, lamps.data() + at);
+        }
+        std::memcpy(out + n, lamps.data(), count - n);
     }
-    std::memcpy(out + n, lamps.data(), count - n);
     walk = runs.WalkSoFar();
 }
 
