@@ -35,9 +35,10 @@ inline std::size_t Through(const Displacements& table, std::size_t y, const std:
     return next[y + static_cast<std::size_t>(table[y])];
 }
 
-// An empty notch field acts as notch A.
+// An empty notch field acts as notch A. Read through the terminating null, without a branch.
 inline int NotchIndex(const std::string& notch) {
-    return notch.empty() ? 0 : notch.front() - 'A';
+    const char letter = *notch.c_str();
+    return letter == '\0' ? 0 : letter - 'A';
 }
 
 // Both notches tested without a branch between them: a key press meets a notch once in 26.
@@ -49,33 +50,38 @@ inline bool AtNotch(const RotorWiring& rotor) {
 inline std::int16_t Next(std::int16_t position) {
     return static_cast<std::int16_t>(position == kLetters - 1 ? 0 : position + 1);
 }
-}  // namespace detail
 
-// One key press: the double step of the middle rotor, else the right rotor's turnover,
-// and always the right rotor.
-inline void StepRotors(MachineState& machine) {
-    RotorWiring& left = machine.Installed[ControlIndex(RotorSlot::Left)];
-    RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
-    RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
-    if (detail::AtNotch(middle)) {
-        middle.Position = detail::Next(middle.Position);
-        left.Position = detail::Next(left.Position);
-    } else if (detail::AtNotch(right)) {
-        middle.Position = detail::Next(middle.Position);
-    }
-    right.Position = detail::Next(right.Position);
-}
+struct Stand {
+    std::ptrdiff_t Left, Middle, Right;
+};
 
-// The path of one letter through the machine at its present positions, without stepping.
-// The signal is followed as the contact it meets on each part (the machine's contact plus the
-// part's position; the reflector does not turn), so each stage is one table entry and one shift.
-inline LetterIndex PassThroughMachine(const MachineState& machine, LetterIndex letter) {
-    using detail::Through;
-    using detail::WrapShiftedBy;
+// The positions after one key press: the double step of the middle rotor, else the right
+// rotor's turnover, and always the right rotor. Written back by the caller, so that the
+// enciphering after it reads them from registers.
+inline Stand SteppedStand(const MachineState& machine) {
     const RotorWiring& left = machine.Installed[ControlIndex(RotorSlot::Left)];
     const RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
     const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
-    const std::ptrdiff_t l = left.Position, m = middle.Position, r = right.Position;
+    const bool middleAtNotch = AtNotch(middle);
+    const bool middleSteps = middleAtNotch | AtNotch(right);
+    return {middleAtNotch ? Next(left.Position) : left.Position,
+            middleSteps ? Next(middle.Position) : middle.Position, Next(right.Position)};
+}
+
+inline void SetStand(MachineState& machine, const Stand& stand) {
+    machine.Position(RotorSlot::Left) = static_cast<std::int16_t>(stand.Left);
+    machine.Position(RotorSlot::Middle) = static_cast<std::int16_t>(stand.Middle);
+    machine.Position(RotorSlot::Right) = static_cast<std::int16_t>(stand.Right);
+}
+
+// The path of one letter through the machine at the given positions. The signal is followed as
+// the contact it meets on each part (the machine's contact plus the part's position; the
+// reflector does not turn), so each stage is one table entry and one shift.
+inline LetterIndex PassAt(const MachineState& machine, const Stand& stand, LetterIndex letter) {
+    const RotorWiring& left = machine.Installed[ControlIndex(RotorSlot::Left)];
+    const RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
+    const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
+    const std::ptrdiff_t l = stand.Left, m = stand.Middle, r = stand.Right;
     std::size_t y = WrapShiftedBy(r)[machine.Plugboard[letter]];
     y = Through(right.Forward, y, WrapShiftedBy(m - r));
     y = Through(middle.Forward, y, WrapShiftedBy(l - m));
@@ -86,11 +92,28 @@ inline LetterIndex PassThroughMachine(const MachineState& machine, LetterIndex l
     y = Through(right.Inverse, y, WrapShiftedBy(-r));
     return machine.Plugboard[y];
 }
+}  // namespace detail
+
+// One key press: the double step of the middle rotor, else the right rotor's turnover,
+// and always the right rotor.
+inline void StepRotors(MachineState& machine) {
+    detail::SetStand(machine, detail::SteppedStand(machine));
+}
+
+// The path of one letter through the machine at its present positions, without stepping.
+inline LetterIndex PassThroughMachine(const MachineState& machine, LetterIndex letter) {
+    return detail::PassAt(machine,
+                          {machine.Position(RotorSlot::Left), machine.Position(RotorSlot::Middle),
+                           machine.Position(RotorSlot::Right)},
+                          letter);
+}
 
 // Step, notify the position display, then encipher. letter must lie in 0..25.
 inline LetterIndex EncipherIndex(MachineState& machine, LetterIndex letter) {
-    StepRotors(machine);
-    machine.NotifyPositionsChanged();
+    const detail::Stand stand = detail::SteppedStand(machine);
+    detail::SetStand(machine, stand);
+    if (!machine.PositionsChanged) return detail::PassAt(machine, stand, letter);
+    machine.NotifyPositionsChanged();  // which could set the positions anew
     return PassThroughMachine(machine, letter);
 }
 
