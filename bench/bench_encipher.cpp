@@ -72,7 +72,7 @@ BENCHMARK(BM_EncipherIndexM4)->Unit(benchmark::kMillisecond);
 // The batch path on a 1,000,000-letter text.
 template <typename MakeMachine>
 void EncipherBatchOn(benchmark::State& state, MakeMachine makeMachine,
-                     vexmal::BatchKernel kernel = vexmal::FastestBatchKernel()) {
+                     vexmal::VectorKernel kernel = vexmal::FastestVectorKernel()) {
     constexpr int kLetters = 1'000'000;
     std::vector<std::uint8_t> text(kLetters), out(kLetters);
     std::uint32_t seed = 12345;
@@ -104,15 +104,15 @@ void BM_EncipherBatchM4(benchmark::State& state) {
 BENCHMARK(BM_EncipherBatchM4)->Unit(benchmark::kMillisecond);
 
 // Each way the batch path can run, on the first machine: 0 portable, 1 SSSE3, 2 AVX2.
-void BM_EncipherBatchKernel(benchmark::State& state) {
-    const auto kernel = static_cast<vexmal::BatchKernel>(state.range(0));
-    if (!vexmal::BatchKernelAvailable(kernel)) {
+void BM_EncipherVectorKernel(benchmark::State& state) {
+    const auto kernel = static_cast<vexmal::VectorKernel>(state.range(0));
+    if (!vexmal::VectorKernelAvailable(kernel)) {
         state.SkipWithError("this processor lacks the kernel");
         return;
     }
     EncipherBatchOn(state, TenCableMachine, kernel);
 }
-BENCHMARK(BM_EncipherBatchKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncipherVectorKernel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // One short message at a time, as a search over keys calls it: the per-call cost shows.
 void BM_EncipherBatchMessage(benchmark::State& state) {

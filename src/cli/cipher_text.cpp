@@ -11,6 +11,7 @@
 #define VEXMAL_TEXT_X86 1
 #include <immintrin.h>
 #define VEXMAL_SSSE3 __attribute__((target("ssse3")))
+#define VEXMAL_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace vexmal::cli {
@@ -20,7 +21,7 @@ namespace {
 // buffers stay in the processor's cache from the read to the write.
 constexpr std::size_t kChunkBytes = 1 << 16;
 constexpr std::size_t kNever = static_cast<std::size_t>(-1);
-// A layout's period of lines is laid out by the shuffles when it is no longer than this.
+// A layout's period of lines is laid out by the vector kernels when it is no longer than this.
 constexpr std::size_t kLongestPeriod = 4096;
 
 }  // namespace
@@ -32,45 +33,38 @@ std::size_t LettersPerLine(const TextLayout& layout) {
     return static_cast<std::size_t>(groupsPerLine) * static_cast<std::size_t>(layout.GroupSize);
 }
 
-bool ByteShufflesAvailable() {
-#ifdef VEXMAL_TEXT_X86
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-#else
-    return false;
-#endif
-}
-
 // A count that is never reached stands for "no groups" and "one line".
-GroupedWriter::GroupedWriter(const TextLayout& layout, bool shuffles)
+GroupedWriter::GroupedWriter(const TextLayout& layout, VectorKernel kernel)
     : groupSize_(layout.GroupSize > 0 ? static_cast<std::size_t>(layout.GroupSize) : kNever),
-      lineLetters_(LettersPerLine(layout) > 0 ? LettersPerLine(layout) : kNever) {
-    if (!shuffles || lineLetters_ == kNever) return;
+      lineLetters_(LettersPerLine(layout) > 0 ? LettersPerLine(layout) : kNever),
+      kernel_(kernel) {
+    if (kernel == VectorKernel::Portable || lineLetters_ == kNever) return;
     // A line: its groups parted by blanks, then a line feed.
     const std::size_t group = std::min(groupSize_, lineLetters_);
     const std::size_t lineBytes = lineLetters_ + lineLetters_ / group;
-    const std::size_t lines = 16 / std::gcd(lineBytes, std::size_t{16});
-    if (lineBytes * lines > kLongestPeriod) return;
-    periodLetters_ = lineLetters_ * lines;
-    period_.resize(lineBytes * lines / 16);
-    for (std::size_t byte = 0; byte < lineBytes * lines; ++byte) {
-        Block& block = period_[byte / 16];
-        const std::size_t lane = byte % 16;
+    const std::size_t bytes = lineBytes * (32 / std::gcd(lineBytes, std::size_t{32}));
+    if (bytes > kLongestPeriod) return;
+    period_.Letters = bytes / lineBytes * lineLetters_;
+    period_.From.assign(bytes / 16, 0);
+    period_.Shuffle.assign(bytes, 0);
+    period_.Added.assign(bytes, 0);
+    for (std::size_t byte = 0; byte < bytes; ++byte) {
         const std::size_t line = byte / lineBytes, column = byte % lineBytes;
         const std::size_t inGroup = column % (group + 1);
         const std::size_t letter = line * lineLetters_ + column / (group + 1) * group + inGroup;
         if (column == lineBytes - 1 || inGroup == group) {
-            block.Shuffle[lane] = 0x80;  // the shuffle's zero
-            block.Added[lane] = column == lineBytes - 1 ? '\n' : ' ';
+            period_.Shuffle[byte] = 0x80;  // the shuffle's zero
+            period_.Added[byte] = column == lineBytes - 1 ? '\n' : ' ';
             continue;
         }
-        // The block's letters follow one another, at most 16 of them from its first.
-        if (std::all_of(block.Shuffle.begin(), block.Shuffle.begin() + lane,
+        // A block's letters follow one another, at most 16 of them from its first.
+        const std::size_t block = byte / 16 * 16;
+        if (std::all_of(&period_.Shuffle[block], &period_.Shuffle[byte],
                         [](std::uint8_t shuffle) { return shuffle == 0x80; })) {
-            block.From = static_cast<std::uint32_t>(letter);
+            period_.From[byte / 16] = static_cast<std::uint32_t>(letter);
         }
-        block.Shuffle[lane] = static_cast<std::uint8_t>(letter - block.From);
-        block.Added[lane] = 'A';
+        period_.Shuffle[byte] = static_cast<std::uint8_t>(letter - period_.From[byte / 16]);
+        period_.Added[byte] = 'A';
     }
 }
 
@@ -96,18 +90,39 @@ VEXMAL_SSSE3 __m128i Load16(const void* bytes) {
     return _mm_loadu_si128(static_cast<const __m128i*>(bytes));
 }
 
-// Whole periods of lines; returns the letters laid out, leaving more than a period and the
-// 16 letters the last block may read past it.
-VEXMAL_SSSE3 std::size_t AppendPeriods(const std::uint8_t* letters, std::size_t count,
-                                       const auto& period, std::size_t periodLetters, char*& at) {
+// Whole periods of lines, 16 or 32 bytes a register; returns the letters laid out, leaving more
+// than a period and the 16 letters the last block may read past it.
+template <typename Period>
+VEXMAL_SSSE3 std::size_t AppendPeriods16(const std::uint8_t* letters, std::size_t count,
+                                         const Period& period, char*& at) {
     std::size_t n = 0;
-    for (; count - n >= periodLetters + 16; n += periodLetters) {
-        for (const auto& block : period) {
-            const __m128i laid =
-                _mm_shuffle_epi8(Load16(letters + n + block.From), Load16(block.Shuffle.data()));
+    for (; count - n >= period.Letters + 16; n += period.Letters) {
+        for (std::size_t block = 0; block < period.From.size(); ++block, at += 16) {
+            const __m128i laid = _mm_shuffle_epi8(Load16(letters + n + period.From[block]),
+                                                  Load16(&period.Shuffle[block * 16]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
-                             _mm_add_epi8(laid, Load16(block.Added.data())));
-            at += 16;
+                             _mm_add_epi8(laid, Load16(&period.Added[block * 16])));
+        }
+    }
+    return n;
+}
+
+template <typename Period>
+VEXMAL_AVX2 std::size_t AppendPeriods32(const std::uint8_t* letters, std::size_t count,
+                                        const Period& period, char*& at) {
+    std::size_t n = 0;
+    for (; count - n >= period.Letters + 16; n += period.Letters) {
+        for (std::size_t block = 0; block < period.From.size(); block += 2, at += 32) {
+            const __m256i from = _mm256_loadu2_m128i(
+                reinterpret_cast<const __m128i*>(letters + n + period.From[block + 1]),
+                reinterpret_cast<const __m128i*>(letters + n + period.From[block]));
+            const __m256i laid = _mm256_shuffle_epi8(
+                from,
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&period.Shuffle[block * 16])));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(at),
+                _mm256_add_epi8(laid, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                          &period.Added[block * 16]))));
         }
     }
     return n;
@@ -152,9 +167,10 @@ char* GroupedWriter::AppendRuns(const std::uint8_t* letters, std::size_t count, 
 char* GroupedWriter::Append(const std::uint8_t* letters, std::size_t count, char* at) {
     std::size_t n = 0;
 #ifdef VEXMAL_TEXT_X86
-    if (!period_.empty() && count >= periodLetters_ + 16) {
+    if (period_.Letters > 0 && count >= period_.Letters + 16) {
         if (inLine_ > 0) at = AppendRuns(letters, count, true, n, at);
-        n += AppendPeriods(letters + n, count - n, period_, periodLetters_, at);
+        n += kernel_ == VectorKernel::Avx2 ? AppendPeriods32(letters + n, count - n, period_, at)
+                                           : AppendPeriods16(letters + n, count - n, period_, at);
     }
 #endif
     std::size_t taken = 0;
@@ -170,8 +186,8 @@ std::array<std::uint8_t, 256> PlayedLetterTable(bool spaceAsX) {
     return table;
 }
 
-LetterFilter::LetterFilter(bool spaceAsX, bool shuffles)
-    : played_(PlayedLetterTable(spaceAsX)), spaceAsX_(spaceAsX), shuffles_(shuffles) {}
+LetterFilter::LetterFilter(bool spaceAsX, VectorKernel kernel)
+    : played_(PlayedLetterTable(spaceAsX)), spaceAsX_(spaceAsX), kernel_(kernel) {}
 
 namespace {
 
@@ -248,7 +264,7 @@ std::size_t LetterFilter::Keep(const std::uint8_t* bytes, std::size_t count,
     std::size_t kept = 0;
     std::size_t done = 0;
 #ifdef VEXMAL_TEXT_X86
-    if (shuffles_) {
+    if (kernel_ != VectorKernel::Portable) {  // AVX2 runs the SSSE3 code
         kept = spaceAsX_ ? KeepByShuffles<true>(bytes, count, letters)
                          : KeepByShuffles<false>(bytes, count, letters);
         done = count / 16 * 16;

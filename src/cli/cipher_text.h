@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "core/vector_kernel.h"
 
 namespace vexmal::cli {
 
@@ -22,14 +23,10 @@ struct TextLayout {
 // Letters per line for a layout; 0 when the text is one line.
 std::size_t LettersPerLine(const TextLayout& layout);
 
-// Whether this processor has the byte shuffles the vector paths below take (x86 SSSE3); without
-// them each path takes its portable way, to the same bytes.
-bool ByteShufflesAvailable();
-
 // Lays out a stream of letters (0..25) piece by piece, as if it came in one piece.
 class GroupedWriter {
   public:
-    explicit GroupedWriter(const TextLayout& layout, bool shuffles = ByteShufflesAvailable());
+    explicit GroupedWriter(const TextLayout& layout, VectorKernel kernel = FastestVectorKernel());
     void Append(const std::uint8_t* letters, std::size_t count, std::string& out);
     // The same into a buffer of MaxAppended(count) chars at least; returns the end written.
     char* Append(const std::uint8_t* letters, std::size_t count, char* at);
@@ -50,16 +47,16 @@ class GroupedWriter {
     std::size_t inGroup_ = 0;
     std::size_t inLine_ = 0;  // a line's line feed is written after its last letter
     // Whole lines laid out a 16-byte block at a time by one shuffle of the letters each: for each
-    // block, where its letters start among the period's and the shuffle and the characters added
-    // (separators where the shuffle gives 0). A period is as many lines as make a multiple of 16
-    // bytes; empty when the layout has no lines or its period is too long.
-    struct Block {
-        std::uint32_t From = 0;
-        std::array<std::uint8_t, 16> Shuffle{};
-        std::array<std::uint8_t, 16> Added{};
+    // block, where its letters start among the period's, and for each byte the shuffle and the
+    // character added (a separator where the shuffle gives 0). A period is as many lines as make a
+    // multiple of 32 bytes; none when the layout has no lines or its period is too long.
+    struct Period {
+        std::vector<std::uint32_t> From;
+        std::vector<std::uint8_t> Shuffle, Added;
+        std::size_t Letters = 0;
     };
-    std::vector<Block> period_;
-    std::size_t periodLetters_ = 0;
+    Period period_;
+    VectorKernel kernel_;
 };
 
 // The letter index each byte of a text plays as, or kSkipped.
@@ -67,10 +64,10 @@ inline constexpr std::uint8_t kSkipped = 0xFF;
 std::array<std::uint8_t, 256> PlayedLetterTable(bool spaceAsX);
 
 // The letters a text plays, as PlayedLetterTable says, kept in order and the rest dropped; with
-// the shuffles, 16 bytes at a time.
+// the vector kernels, 16 bytes at a time.
 class LetterFilter {
   public:
-    explicit LetterFilter(bool spaceAsX, bool shuffles = ByteShufflesAvailable());
+    explicit LetterFilter(bool spaceAsX, VectorKernel kernel = FastestVectorKernel());
     // Writes the played letters of bytes into letters, which has room for count + kRoomAfter;
     // returns how many there are.
     std::size_t Keep(const std::uint8_t* bytes, std::size_t count, std::uint8_t* letters) const;
@@ -79,7 +76,7 @@ class LetterFilter {
   private:
     std::array<std::uint8_t, 256> played_;
     bool spaceAsX_;
-    bool shuffles_;
+    VectorKernel kernel_;
 };
 
 struct EncipherOptions {

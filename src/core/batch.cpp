@@ -449,31 +449,7 @@ __attribute__((flatten)) void EncipherRunsAvx2(BatchTables& tables, Walk& walk,
 
 }  // namespace
 
-bool BatchKernelAvailable(BatchKernel kernel) {
-    switch (kernel) {
-        case BatchKernel::Portable:
-            return true;
-#ifdef VEXMAL_BATCH_X86
-        case BatchKernel::Ssse3:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("ssse3");
-        case BatchKernel::Avx2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
-#endif
-        default:
-            return false;
-    }
-}
-
-BatchKernel FastestBatchKernel() {
-    for (BatchKernel kernel : {BatchKernel::Avx2, BatchKernel::Ssse3}) {
-        if (BatchKernelAvailable(kernel)) return kernel;
-    }
-    return BatchKernel::Portable;
-}
-
-void EncipherBatchWith(BatchKernel kernel, MachineState& machine, const std::uint8_t* in,
+void EncipherBatchWith(VectorKernel kernel, MachineState& machine, const std::uint8_t* in,
                        std::uint8_t* out, std::size_t count) {
     BatchTables& tables = TablesFor(machine);
     Walk walk = WalkOf(machine);
@@ -495,12 +471,12 @@ void EncipherBatchWith(BatchKernel kernel, MachineState& machine, const std::uin
         }
     };
     switch (kernel) {
-        case BatchKernel::Avx2:
+        case VectorKernel::Avx2:
             enciphered([&](const std::uint8_t* from, std::uint8_t* to, std::size_t length) {
                 EncipherRunsAvx2(tables, walk, from, to, length);
             });
             break;
-        case BatchKernel::Ssse3:
+        case VectorKernel::Ssse3:
             enciphered([&](const std::uint8_t* from, std::uint8_t* to, std::size_t length) {
                 EncipherRunsSsse3(tables, walk, from, to, length);
             });
@@ -519,7 +495,7 @@ void EncipherBatchWith(BatchKernel kernel, MachineState& machine, const std::uin
 
 void EncipherBatch(MachineState& machine, const std::uint8_t* in, std::uint8_t* out,
                    std::size_t count) {
-    EncipherBatchWith(FastestBatchKernel(), machine, in, out, count);
+    EncipherBatchWith(FastestVectorKernel(), machine, in, out, count);
 }
 
 }  // namespace vexmal

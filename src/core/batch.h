@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
+#include "core/vector_kernel.h"
 
 namespace vexmal {
 
@@ -17,15 +18,9 @@ namespace vexmal {
 void EncipherBatch(MachineState& machine, const std::uint8_t* in, std::uint8_t* out,
                    std::size_t count);
 
-// The ways the batch path runs: letter by letter with the right rotor's tables for each of its
-// positions, or, on x86 processors that have the instructions, the letters that share the middle
-// and left positions (up to 26) at once with byte shuffles in vector registers. EncipherBatch takes
-// the fastest this processor has; every one gives the same letters and positions.
-enum class BatchKernel { Portable, Ssse3, Avx2 };
-bool BatchKernelAvailable(BatchKernel kernel);
-BatchKernel FastestBatchKernel();
-// EncipherBatch on the given kernel, which must be available.
-void EncipherBatchWith(BatchKernel kernel, MachineState& machine, const std::uint8_t* in,
+// EncipherBatch on the given kernel, which must be available; EncipherBatch takes the fastest. The
+// vector kernels encipher the letters that share the middle and left positions (up to 26) at once.
+void EncipherBatchWith(VectorKernel kernel, MachineState& machine, const std::uint8_t* in,
                        std::uint8_t* out, std::size_t count);
 
 }  // namespace vexmal

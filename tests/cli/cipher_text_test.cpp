@@ -11,10 +11,12 @@
 namespace vexmal::cli {
 namespace {
 
-// The ways this processor can run: always the portable one, and the shuffles where it has them.
-std::vector<bool> Ways() {
-    std::vector<bool> ways{false};
-    if (ByteShufflesAvailable()) ways.push_back(true);
+// The kernels this processor has.
+std::vector<VectorKernel> Ways() {
+    std::vector<VectorKernel> ways;
+    for (VectorKernel kernel : {VectorKernel::Portable, VectorKernel::Ssse3, VectorKernel::Avx2}) {
+        if (VectorKernelAvailable(kernel)) ways.push_back(kernel);
+    }
     return ways;
 }
 
@@ -33,12 +35,13 @@ TEST(LetterFilter, KeepsWhatThePlayedTableKeepsOnAnyBytes) {
             for (std::uint8_t byte : bytes) {
                 if (played[byte] != kSkipped) expected.push_back(played[byte]);
             }
-            for (bool shuffles : Ways()) {
+            for (VectorKernel kernel : Ways()) {
                 std::vector<std::uint8_t> letters(bytes.size() + LetterFilter::kRoomAfter);
-                const std::size_t kept = LetterFilter(spaceAsX, shuffles)
-                                             .Keep(bytes.data(), bytes.size(), letters.data());
+                const std::size_t kept =
+                    LetterFilter(spaceAsX, kernel).Keep(bytes.data(), bytes.size(), letters.data());
                 letters.resize(kept);
-                ASSERT_EQ(letters, expected) << trial << " " << spaceAsX << " " << shuffles;
+                ASSERT_EQ(letters, expected)
+                    << trial << " " << spaceAsX << " " << static_cast<int>(kernel);
             }
         }
     }
@@ -71,8 +74,8 @@ TEST(GroupedWriter, LaysOutAnyLayoutWhateverThePieces) {
         std::vector<std::uint8_t> letters(random() % 4000);
         for (auto& letter : letters) letter = static_cast<std::uint8_t>(random() % 26);
         const std::string expected = LaidOut(letters, layout);
-        for (bool shuffles : Ways()) {
-            GroupedWriter writer(layout, shuffles);
+        for (VectorKernel kernel : Ways()) {
+            GroupedWriter writer(layout, kernel);
             std::string text;
             for (std::size_t n = 0; n < letters.size();) {
                 // Pieces of a few letters up to many periods of lines.
@@ -83,7 +86,7 @@ TEST(GroupedWriter, LaysOutAnyLayoutWhateverThePieces) {
             }
             writer.Finish(text);
             ASSERT_EQ(text, expected) << trial << " groups " << layout.GroupSize << " width "
-                                      << layout.Width << " shuffles " << shuffles;
+                                      << layout.Width << " kernel " << static_cast<int>(kernel);
         }
     }
 }

@@ -18,7 +18,8 @@ using testing_support::StartedMachine;
 
 using testing_support::RandomMachine;
 
-constexpr BatchKernel kKernels[] = {BatchKernel::Portable, BatchKernel::Ssse3, BatchKernel::Avx2};
+constexpr VectorKernel kKernels[] = {VectorKernel::Portable, VectorKernel::Ssse3,
+                                     VectorKernel::Avx2};
 
 // A random key of each model in turn, the window's custom rotors with any notches among them.
 MachineState RandomKeyOfAnyModel(std::mt19937& random, int trial) {
@@ -103,8 +104,8 @@ TEST(EncipherBatch, FollowsEachChangeOfKeyBetweenCalls) {
 // (26 letters, 13 with two notches, one at a double step) and a register (16, 32) and odd tails,
 // passed in one call or in pieces, and where they lie.
 TEST(EncipherBatch, EveryKernelGivesTheOneLetterPathsLettersOnEveryModel) {
-    EXPECT_TRUE(BatchKernelAvailable(BatchKernel::Portable));
-    EXPECT_TRUE(BatchKernelAvailable(FastestBatchKernel()));
+    EXPECT_TRUE(VectorKernelAvailable(VectorKernel::Portable));
+    EXPECT_TRUE(VectorKernelAvailable(FastestVectorKernel()));
     const std::size_t lengths[] = {0,  1,  2,  13, 15, 16, 17, 25, 26,
                                    27, 31, 32, 33, 63, 64, 65, 700};
     std::mt19937 random(3);
@@ -118,8 +119,8 @@ TEST(EncipherBatch, EveryKernelGivesTheOneLetterPathsLettersOnEveryModel) {
         for (std::size_t n = 0; n < length; ++n) {
             expected[n] = static_cast<std::uint8_t>(EncipherIndex(one, text[n]));
         }
-        for (BatchKernel kernel : kKernels) {
-            if (!BatchKernelAvailable(kernel)) continue;
+        for (VectorKernel kernel : kKernels) {
+            if (!VectorKernelAvailable(kernel)) continue;
             const int way = static_cast<int>(kernel) * 1000 + trial;
             MachineState whole = start;
             std::vector<std::uint8_t> got(length);
