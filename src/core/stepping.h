@@ -43,8 +43,9 @@ inline int NotchIndex(const std::string& notch) {
 
 // Both notches tested without a branch between them: a key press meets a notch once in 26.
 inline bool AtNotch(const RotorWiring& rotor) {
-    return (rotor.Position == NotchIndex(rotor.Notch1)) |
-           (rotor.Position == NotchIndex(rotor.Notch2));
+    const bool first = rotor.Position == NotchIndex(rotor.Notch1);
+    const bool second = rotor.Position == NotchIndex(rotor.Notch2);
+    return first || second;
 }
 
 inline std::int16_t Next(std::int16_t position) {
@@ -63,7 +64,8 @@ inline Stand SteppedStand(const MachineState& machine) {
     const RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
     const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
     const bool middleAtNotch = AtNotch(middle);
-    const bool middleSteps = middleAtNotch | AtNotch(right);
+    const bool rightAtNotch = AtNotch(right);
+    const bool middleSteps = middleAtNotch || rightAtNotch;
     return {middleAtNotch ? Next(left.Position) : left.Position,
             middleSteps ? Next(middle.Position) : middle.Position, Next(right.Position)};
 }
