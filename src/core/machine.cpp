@@ -48,6 +48,15 @@ bool IsCatalogueRotorNumber(int rotorNumber) {
            (rotorNumber >= kFirstCustomRotor && rotorNumber <= kLastCustomRotor);
 }
 
+std::optional<std::int16_t> RotorInTwoSlots(const PerSlot<std::int16_t>& slotRotor) {
+    for (std::size_t a = 0; a < slotRotor.size(); ++a) {
+        for (std::size_t b = a + 1; b < slotRotor.size(); ++b) {
+            if (slotRotor[a] == slotRotor[b]) return slotRotor[a];
+        }
+    }
+    return std::nullopt;
+}
+
 const RotorWiring* ComponentCatalogue::Rotor(int rotorNumber) const {
     if (!IsCatalogueRotorNumber(rotorNumber)) return nullptr;
     if (rotorNumber <= 5) return &BuiltinRotors[rotorNumber];

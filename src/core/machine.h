@@ -61,6 +61,8 @@ constexpr std::int16_t kReflectorTableB = 1;
 constexpr std::int16_t kReflectorTableC = 2;
 
 bool IsCatalogueRotorNumber(int rotorNumber);
+// A machine has one rotor of each kind: the rotor number that two slots hold, if any.
+std::optional<std::int16_t> RotorInTwoSlots(const PerSlot<std::int16_t>& slotRotor);
 
 struct ComponentCatalogue {
     // Element 0 of the 1-based tables is unused so that rotor and table numbers index directly.

@@ -161,6 +161,7 @@ KeyLoadResult LoadCompleteKey(std::string_view bytes, MachineState& machine) {
     const bool reflectorB = Columns(*settings, kReflectorColumn, 2) == "01";
     SelectReflector(machine, reflectorB ? ModelReflector::B : ModelReflector::C);
     if (!ReadSlotFields(*settings, machine)) return Failed(FormatError, machine);
+    if (auto refused = RefusedRotorTwice(machine)) return *refused;
     InstallAllRotors(machine);
     machine.NotifyPositionsChanged();
 

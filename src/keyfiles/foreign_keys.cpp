@@ -134,6 +134,7 @@ KeyLoadResult LoadEniKey(std::string_view bytes, MachineState& machine) {
         if (rotor < 1 || rotor > 5) return Failed(FormatError, machine);
         machine.SlotRotor[ControlIndex(slot)] = static_cast<std::int16_t>(rotor);
     }
+    if (auto refused = RefusedRotorTwice(machine)) return *refused;
     for (RotorSlot slot : kSlotsRightToLeft) {
         const int ring = TwoDigitValue(Columns(*line, kEniRingColumn[ControlIndex(slot)], 2));
         if (ring < 0) return Failed(FormatError, machine);
@@ -184,6 +185,7 @@ KeyLoadResult LoadIniKey(std::string_view bytes, MachineState& machine) {
         if (rotor < 1) return Failed(FormatError, machine);
         machine.SlotRotor[ControlIndex(named.Slot)] = static_cast<std::int16_t>(rotor);
     }
+    if (auto refused = RefusedRotorTwice(machine)) return *refused;
     for (const NamedSlot& named : kIniSlots) {
         const int ring = OneBasedSetting(ReadIniValue(bytes, "ringstellung", named.Key));
         if (ring < 1) return Failed(FormatError, machine);

@@ -78,7 +78,9 @@ void KeyFileCommands::ShowLoadResult(const KeyLoadResult& result) {
             KeyFileErrorExit();
             return;
         case KeyLoadStatus::IncorrectCustomBlock:
-            prompt.ShowMessage(kIncorrectCustomBlockMessage);
+        case KeyLoadStatus::RotorTwice:
+            // "Fichier incorrect", with why when the reader knows; the exit adds the general one.
+            prompt.ShowMessage(result.Messages().front());
             KeyFileErrorExit();
             return;
         case KeyLoadStatus::NavalM3:

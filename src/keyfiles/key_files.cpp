@@ -1,5 +1,7 @@
 #include "keyfiles/key_files.h"
 
+#include "keyfiles/key_text.h"
+
 namespace vexmal {
 
 namespace {
@@ -33,6 +35,14 @@ bool IsAllCustom(const MachineState& machine) {
     return machine.ReflectorChoice == ModelReflector::Custom;
 }
 
+// "II", "Perso 1": the rotor as the rotor dialog names it.
+std::string RotorLabel(int rotorNumber) {
+    if (rotorNumber >= kFirstCustomRotor) {
+        return "Perso " + std::to_string(rotorNumber - kFirstCustomRotor + 1);
+    }
+    return RomanText(rotorNumber);
+}
+
 }  // namespace
 
 KeyFileFormat KeyFileFormatOf(std::string_view path) {
@@ -49,6 +59,7 @@ bool KeyLoadResult::ErrorExit() const {
     switch (Status) {
         case KeyLoadStatus::FormatError:
         case KeyLoadStatus::IncorrectCustomBlock:
+        case KeyLoadStatus::RotorTwice:
         case KeyLoadStatus::NavalM3:
         case KeyLoadStatus::NavalM4:
             return true;
@@ -71,6 +82,11 @@ std::vector<std::string> KeyLoadResult::Messages() const {
             return {kKeyFormatErrorMessage};
         case KeyLoadStatus::IncorrectCustomBlock:
             return {std::string(CustomBlockMessage), kKeyFormatErrorMessage};
+        case KeyLoadStatus::RotorTwice:
+            return {std::string(kIncorrectCustomBlockMessage) + "\rLe rotor " +
+                        RotorLabel(RepeatedRotor) +
+                        " est nommé deux fois : une machine n'a qu'un rotor de chaque sorte.",
+                    kKeyFormatErrorMessage};
         case KeyLoadStatus::NavalM3:
             return {kNavalM3Message};
         case KeyLoadStatus::NavalM4:

@@ -50,6 +50,8 @@ enum class KeyLoadStatus {
     CannotRead,   // the file could not be read: no change
     FormatError,  // default key, custom flags cleared
     IncorrectCustomBlock,  // a custom wiring line too long or not capitals; then as FormatError
+    RotorTwice,            // one rotor named for two slots; "Fichier incorrect" and why, then
+                           // as FormatError
     NavalM3,  // .eni of a naval machine; default key as FormatError, only the naval message
     NavalM4,
 };
@@ -60,6 +62,7 @@ struct KeyLoadResult {
     // With IncorrectCustomBlock: "Fichier incorrect", and why when the block could be read but
     // would make the machine unable to decipher.
     std::string_view CustomBlockMessage = kIncorrectCustomBlockMessage;
+    std::int16_t RepeatedRotor = 0;  // with RotorTwice: the rotor number
 
     // The error exit ran: the machine holds the default key (rotors I II III, rings and
     // positions A, reflector B, no cables) and no custom component is flagged as loaded. The
@@ -78,7 +81,8 @@ void KeyFileErrorExit(MachineState& machine);
 // Each reader ends either with the key loaded or in KeyFileErrorExit. A successful load
 // installs the rotors with their rings and notifies the position display; the window then
 // brings the rotor dialog's options and ring boxes in line with SlotRotor and RingSetting.
-// None of them touches the reflector dialog except through the error exit. A plugboard
+// None of them touches the reflector dialog except through the error exit. A rotor named for
+// two slots is refused (RotorTwice): a machine has one rotor of each kind. A plugboard
 // reading that does not give a consistent set of cables (the plugboard its own inverse, one
 // record per cable) is a format error.
 //

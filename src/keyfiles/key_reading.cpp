@@ -59,6 +59,15 @@ std::string PartnerLetters(const MachineState& machine) {
     return letters;
 }
 
+std::optional<KeyLoadResult> RefusedRotorTwice(MachineState& machine) {
+    const std::optional<std::int16_t> twice = RotorInTwoSlots(machine.SlotRotor);
+    if (!twice) return std::nullopt;
+    KeyFileErrorExit(machine);
+    KeyLoadResult result{KeyLoadStatus::RotorTwice};
+    result.RepeatedRotor = *twice;
+    return result;
+}
+
 void InstallAllRotors(MachineState& machine) {
     for (RotorSlot slot : kSlotsRightToLeft) {
         InstallRotor(machine, slot, machine.SlotRotor[ControlIndex(slot)],

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "keyfiles/key_files.h"
 #include "settings/plugboard.h"
 
 // Pieces shared by the key readers and writers; not for use outside this folder.
@@ -33,6 +34,9 @@ bool ReadPartnerColumns(std::string_view line, std::size_t offset, MachineState&
 
 // The partner letters of A..Z as written in the key files.
 std::string PartnerLetters(const MachineState& machine);
+
+// The error exit for a rotor that two slots hold; nothing when each slot has its own rotor.
+std::optional<KeyLoadResult> RefusedRotorTwice(MachineState& machine);
 
 // InstallRotor for right, middle and left with their SlotRotor and RingSetting.
 void InstallAllRotors(MachineState& machine);

@@ -209,6 +209,11 @@ class KeyFileCommandsTest : public QObject {
         QTest::newRow("rotor 26") << "a.VMK"
                                   << QByteArray::fromStdString(Replaced(plain, "010302", "010326"))
                                   << QStringList{kKeyFormatErrorMessage};
+        QTest::newRow("rotor III twice")
+            << "a.vmk" << QByteArray::fromStdString(Replaced(plain, "010302", "010303"))
+            << QStringList{QString::fromUtf8("Fichier incorrect\rLe rotor III est nommé deux fois "
+                                             ": une machine n'a qu'un rotor de chaque sorte."),
+                           kKeyFormatErrorMessage};
 
         MachineState custom = StartedMachine();
         LoadAllCustomComponents(custom);

@@ -227,6 +227,41 @@ TEST_F(KeyFileOnDisk, LoadsByEndingAndResetsOnADamagedFile) {
     }
 }
 
+TEST(KeyFileReaders, ARotorInTwoSlotsIsAnIncorrectFile) {
+    const std::pair<KeyFileFormat, std::string (*)(const MachineState&)> formats[] = {
+        {KeyFileFormat::Complete, CompleteKeyBytes},
+        {KeyFileFormat::Eni, EniKeyBytes},
+        {KeyFileFormat::Ini, IniKeyBytes},
+    };
+    const struct {
+        PerSlot<std::int16_t> Rotors;  // right, middle, left
+        const char* Name;
+        bool CompleteOnly;
+    } cases[] = {
+        {{5, 2, 2}, "II", false},
+        {{4, 1, 4}, "IV", false},
+        {{12, 3, 12}, "Perso 2", true},
+    };
+    for (const auto& [format, write] : formats) {
+        for (const auto& c : cases) {
+            if (c.CompleteOnly && format != KeyFileFormat::Complete) continue;
+            SCOPED_TRACE(c.Name);
+            MachineState written = StartedMachine();
+            written.SlotRotor = c.Rotors;
+            MachineState machine = MachineAwayFromDefault();
+            const KeyLoadResult result = LoadKeyBytes(format, write(written), machine);
+            EXPECT_EQ(result.Status, KeyLoadStatus::RotorTwice);
+            EXPECT_TRUE(result.ErrorExit());
+            EXPECT_EQ(result.Messages(),
+                      (std::vector<std::string>{
+                          std::string("Fichier incorrect\rLe rotor ") + c.Name +
+                              " est nommé deux fois : une machine n'a qu'un rotor de chaque sorte.",
+                          "Erreur de format de fichier"}));
+            ExpectDefaultKey(machine);
+        }
+    }
+}
+
 // What any load must leave: a usable key, or the default key after the error exit.
 void ExpectUsableOrDefault(const KeyLoadResult& result, const MachineState& machine) {
     if (result.ErrorExit()) {
@@ -235,6 +270,7 @@ void ExpectUsableOrDefault(const KeyLoadResult& result, const MachineState& mach
     }
     ASSERT_EQ(result.Status, KeyLoadStatus::Loaded);
     EXPECT_TRUE(PlugboardIsConsistent(machine));
+    EXPECT_EQ(RotorInTwoSlots(machine.SlotRotor), std::nullopt);
     for (RotorSlot slot : kSlotsRightToLeft) {
         EXPECT_TRUE(IsCatalogueRotorNumber(machine.SlotRotor[ControlIndex(slot)]));
         EXPECT_LT(static_cast<unsigned>(machine.RingSetting[ControlIndex(slot)]), 26u);

@@ -68,6 +68,7 @@ TEST(ModelKeyFile, ProblemsNameTheLineAndWhatIsWrong) {
         {head + "rotors=I II III\r\nbagues=AAAA\r\npositions=AAA\r\nreflecteur=B\r\n",
          "ligne 4 : M3 : trois bagues"},
         {head + "rotors=I II III\r\n" + rest + "cables=AB BC\r\n", "Lettre branchée deux fois : B"},
+        {head + "rotors=VI II VI\r\n" + rest, "ligne 3 : le rotor « VI » est nommé deux fois"},
         {"VEXMAL-CLE-MODELE 1\r\nmodele=I\r\nrotors=I II III\r\nbagues=AAA\r\n"
          "positions=AAA\r\nreflecteur=D\r\n",
          "le réflecteur D attend son câblage"},
