@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
 #include <cmath>
 #include <thread>
@@ -43,6 +45,51 @@ QString Clock(double seconds) {
 
 }  // namespace
 
+// The key line as the command line takes it. Qt breaks a line after a hyphen and at every
+// space; here it may break only between options, so the text shown holds no-break spaces and
+// word joiners, and what is copied or selected is the plain line again.
+class KeyLineView : public QTextEdit {
+  public:
+    explicit KeyLineView(QWidget* parent) : QTextEdit(parent) {
+        setReadOnly(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        document()->setDocumentMargin(0);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        setPalette(colours);
+    }
+
+    void ShowKeyLine(const std::string& keyLine) {
+        QString shown;
+        const QString line = QString::fromStdString(keyLine);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const bool optionFollows = line.mid(i + 1).startsWith(QLatin1String("--"));
+            if (line[i] == QLatin1Char(' ')) {
+                shown += optionFollows ? QChar(QLatin1Char(' ')) : QChar(QChar::Nbsp);
+            } else {
+                shown += line[i];
+                if (line[i] == QLatin1Char('-')) shown += kWordJoiner;
+            }
+        }
+        setPlainText(shown);
+    }
+
+  protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        auto* data = new QMimeData;
+        data->setText(Plain(textCursor().selectedText()));
+        return data;
+    }
+
+  private:
+    static constexpr QChar kWordJoiner{0x2060};
+    static QString Plain(QString text) {
+        return text.remove(kWordJoiner).replace(QChar::Nbsp, QLatin1Char(' '));
+    }
+};
+
 frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWidget* parent)
     : QDialog(parent), context_(context), install_(std::move(install)) {
     setObjectName("frmCryptanalyse");
@@ -53,12 +100,14 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
             "Texte chiffré (collez-le, ou prenez-le du panneau ou d'un fichier) :", kMargin, 120,
             inner);
     cipher_ = ui::Place(new QPlainTextEdit(this), "txtChiffre", kMargin, 480, inner, 1800);
-    auto* fromPane = ui::Place(new QPushButton(QStringLiteral("Du panneau chiffré"), this),
-                               "cmdPanneau", kMargin, 2400, 2400, kButtonHeight);
-    auto* fromFile = ui::Place(new QPushButton(QStringLiteral("Ouvrir un fichier..."), this),
-                               "cmdFichier", kMargin + 2520, 2400, 2400, kButtonHeight);
-    connect(fromPane, &QPushButton::clicked, this, &frmCryptanalyse::TakeCipherPane);
-    connect(fromFile, &QPushButton::clicked, this, &frmCryptanalyse::OpenCipherFile);
+    fromPane_ = ui::Place(new QPushButton(QStringLiteral("Du panneau chiffré"), this), "cmdPanneau",
+                          kMargin, 2400, 2400, kButtonHeight);
+    fromFile_ = ui::Place(new QPushButton(QStringLiteral("Ouvrir un fichier..."), this),
+                          "cmdFichier", kMargin + 2520, 2400, 2400, kButtonHeight);
+    connect(fromPane_, &QPushButton::clicked, this, &frmCryptanalyse::TakeCipherPane);
+    connect(fromFile_, &QPushButton::clicked, this, &frmCryptanalyse::OpenCipherFile);
+    // A result belongs to the text it was found in.
+    connect(cipher_, &QPlainTextEdit::textChanged, this, &frmCryptanalyse::ClearResult);
 
     Caption(*this, "lblCrib", "Mot probable (facultatif) :", kMargin, 3000, 2400);
     crib_ = ui::Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 3000, 3600, kRowHeight);
@@ -103,10 +152,7 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     timeLeft_ = Caption(*this, "lblReste", "", kWidthTwips - kMargin - 2550, 5100, 2550);
 
     Caption(*this, "lblMeilleure", "Meilleure clé jusqu'ici :", kMargin, 5640, inner);
-    bestKey_ = Caption(*this, "lblCle", "", kMargin, 6000, inner);
-    bestKey_->setGeometry(ui::PxRect(kMargin, 6000, inner, 2 * kRowHeight));
-    bestKey_->setWordWrap(true);
-    bestKey_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bestKey_ = ui::Place(new KeyLineView(this), "lblCle", kMargin, 6000, inner, 2 * kRowHeight);
     bestText_ = ui::Place(new QPlainTextEdit(this), "txtClair", kMargin, 6660, inner, 840);
     bestText_->setReadOnly(true);
     status_ = Caption(*this, "lblEtat", "", kMargin, 7560, inner - 3000);
@@ -143,7 +189,9 @@ void frmCryptanalyse::TakeCipherPane() {
 void frmCryptanalyse::OpenCipherFile() {
     ui::FileDialogRequest request;
     request.Title = "Ouvrir texte chiffré";
-    request.Filters = {{"Texte (*.txt)", "*.txt"}, {"Tous les fichiers (*)", "*"}};
+    request.Filters = {{"Texte chiffré (*.cyp)", "*.cyp"},
+                       {"Texte (*.txt)", "*.txt"},
+                       {"Tous les fichiers (*)", "*"}};
     request.InitialDirectory = context_.State.Console.InitialDirectory;
     const std::string path = context_.Prompt.AskOpenFileName(request);
     if (path.empty()) return;
@@ -160,6 +208,7 @@ void frmCryptanalyse::OpenCipherFile() {
 
 void frmCryptanalyse::StartSearch() {
     if (Searching()) return;
+    ClearResult();
     std::vector<std::uint8_t> cipher = analysis::LettersOf(cipher_->toPlainText().toStdString());
     analysis::SearchOptions options;
     options.Crib = analysis::LettersOf(crib_->text().toStdString());
@@ -177,6 +226,13 @@ void frmCryptanalyse::StartSearch() {
         status_->setText(QStringLiteral("Rotors : trois noms I à V ; bagues : trois lettres."));
         return;
     }
+    if (options.Known.Rotors) {
+        if (const std::optional<std::int16_t> twice = RotorInTwoSlots(*options.Known.Rotors)) {
+            status_->setText(QStringLiteral("Le rotor %1 est nommé deux fois.")
+                                 .arg(QString::fromStdString(analysis::RotorName(*twice))));
+            return;
+        }
+    }
     search_.reset();
     search_ = std::make_unique<analysis::Codebreaker>(context_.State.Machine.Catalogue,
                                                       std::move(cipher), options);
@@ -187,10 +243,6 @@ void frmCryptanalyse::StartSearch() {
                              : QStringLiteral("Le mot probable ne tient pas à cette place."));
         return;
     }
-    best_.reset();
-    bestKey_->clear();
-    bestText_->clear();
-    progress_->setValue(0);
     status_->setText(QStringLiteral("Recherche en cours..."));
     search_->Start();
     poll_->start();
@@ -198,7 +250,9 @@ void frmCryptanalyse::StartSearch() {
 }
 
 void frmCryptanalyse::StopSearch() {
-    if (search_) search_->Stop();
+    if (!Searching()) return;
+    stopped_ = true;
+    search_->Stop();
 }
 
 void frmCryptanalyse::ShowProgress() {
@@ -210,7 +264,7 @@ void frmCryptanalyse::ShowProgress() {
     timeLeft_->setText(QStringLiteral("Reste %1").arg(Clock(left)));
     if (progress.Best && (!best_ || analysis::Better(*progress.Best, *best_))) {
         best_ = progress.Best;
-        bestKey_->setText(QString::fromStdString(analysis::KeyLine(best_->Key)));
+        bestKey_->ShowKeyLine(analysis::KeyLine(best_->Key));
         bestText_->setPlainText(QString::fromStdString(best_->Text.substr(0, kShownLetters)));
     }
     if (!progress.Running) {
@@ -224,10 +278,16 @@ void frmCryptanalyse::ShowProgress() {
             return;
         }
         const bool plausible = best_ && search_->Plausible(*best_);
-        status_->setText(
-            plausible ? QStringLiteral("Clé trouvée.")
-            : best_   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
-                      : QStringLiteral("Aucune clé essayée."));
+        if (stopped_) {
+            status_->setText(best_ ? QStringLiteral("Recherche arrêtée : voici la meilleure clé "
+                                                    "jusqu'ici.")
+                                   : QStringLiteral("Recherche arrêtée avant le premier essai."));
+        } else {
+            status_->setText(
+                plausible ? QStringLiteral("Clé trouvée.")
+                : best_   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
+                          : QStringLiteral("Aucune clé essayée."));
+        }
         timeLeft_->clear();
     }
     UpdateButtons();
@@ -237,11 +297,29 @@ void frmCryptanalyse::InstallBest() {
     if (best_ && install_) install_(best_->Key);
 }
 
+void frmCryptanalyse::ClearResult() {
+    if (Searching()) return;
+    poll_->stop();
+    search_.reset();
+    best_.reset();
+    stopped_ = false;
+    bestKey_->clear();
+    bestText_->clear();
+    progress_->setValue(0);
+    timeLeft_->clear();
+    status_->clear();
+    UpdateButtons();
+}
+
 void frmCryptanalyse::UpdateButtons() {
     const bool searching = Searching();
     start_->setEnabled(!searching);
     stop_->setEnabled(searching);
     installButton_->setEnabled(best_.has_value());
+    // The text stays the one searched until the search ends.
+    cipher_->setReadOnly(searching);
+    fromPane_->setEnabled(!searching);
+    fromFile_->setEnabled(!searching);
 }
 
 }  // namespace vexmal

@@ -18,6 +18,8 @@ class QTimer;
 
 namespace vexmal {
 
+class KeyLineView;
+
 // "Cryptanalyse": breaks a cipher text on worker threads, from a crib or from the text alone.
 // The window only reads the search's progress on a timer, so it answers at every moment; the
 // best key so far goes into the machine through `install`, the path a loaded key file takes.
@@ -36,6 +38,7 @@ class frmCryptanalyse : public QDialog {
     void StopSearch();
     void ShowProgress();
     void InstallBest();
+    void ClearResult();
     void UpdateButtons();
 
     ui::AppContext context_;
@@ -47,17 +50,20 @@ class frmCryptanalyse : public QDialog {
     QComboBox* reflector_ = nullptr;
     QLineEdit* rings_ = nullptr;
     QSpinBox* threads_ = nullptr;
+    QPushButton* fromPane_ = nullptr;
+    QPushButton* fromFile_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* installButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* timeLeft_ = nullptr;
-    QLabel* bestKey_ = nullptr;
+    KeyLineView* bestKey_ = nullptr;
     QPlainTextEdit* bestText_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* poll_ = nullptr;
     std::unique_ptr<analysis::Codebreaker> search_;
     std::optional<analysis::Candidate> best_;
+    bool stopped_ = false;  // "Arrêter" ended the search, not its own end
 };
 
 }  // namespace vexmal

@@ -8,13 +8,13 @@ namespace {
 constexpr std::array<RotorSlot, 3> kLeftToRight{RotorSlot::Left, RotorSlot::Middle,
                                                 RotorSlot::Right};
 
+}  // namespace
+
 std::string RotorName(int number) {
     static constexpr std::array<const char*, 6> kRoman{"?", "I", "II", "III", "IV", "V"};
     if (number >= 1 && number <= 5) return kRoman[number];
     return "P" + std::to_string(number - kFirstCustomRotor + 1);
 }
-
-}  // namespace
 
 Plugboard IdentityPlugboard() {
     Plugboard plugs{};

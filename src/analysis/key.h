@@ -28,6 +28,9 @@ struct CrackKey {
     bool operator==(const CrackKey&) const = default;
 };
 
+// "I".."V" for the rotors 1..5, "P1".."P3" for the custom ones.
+std::string RotorName(int number);
+
 // The key in the syntax of the enciphering command's options:
 // --rotors "II IV V" --reflector B --rings BUL --plugs "AV BS CG" --positions BLA
 std::string KeyLine(const CrackKey& key);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -7,6 +8,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "analysis_fixtures.h"
@@ -43,6 +49,31 @@ struct Fixture {
     QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
     int Progress() const { return Find<QProgressBar>("prgRecherche")->value(); }
     QString Status() const { return Find<QLabel>("lblEtat")->text(); }
+    QTextEdit* KeyView() const { return Find<QTextEdit>("lblCle"); }
+    // The key line as it is copied.
+    QString KeyShown() const {
+        QGuiApplication::clipboard()->clear();
+        KeyView()->selectAll();
+        KeyView()->copy();
+        KeyView()->moveCursor(QTextCursor::Start);
+        return QGuiApplication::clipboard()->text();
+    }
+
+    // Starts a search from the cipher text alone and stops it once it has tried a setting.
+    void StopWithABestKey() {
+        Find<QSpinBox>("spnThreads")->setValue(2);
+        QTest::mouseClick(Button("cmdDemarrer"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Progress() > 0, 120000);
+        QTest::mouseClick(Button("cmdArreter"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Button("cmdDemarrer")->isEnabled(), 60000);
+    }
+    // Nothing of an earlier search is left to see or to install.
+    void ExpectNoResult() const {
+        QVERIFY(KeyView()->toPlainText().isEmpty());
+        QVERIFY(Find<QPlainTextEdit>("txtClair")->toPlainText().isEmpty());
+        QCOMPARE(Progress(), 0);
+        QVERIFY(!Button("cmdInstaller")->isEnabled());
+    }
 };
 
 class CryptanalyseWindowTest : public QObject {
@@ -69,7 +100,7 @@ class CryptanalyseWindowTest : public QObject {
         QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f.Status(), QStringLiteral("Clé trouvée."), 120000);
         QCOMPARE(f.Progress(), 1000);
-        QCOMPARE(f.Find<QLabel>("lblCle")->text().toStdString(), analysis::KeyLine(kKey));
+        QCOMPARE(f.KeyShown().toStdString(), analysis::KeyLine(kKey));
         QVERIFY(f.Find<QPlainTextEdit>("txtClair")->toPlainText().startsWith("ANXDASXOBER"));
         QVERIFY(f.Button("cmdDemarrer")->isEnabled());
         QVERIFY(!f.Button("cmdArreter")->isEnabled());
@@ -109,6 +140,103 @@ class CryptanalyseWindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(f.Button("cmdDemarrer")->isEnabled(), 60000);
         QVERIFY(f.Progress() < 1000);
         QVERIFY(!f.Status().isEmpty());
+    }
+
+    // "Arrêter" ends the search with the best key so far; the text and the search buttons
+    // stay as they are until then.
+    void StoppingShowsTheBestKeySoFar() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        auto* cipher = f.Find<QPlainTextEdit>("txtChiffre");
+        f.Find<QSpinBox>("spnThreads")->setValue(2);
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QVERIFY(cipher->isReadOnly());
+        QVERIFY(!f.Button("cmdPanneau")->isEnabled() && !f.Button("cmdFichier")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(f.Progress() > 0, 120000);
+        QTest::mouseClick(f.Button("cmdArreter"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Button("cmdDemarrer")->isEnabled(), 60000);
+        QCOMPARE(f.Status(),
+                 QStringLiteral("Recherche arrêtée : voici la meilleure clé jusqu'ici."));
+        QVERIFY(f.KeyShown().startsWith(QStringLiteral("--rotors")));
+        QVERIFY(f.Button("cmdInstaller")->isEnabled());
+        QVERIFY(!cipher->isReadOnly());
+        QVERIFY(f.Button("cmdPanneau")->isEnabled() && f.Button("cmdFichier")->isEnabled());
+    }
+
+    // A result belongs to its text: another text, typed, taken from the pane or from a .cyp
+    // file, or a start that is refused, leaves nothing of it to see or install.
+    void ANewTextOrARefusedStartClearsTheResult() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        const std::string message = f.state.Console.CipherRaw;
+        f.StopWithABestKey();
+        QVERIFY(!f.KeyShown().isEmpty());
+        f.Find<QLineEdit>("txtCrib")->setText(QStringLiteral("ABCDEFGHIJKL"));
+        f.Find<QSpinBox>("spnCribAt")->setValue(100000);
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QCOMPARE(f.Status(), QStringLiteral("Le mot probable ne tient pas à cette place."));
+        f.ExpectNoResult();
+        f.Find<QLineEdit>("txtCrib")->clear();
+
+        f.StopWithABestKey();
+        f.state.Console.CipherRaw = "QWERTZUIOPASDFGHJKL";
+        QTest::mouseClick(f.Button("cmdPanneau"), Qt::LeftButton);
+        QCOMPARE(f.Find<QPlainTextEdit>("txtChiffre")->toPlainText(),
+                 QStringLiteral("QWERTZUIOPASDFGHJKL"));
+        f.ExpectNoResult();
+        QVERIFY(f.Status().isEmpty());
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("message.cyp"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("MNBVC XYLKJ\r\n");
+        out.close();
+        f.state.Console.CipherRaw = message;
+        QTest::mouseClick(f.Button("cmdPanneau"), Qt::LeftButton);
+        f.StopWithABestKey();
+        f.prompter.FileNames.push_back(file.toStdString());
+        QTest::mouseClick(f.Button("cmdFichier"), Qt::LeftButton);
+        QCOMPARE(f.prompter.FileRequests.back().Filters.front().Pattern, std::string("*.cyp"));
+        QCOMPARE(f.Find<QPlainTextEdit>("txtChiffre")->toPlainText(), QStringLiteral("MNBVCXYLKJ"));
+        f.ExpectNoResult();
+    }
+
+    // The key line breaks between options only, and copies as the command line takes it.
+    void TheKeyLineWrapsBetweenOptions() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        f.StopWithABestKey();
+        const QString copied = f.KeyShown();
+        QVERIFY(copied.startsWith(QStringLiteral("--rotors \"")));
+        QTextDocument* shown = f.KeyView()->document();
+        QStringList lines;
+        for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+            QTextLayout* layout = block.layout();
+            for (int n = 0; n < layout->lineCount(); ++n) {
+                const QTextLine line = layout->lineAt(n);
+                lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+            }
+        }
+        QVERIFY2(lines.size() == 2, qPrintable(lines.join('|')));
+        QVERIFY(shown->size().height() <= f.KeyView()->height());
+        for (const QString& line : lines) {
+            QVERIFY2(line.startsWith(QStringLiteral("-\u2060-\u2060")), qPrintable(line));
+        }
+        const QString joined = lines.join(' ').remove(QChar(0x2060)).replace(QChar::Nbsp, ' ');
+        QCOMPARE(joined, copied);
+    }
+
+    // A machine has one rotor of each kind, as the command line says.
+    void RefusesARotorNamedTwice() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        f.Find<QLineEdit>("txtRotors")->setText("II iv ii");
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QCOMPARE(f.Status(), QStringLiteral("Le rotor II est nommé deux fois."));
+        QVERIFY(f.Button("cmdDemarrer")->isEnabled());
+        QVERIFY(!f.Button("cmdArreter")->isEnabled());
     }
 
     void RefusesUnreadableKnownParts() {
