@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QSvgGenerator>
 #include <QTimeLine>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "console/playback.h"
 #include "state/program_state.h"
 #include "ui/prompter.h"
+#include "ui/window_util.h"
 
 namespace vexmal {
 
@@ -30,7 +30,9 @@ constexpr int kFadeMs = 400;
 constexpr int kFadeFrameMs = 40;  // ten frames: enough for the eye, little for the processor
 constexpr int kStepIntervalMs = 900;
 constexpr QSize kDefaultSize(1000, 660);
-constexpr QSize kSmallestDrawing(700, 420);
+// Small enough to stand beside the main window at the zoom the program picks; the drawing
+// scales with the window.
+constexpr QSize kSmallestDrawing(520, 330);
 constexpr double kPictureScale = 2;  // PNG pictures carry twice the window's pixels
 
 const char* const kNoPathText =
@@ -164,13 +166,13 @@ frmParcours::frmParcours(ui::AppContext context, QWidget* parent)
     // changed since.
     keyPathCount_ = context_.State.Console.KeyPathCount;
     drawn_ = DrawnMachine::Of(context_.State.Machine);
-    // Its own size where the screen has room for it (the program's zoom makes every pixel
-    // larger), else nine tenths of the screen.
-    QSize size = kDefaultSize;
-    if (const QScreen* screen = parent != nullptr ? parent->screen() : this->screen()) {
-        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    // Beside the machine, so that its lamps and panes stay in sight, at its own size where the
+    // screen has room for it (the program's zoom makes every pixel larger).
+    if (parent != nullptr) {
+        ui::MoveBeside(*this, *parent, kDefaultSize);
+    } else {
+        resize(kDefaultSize);
     }
-    resize(size);
     UpdateControls();
     qApp->installEventFilter(this);
 }

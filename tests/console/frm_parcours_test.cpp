@@ -42,6 +42,9 @@ struct Fixture {
         parcours = window.findChild<frmParcours*>("frmParcours");
         if (parcours == nullptr || !QTest::qWaitForWindowExposed(parcours, kWaitLimitMs))
             qWarning("no frmParcours");
+        // The small offscreen screen opens it at its smallest, where the letters of the gaps
+        // cover the pixels the drawing checks look at: those checks want room between them.
+        if (parcours != nullptr) parcours->resize(720, 540);
     }
     QWidget* Bild() const { return window.findChild<QWidget*>("Bild"); }
     QWidget* View() const { return parcours->findChild<QWidget*>("picParcours"); }
