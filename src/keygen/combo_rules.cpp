@@ -38,6 +38,8 @@ bool DayNeedsReset(std::string_view text) {
 }
 
 bool GroupNeedsReset(std::string_view text) {
+    // "02" is group 2 typed with its zero, as the other number boxes take it.
+    if (text.size() == 2 && text.front() == '0') text.remove_prefix(1);
     return OutsideCount(text, 4.0, 1);
 }
 

@@ -23,7 +23,7 @@ int NotchCountFromText(std::string_view text);
 inline constexpr const char* kDefaultDayText = "1";
 inline constexpr const char* kDefaultGroupText = "1";
 bool DayNeedsReset(std::string_view text);    // value 0, negative, above 31, > 2 chars
-bool GroupNeedsReset(std::string_view text);  // value 0, negative, above 4, > 1 char
+bool GroupNeedsReset(std::string_view text);  // value 0, negative, above 4, > 1 char but "0n"
 // The day of a text of one or two digits, 1..31; anything else ("1a", "1.") is no day, and
 // the OK button then does nothing.
 std::optional<int> DayFromText(std::string_view text);

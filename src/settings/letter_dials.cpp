@@ -120,7 +120,10 @@ void LetterDials::OnLetterBoxChanged(int index) {
     QLineEdit& box = *boxes_[index];
     const QString corrected = FromBytes(rules_.CorrectLetter(ToBytes(box.text())));
     if (corrected != box.text()) {
+        const bool emptied = box.text().isEmpty();
         box.setText(corrected);  // runs this rule again on the corrected text
+        // A box refilled after the user emptied it: the next letter typed replaces the refill.
+        if (emptied) box.selectAll();
         return;
     }
     const int number = LetterToIndex(ToBytes(corrected)) + 1;

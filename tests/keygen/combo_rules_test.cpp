@@ -16,16 +16,18 @@ TEST(ComboRules, TypedTextsThatAreReset) {
         bool group;
     };
     const Case cases[] = {
-        {"0", true, true, true, true},     {"-1", true, true, true, true},
-        {"", true, true, true, true},      {"x", true, true, true, true},
-        {"1", false, false, false, false}, {"2", false, false, false, false},
-        {"3", false, true, false, false},  {"4", false, true, false, false},
-        {"5", false, true, false, true},   {"13", false, true, false, true},
-        {"14", true, true, false, true},   {"31", true, true, false, true},
-        {"32", true, true, true, true},    {"5a", false, true, false, true},
-        {"2a", false, false, false, true}, {"1a", false, false, false, true},
-        {".5", false, true, false, true},  {"100", true, true, true, true},
-        {"+3", false, true, false, true},  {"\xe9", true, true, true, true},
+        {"0", true, true, true, true},      {"-1", true, true, true, true},
+        {"", true, true, true, true},       {"x", true, true, true, true},
+        {"1", false, false, false, false},  {"2", false, false, false, false},
+        {"3", false, true, false, false},   {"4", false, true, false, false},
+        {"5", false, true, false, true},    {"13", false, true, false, true},
+        {"14", true, true, false, true},    {"31", true, true, false, true},
+        {"32", true, true, true, true},     {"5a", false, true, false, true},
+        {"2a", false, false, false, true},  {"1a", false, false, false, true},
+        {"02", false, false, false, false}, {"05", false, true, false, true},
+        {"00", true, true, true, true},     {".5", false, true, false, true},
+        {"100", true, true, true, true},    {"+3", false, true, false, true},
+        {"\xe9", true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -40,7 +42,7 @@ TEST(ComboRules, ALoneZeroAwaitsItsSecondDigitWhereOneFits) {
     EXPECT_TRUE(AwaitsNextDigit("0", &CableCountNeedsReset));
     EXPECT_TRUE(AwaitsNextDigit("0", &NotchCountNeedsReset));
     EXPECT_TRUE(AwaitsNextDigit("0", &DayNeedsReset));
-    EXPECT_FALSE(AwaitsNextDigit("0", &GroupNeedsReset));  // one character only
+    EXPECT_TRUE(AwaitsNextDigit("0", &GroupNeedsReset));
     EXPECT_FALSE(AwaitsNextDigit("00", &DayNeedsReset));
     for (const auto rule :
          {&CableCountNeedsReset, &NotchCountNeedsReset, &DayNeedsReset, &GroupNeedsReset}) {

@@ -296,13 +296,16 @@ class FrmImportKeyTest : public QObject {
         QCOMPARE(f.State.Machine.ReflectorChoice, ModelReflector::Custom);
     }
 
-    void aDayTypedWithItsLeadingZeroIsThatDay() {
+    void aDayAndGroupTypedWithTheirLeadingZeroAreThoseNumbers() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString table = dir.filePath("cles.txt");
         WriteFile(table, TableWith(testing_support::kDayFive));
         KeygenFixture f(dir.path());
         frmImportKey& window = OpenImport(f, "05", "2", false, table);
+        // The group too, typed with its zero.
+        testing::TypeIntoCombo(*Find<QComboBox>(window, "RotorPos"), "02");
+        QCOMPARE(Find<QComboBox>(window, "RotorPos")->currentText(), QString("02"));
         ClickOk(window);
         QCOMPARE(f.Prompt.Texts(), std::vector<std::string>{});
         QCOMPARE(KeySummary(f.State.Machine),

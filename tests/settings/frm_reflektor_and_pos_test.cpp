@@ -159,6 +159,23 @@ class FrmRotorPosTest : public QObject {
         QVERIFY(f.State.Machine.Installed == before.Installed);  // nothing before OK
     }
 
+    // Backspace refills the position box with "A"; the letter typed next takes its place.
+    void aLetterTypedAfterBackspaceReplacesTheRefill() {
+        testing::WindowFixture f;
+        f.State.Machine.Position(RotorSlot::Middle) = 2;
+        frmRotorPos window(f.Context);
+        testing::ShowAndWait(window);
+        Find<QTimer>(window, "Timer1")->stop();
+        QLineEdit& box = *Letter(window, 1);
+        box.setFocus();
+        box.end(false);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QString("A"));
+        QTest::keyClicks(&box, "d");
+        QCOMPARE(box.text(), QString("D"));
+        QCOMPARE(Number(window, 1)->currentText(), QString("04"));
+    }
+
     void comboResets_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("combo");
