@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "analysis/frm_cryptanalyse.h"
 #include "console/frm_enigma.h"
 #include "console/frm_init.h"
 #include "state/program_state.h"
@@ -51,13 +53,26 @@ int main(int argc, char* argv[]) {
         std::fputs(vexmal::ui::ProgramUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    const int percent =
-        zoom.Percent.value_or(0) > 0
-            ? *zoom.Percent
-            : vexmal::ui::ChooseZoomPercent(
-                  AvailableScreenSize(argc, argv),
-                  vexmal::ui::PxSize(vexmal::kMainClientWidth, vexmal::kMainClientHeight) +
-                      QSize(kFrameAllowanceWidth, kFrameAllowanceHeight));
+    const QSize screen = AvailableScreenSize(argc, argv);
+    const QSize allowance(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    int percent = vexmal::ui::ChooseZoomPercent(
+        screen,
+        vexmal::ui::PxSize(vexmal::kMainClientWidth, vexmal::kMainClientHeight) + allowance);
+    if (zoom.Percent) {
+        // The largest window must fit whole, or some of its buttons would be off the screen.
+        const QSize largest =
+            vexmal::ui::PxSize(
+                std::max(vexmal::kMainClientWidth, vexmal::kCryptanalyseWidthTwips),
+                std::max(vexmal::kMainClientHeight, vexmal::kCryptanalyseHeightTwips)) +
+            allowance;
+        percent = vexmal::ui::FittingZoomPercent(screen, largest, *zoom.Percent);
+        if (percent != *zoom.Percent) {
+            std::fprintf(stderr, "%s\n",
+                         vexmal::ui::ZoomDoesNotFitMessage(*zoom.Percent, percent)
+                             .toLocal8Bit()
+                             .constData());
+        }
+    }
     if (percent != 100) {
         bool set = false;
         const double alreadySet = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);

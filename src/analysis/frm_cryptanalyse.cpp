@@ -23,8 +23,8 @@
 namespace vexmal {
 namespace {
 
-constexpr int kWidthTwips = 9000;
-constexpr int kHeightTwips = 8880;
+constexpr int kWidthTwips = kCryptanalyseWidthTwips;
+constexpr int kHeightTwips = kCryptanalyseHeightTwips;
 constexpr int kMargin = 240;
 constexpr int kRowHeight = 330;
 constexpr int kButtonHeight = 420;

@@ -20,6 +20,10 @@ namespace vexmal {
 
 class KeyLineView;
 
+// The largest of the program's windows.
+inline constexpr int kCryptanalyseWidthTwips = 9000;
+inline constexpr int kCryptanalyseHeightTwips = 8880;
+
 // "Cryptanalyse": breaks a cipher text on worker threads, from a crib or from the text alone.
 // The window only reads the search's progress on a timer, so it answers at every moment; the
 // best key so far goes into the machine through `install`, the path a loaded key file takes.

@@ -14,6 +14,25 @@ int ChooseZoomPercent(QSize availableScreen, QSize window) {
     return chosen;
 }
 
+int FittingZoomPercent(QSize availableScreen, QSize window, int asked) {
+    if (availableScreen.isEmpty() || window.isEmpty()) return asked;
+    const auto fits = [&](int percent) {
+        return window.width() * percent <= availableScreen.width() * 100 &&
+               window.height() * percent <= availableScreen.height() * 100;
+    };
+    int percent = asked;
+    while (percent > kMinimumZoom && !fits(percent)) --percent;
+    return percent;
+}
+
+QString ZoomDoesNotFitMessage(int asked, int taken) {
+    return QStringLiteral(
+               "vexmal : à %1 %, les fenêtres ne tiennent pas sur l'écran ; elles sont dessinées "
+               "à %2 %, le plus grand zoom qui y tient.")
+        .arg(asked)
+        .arg(taken);
+}
+
 ZoomRequest ParseZoomArguments(const QStringList& arguments) {
     ZoomRequest request;
     for (qsizetype i = 1; i < arguments.size(); ++i) {

@@ -20,6 +20,12 @@ inline constexpr int kMaximumZoom = 400;
 // in both directions; 100 when none does or the screen is unknown.
 int ChooseZoomPercent(QSize availableScreen, QSize window);
 
+// The largest zoom up to `asked` at which a window of the given size fits whole on the available
+// screen: `asked` itself when it fits or the screen is unknown, never below the smallest zoom.
+int FittingZoomPercent(QSize availableScreen, QSize window, int asked);
+// What standard error says when the zoom asked for does not fit and `taken` is drawn instead.
+QString ZoomDoesNotFitMessage(int asked, int taken);
+
 // What the command line asks for: "--zoom N" or "--zoom=N" (N in per cent), "--help" or "-h".
 // Other arguments are left to Qt or ignored.
 struct ZoomRequest {

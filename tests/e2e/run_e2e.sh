@@ -333,9 +333,10 @@ echo "clipboard: a group selected and copied from the output pane deciphers when
 
 # ---- The zoom factor: picked from the screen (1280 x 1024 here: 150 %) or given by hand. The
 # windows grow by the factor, and a picture of the main window at each size is left in the
-# artifacts.
+# artifacts. A zoom at which the largest window (the Cryptanalyse window, 652 pixels high with
+# its frame at 100 %) would not fit is lowered to the largest that fits, 157 % here, and said.
 window_width() { xwininfo -id "$1" | sed -n 's/^ *Width: *//p'; }
-for zoom in auto 100 200; do
+for zoom in auto 100 125 400; do
     if [ "$zoom" = auto ]; then start_program zoom-auto; else start_program "zoom-$zoom" --zoom "$zoom"; fi
     # The splash (358 pixels wide at 100 %), the main window (589) and a dialog (the plugboard,
     # 398) grow alike.
@@ -348,7 +349,9 @@ for zoom in auto 100 200; do
                 xdotool key ctrl+p
                 id=$(wait_for_window 'Sélectionner les paires de lettres') base=398 ;;
         esac
-        expected=$(( base * ${zoom/auto/150} / 100 ))
+        drawn=${zoom/auto/150}
+        drawn=${drawn/400/157}
+        expected=$(( base * drawn / 100 ))
         width=$(window_width "$id")
         [ $((width - expected)) -ge -1 ] && [ $((width - expected)) -le 1 ] ||
             fail "the $window window is $width pixels wide at zoom $zoom, not $expected"
@@ -361,5 +364,10 @@ for zoom in auto 100 200; do
     import -window "$MAIN" "$ARTIFACTS/main-window-zoom-$zoom.png" 2>/dev/null || true
     xdotool key ctrl+x
     wait_for_exit
+    said=no
+    grep -q "à 400 %, les fenêtres ne tiennent pas sur l'écran ; elles sont dessinées à 157 %" \
+        "$ARTIFACTS/$RUN_NAME.log" && said=yes
+    [ "$said" = "$([ "$zoom" = 400 ] && echo yes || echo no)" ] ||
+        fail "at zoom $zoom the program said $said about a zoom too large for the screen"
 done
-echo "zoom: the splash, the main window and the plugboard are 150 % large when picked from the screen, and as large as asked"
+echo "zoom: the splash, the main window and the plugboard are 150 % large when picked from the screen, as large as asked where that fits, and lowered with a word where it does not"

@@ -26,6 +26,30 @@ class ZoomTest : public QObject {
         QCOMPARE(ui::ChooseZoomPercent(screen, QSize(600, 490)), percent);
     }
 
+    // A zoom asked for on the command line is kept where the largest window fits whole, and
+    // lowered to the largest that fits where it does not.
+    void aZoomAskedForIsLoweredToWhatFits_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("fits") << QSize(1920, 1050) << 150 << 150;
+        QTest::newRow("400 on full HD") << QSize(1920, 1050) << 400 << 168;  // 625 × 1.68 ≤ 1050
+        QTest::newRow("exactly the height") << QSize(1920, 1050) << 168 << 168;
+        QTest::newRow("4K") << QSize(3840, 2110) << 400 << 337;
+        QTest::newRow("not even 100") << QSize(640, 480) << 200 << 100;
+        QTest::newRow("unknown screen") << QSize() << 400 << 400;
+    }
+    void aZoomAskedForIsLoweredToWhatFits() {
+        QFETCH(QSize, screen);
+        QFETCH(int, asked);
+        QFETCH(int, taken);
+        QCOMPARE(ui::FittingZoomPercent(screen, QSize(612, 625), asked), taken);
+        QCOMPARE(
+            ui::ZoomDoesNotFitMessage(400, 168),
+            QString::fromUtf8("vexmal : à 400 %, les fenêtres ne tiennent pas sur l'écran ; "
+                              "elles sont dessinées à 168 %, le plus grand zoom qui y tient."));
+    }
+
     void theCommandLineSetsTheFactorOrSaysWhatIsWrong_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("percent");  // 0: none asked
