@@ -59,11 +59,11 @@ struct Fixture {
         return QGuiApplication::clipboard()->text();
     }
 
-    // Starts a search from the cipher text alone and stops it once it has tried a setting.
+    // Starts a search from the cipher text alone and stops it once it shows a best key.
     void StopWithABestKey() {
         Find<QSpinBox>("spnThreads")->setValue(2);
         QTest::mouseClick(Button("cmdDemarrer"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(Progress() > 0, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!KeyView()->toPlainText().isEmpty(), 120000);
         QTest::mouseClick(Button("cmdArreter"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Button("cmdDemarrer")->isEnabled(), 60000);
     }
@@ -152,9 +152,10 @@ class CryptanalyseWindowTest : public QObject {
         QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
         QVERIFY(cipher->isReadOnly());
         QVERIFY(!f.Button("cmdPanneau")->isEnabled() && !f.Button("cmdFichier")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(f.Progress() > 0, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.KeyView()->toPlainText().isEmpty(), 120000);
         QTest::mouseClick(f.Button("cmdArreter"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.Button("cmdDemarrer")->isEnabled(), 60000);
+        QVERIFY(f.Progress() < 1000);
         QCOMPARE(f.Status(),
                  QStringLiteral("Recherche arrêtée : voici la meilleure clé jusqu'ici."));
         QVERIFY(f.KeyShown().startsWith(QStringLiteral("--rotors")));
@@ -211,6 +212,7 @@ class CryptanalyseWindowTest : public QObject {
         const QString copied = f.KeyShown();
         QVERIFY(copied.startsWith(QStringLiteral("--rotors \"")));
         QTextDocument* shown = f.KeyView()->document();
+        const QSizeF laidOut = shown->size();  // lays the text out at the view's width
         QStringList lines;
         for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
             QTextLayout* layout = block.layout();
@@ -219,8 +221,9 @@ class CryptanalyseWindowTest : public QObject {
                 lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
             }
         }
-        QVERIFY2(lines.size() == 2, qPrintable(lines.join('|')));
-        QVERIFY(shown->size().height() <= f.KeyView()->height());
+        // Two lines at most: a key with few cables may fit on one.
+        QVERIFY2(!lines.empty() && lines.size() <= 2, qPrintable(lines.join('|')));
+        QVERIFY(laidOut.height() <= f.KeyView()->height());
         for (const QString& line : lines) {
             QVERIFY2(line.startsWith(QStringLiteral("-\u2060-\u2060")), qPrintable(line));
         }
