@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -44,15 +45,24 @@ QSize AvailableScreenSize(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const vexmal::ui::ZoomRequest zoom = vexmal::ui::ParseZoomArguments(Arguments(argc, argv));
+    const vexmal::ui::ProgramRequest zoom =
+        vexmal::ui::ParseProgramArguments(Arguments(argc, argv));
     if (!zoom.Error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", zoom.Error.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n\n%s", zoom.Error.toLocal8Bit().constData(),
+                     vexmal::ui::ProgramUsage().toLocal8Bit().constData());
         return 2;
     }
     if (zoom.HelpAsked) {
         std::fputs(vexmal::ui::ProgramUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (zoom.VersionAsked) {
+        std::fputs(vexmal::ui::ProgramVersion(VEXMAL_VERSION).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    // Named before anything could change the working folder.
+    const std::string file =
+        zoom.File.isEmpty() ? std::string() : QFileInfo(zoom.File).absoluteFilePath().toStdString();
     const QSize screen = AvailableScreenSize(argc, argv);
     const QSize allowance(kFrameAllowanceWidth, kFrameAllowanceHeight);
     int percent = vexmal::ui::ChooseZoomPercent(
@@ -101,6 +111,7 @@ int main(int argc, char* argv[]) {
         splash->close();
         mainWindow->show();
         QApplication::restoreOverrideCursor();
+        if (!file.empty()) mainWindow->OpenFile(file);
     });
     splash->show();
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "components/component_windows.h"
 
+#include <utility>
+
 #include "components/file_prompts.h"
 #include "components/frm_new_reflektor.h"
 #include "components/frm_new_rotor.h"
@@ -47,7 +49,16 @@ frmNewReflektor* ComponentWindows::NewReflektorWindow() const {
 }
 
 std::string ComponentWindows::AskOpenFileName(FileOperation kind) {
+    if (!chosenFile_.empty()) return std::exchange(chosenFile_, {});
     return vexmal::AskOpenFileName(context_.Prompt, context_.State.Console, kind);
+}
+
+void ComponentWindows::WithChosenFile(const std::string& path,
+                                      const std::function<void()>& command) {
+    chosenFile_ = path;
+    command();
+    // A command that stopped before its open dialog leaves nothing for a later one.
+    chosenFile_.clear();
 }
 
 std::string ComponentWindows::AskSaveFileName(FileOperation kind) {

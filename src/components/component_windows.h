@@ -54,6 +54,10 @@ class ComponentWindows {
     void DefineRotor();      // "Créer un rotor", modeless
     void DefineReflector();  // "Créer un réflecteur", modeless
 
+    // Runs a menu command with its file already chosen (a file named on the command line):
+    // the command's own window and questions, then this file where it would ask for one.
+    void WithChosenFile(const std::string& path, const std::function<void()>& command);
+
     // The window if it exists now, else nullptr.
     frmOpenDialog* OpenDialogWindow() const;
     frmNewRotor* NewRotorWindow() const;
@@ -68,6 +72,7 @@ class ComponentWindows {
     QPointer<frmOpenDialog> openDialog_;
     QPointer<frmNewRotor> newRotor_;
     QPointer<frmNewReflektor> newReflektor_;
+    std::string chosenFile_;  // with WithChosenFile: the answer to the open dialog
 };
 
 }  // namespace vexmal

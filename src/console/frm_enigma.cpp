@@ -22,6 +22,8 @@
 #include "console/typing.h"
 #include "core/codepage.h"
 #include "core/stepping.h"
+#include "keyfiles/key_files.h"
+#include "keyfiles/model_key_file.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
 #include "ui/key_sound.h"
@@ -587,6 +589,19 @@ void frmEnigma::mnuLoadPian() {
     components_->OpenPlainText();
     // The playback timer takes it from here, at the speed chosen.
     UpdatePlaybackInterval();
+}
+
+void frmEnigma::OpenFile(const std::string& path) {
+    if (KeyFileFormatOf(path) != KeyFileFormat::None || IsModelKeyFileName(path)) {
+        keyFiles_->LoadKeyFile(path);
+        ShowRotorPositions();
+        return;
+    }
+    const QString ending = QString::fromStdString(path).section(QLatin1Char('.'), -1).toLower();
+    void (frmEnigma::*command)() = &frmEnigma::mnuLoadPian;
+    if (ending == QLatin1String("rot")) command = &frmEnigma::mnuLoadRotor;
+    if (ending == QLatin1String("ref")) command = &frmEnigma::mnuLoadReflektor;
+    components_->WithChosenFile(path, [this, command] { (this->*command)(); });
 }
 
 void frmEnigma::mnuLoadRotor() {

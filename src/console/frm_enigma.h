@@ -70,6 +70,10 @@ class frmEnigma : public QMainWindow {
     void ClearOptionChecks();
     // "Coller et chiffrer": the clipboard's text played fast, as a loaded text would be.
     void PasteAndEncipher();
+    // A file named on the command line, opened as the menu command for its kind opens it: a
+    // key file (.vmk, .eni, .ini, .vmm, .tir), a personal rotor (.rot) or reflector (.ref), or
+    // else a text to play.
+    void OpenFile(const std::string& path);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "keyfiles/frm_view_key.h"
 #include "keyfiles/key_file_dialogs.h"
 #include "keyfiles/key_files.h"
+#include "keyfiles/model_key_file.h"
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
 #include "ui/prompter.h"
@@ -51,7 +52,29 @@ void KeyFileCommands::ViewKey() {
 
 void KeyFileCommands::LoadKeyFile(const std::string& path) {
     if (path.empty()) return;
+    if (IsModelKeyFileName(path)) {
+        LoadModelKeyFile(path);
+        return;
+    }
     ShowLoadResult(LoadKeyFromFile(path, context_.State.Machine));
+}
+
+void KeyFileCommands::LoadModelKeyFile(const std::string& path) {
+    ui::Prompter& prompt = context_.Prompt;
+    const FileReadResult file = ReadFileBytes(path, kKeyFileSizeLimit);
+    if (!file.Ok()) {
+        prompt.ShowMessage(FileReadMessage(file.Status, kKeyFileSizeLimit),
+                           ui::MessageIcon::Warning);
+        return;
+    }
+    // The key goes in as the other key files bring theirs; a key the window cannot work
+    // changes nothing.
+    const WindowModelKey key = WindowKeyFromModelFile(file.Bytes, context_.State.Machine);
+    if (key.Machine) {
+        InstallKey(*key.Machine);
+    } else {
+        prompt.ShowMessage(key.Message);
+    }
 }
 
 void KeyFileCommands::InstallKey(const MachineState& key) {

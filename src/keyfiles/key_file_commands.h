@@ -50,6 +50,8 @@ class KeyFileCommands {
     // and reflector dialogs show the new key; after a failed one, KeyFileErrorExit. An empty
     // path does nothing.
     void LoadKeyFile(const std::string& path);
+    // A .vmm key, when it holds an Enigma I key the window works.
+    void LoadModelKeyFile(const std::string& path);
     // Puts the key another machine holds into the program's machine the way a loaded key
     // file does: through the complete-key reader, then the dialogs and rotor windows.
     void InstallKey(const MachineState& key);

@@ -8,6 +8,7 @@
 #include "components/file_io.h"
 #include "core/codepage.h"
 #include "core/model_key_text.h"
+#include "keyfiles/key_files.h"
 
 namespace vexmal {
 
@@ -146,6 +147,23 @@ ModelKeyRead ReadModelKeyBytes(std::string_view bytes) {
         return {std::nullopt, *problem};
     }
     return {key, {}};
+}
+
+WindowModelKey WindowKeyFromModelFile(std::string_view bytes, const MachineState& start) {
+    const ModelKeyRead read = ReadModelKeyBytes(bytes);
+    if (!read.Key)
+        return {std::nullopt, std::string(kIncorrectCustomBlockMessage) + "\r" + read.Problem};
+    const ModelKey& key = *read.Key;
+    if (key.Model == MachineModel::M3) return {std::nullopt, kNavalM3Message};
+    if (key.Model == MachineModel::M4) return {std::nullopt, kNavalM4Message};
+    if (key.Reflector != ModelReflector::B && key.Reflector != ModelReflector::C) {
+        return {std::nullopt,
+                "Réflecteur " + std::string(ReflectorName(key.Reflector)) + " non supporté"};
+    }
+    MachineState machine = start;
+    machine.PositionsChanged = nullptr;
+    ApplyModelKey(machine, key);
+    return {std::move(machine), {}};
 }
 
 }  // namespace vexmal

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/machine.h"
 #include "core/models.h"
 
 namespace vexmal {
@@ -39,5 +40,14 @@ struct ModelKeyRead {
 };
 // Any bytes: a sound key (ModelKeyProblem gives nothing) or the first problem found.
 ModelKeyRead ReadModelKeyBytes(std::string_view bytes);
+
+// A .vmm key for the window, which works the Enigma I with reflector B or C: `start` with the
+// key in it, or the message saying why not ("Fichier incorrect" and the file's problem, or the
+// model or reflector the window does not work).
+struct WindowModelKey {
+    std::optional<MachineState> Machine;
+    std::string Message;
+};
+WindowModelKey WindowKeyFromModelFile(std::string_view bytes, const MachineState& start);
 
 }  // namespace vexmal

@@ -26,17 +26,22 @@ int FittingZoomPercent(QSize availableScreen, QSize window, int asked);
 // What standard error says when the zoom asked for does not fit and `taken` is drawn instead.
 QString ZoomDoesNotFitMessage(int asked, int taken);
 
-// What the command line asks for: "--zoom N" or "--zoom=N" (N in per cent), "--help" or "-h".
-// Other arguments are left to Qt or ignored.
-struct ZoomRequest {
+// What the command line asks for: "--zoom N" or "--zoom=N" (N in per cent), "--help" or "-h",
+// "--version", and one file to open. Qt's own options ("-platform xcb", "-style", ...) are left
+// to Qt; any other option, or a second file, is bad usage.
+struct ProgramRequest {
     std::optional<int> Percent;
     bool HelpAsked = false;
-    QString Error;  // set when --zoom is missing its number or the number is out of range
+    bool VersionAsked = false;
+    QString File;   // a key file or a text to open, as the menu commands open them
+    QString Error;  // bad usage, said with the usage text: --zoom without a good number, ...
 };
-ZoomRequest ParseZoomArguments(const QStringList& arguments);
+ProgramRequest ParseProgramArguments(const QStringList& arguments);
 
 // The usage text of `vexmal --help`.
 QString ProgramUsage();
+// What `vexmal --version` prints.
+QString ProgramVersion(const char* version);
 
 // The value of QT_SCALE_FACTOR that draws at `percent` on top of a factor already set (0 or less
 // when none was).

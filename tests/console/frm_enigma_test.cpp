@@ -15,10 +15,13 @@
 #include <QtTest>
 #include <set>
 
+#include "components/component_files.h"
 #include "components/text_files.h"
 #include "console/text_panes.h"
 #include "core/codepage.h"
+#include "keyfiles/key_files.h"
 #include "state/program_state.h"
+#include "support/machine_fixtures.h"
 #include "support/scripted_prompter.h"
 #include "support/wait_limit.h"
 #include "ui/artwork.h"
@@ -332,6 +335,111 @@ class FrmEnigmaTest : public QObject {
             QVERIFY(!f.window.Machine().LampShown(letter));
         }
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // "vexmal FILE": a text and a personal rotor go through their menu command's own window,
+    // which asks its question and then takes the file instead of showing the file dialog.
+    void aFileNamedOnTheCommandLineOpensAsItsMenuCommand_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("text, played fast") << "texte.txt"
+                                           << "cmdNo";
+        QTest::newRow("personal rotor into slot 2") << "mien.ROT"
+                                                    << "cmdOk";
+    }
+    void aFileNamedOnTheCommandLineOpensAsItsMenuCommand() {
+        QFETCH(QString, name);
+        QFETCH(QString, button);
+        Fixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        RotorWiring rotor;
+        rotor.Forward = DisplacementsFromWiring("EKMFLGDQVZNTOWYHXUSPAIBRCJ");
+        rotor.Inverse = InverseDisplacements(rotor.Forward);
+        rotor.Notch1 = "Q";
+        const bool isRotor = button == "cmdOk";
+        file.write(isRotor ? QByteArray::fromStdString(*RotorFileBytes(rotor)) : "  aa, a\r\n");
+        file.close();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QWidget*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            if (isRotor) dialog->findChild<QAbstractButton*>("Rotor(1)")->click();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        f.window.OpenFile(path.toStdString());
+        QVERIFY(f.prompter.FileRequests.empty());
+        if (isRotor) {
+            QCOMPARE(f.state.Machine.Catalogue.CustomRotorLoaded[2], std::int16_t{1});
+            QCOMPARE(f.state.Machine.Catalogue.CustomRotors[2].Forward, rotor.Forward);
+            QVERIFY(f.prompter.Log.empty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.state.Console.Operation, FileOperation::None, kWaitLimitMs);
+            QCOMPARE(f.Text("LabelPlaintext"), QString("AAA"));
+            QCOMPARE(f.Text("LabelCyphertext"), QString("BDZ"));
+        }
+    }
+
+    // Key files of every kind, the machine models' .vmm among them, go in as "Charger clé"
+    // brings them; a .vmm key the window cannot work says why and changes nothing.
+    void aKeyFileNamedOnTheCommandLineIsLoaded_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("rotors");  // left to right, "" when nothing changes
+        QTest::addColumn<QString>("message");
+        MachineState key = testing_support::StartedMachine();
+        InstallRotor(key, RotorSlot::Left, 2, 0);
+        InstallRotor(key, RotorSlot::Middle, 4, 0);
+        InstallRotor(key, RotorSlot::Right, 5, 0);
+        const QByteArray model =
+            "VEXMAL-CLE-MODELE 1\r\nmodele=%1\r\nrotors=II IV V\r\n"
+            "bagues=BUL\r\npositions=BLA\r\nreflecteur=%2\r\n";
+        QTest::newRow("vmk") << "cle.vmk" << QByteArray::fromStdString(CompleteKeyBytes(key))
+                             << "2 4 5"
+                             << "";
+        QTest::newRow("eni") << "cle.eni" << QByteArray::fromStdString(EniKeyBytes(key)) << "2 4 5"
+                             << "";
+        QTest::newRow("vmm of the Enigma I")
+            << "cle.vmm" << QString(model).arg("I", "C").toUtf8() << "2 4 5"
+            << "";
+        QTest::newRow("vmm of the M3") << "cle.vmm" << QString(model).arg("M3", "B").toUtf8() << ""
+                                       << QString::fromUtf8(kNavalM3Message);
+        QTest::newRow("vmm with reflector A")
+            << "cle.VMM" << QString(model).arg("I", "A").toUtf8() << ""
+            << QString::fromUtf8("Réflecteur A non supporté");
+        QTest::newRow("damaged vmm")
+            << "cle.vmm" << QByteArray("VEXMAL-CLE-MODELE 1\r\nrotors\r\n") << ""
+            << QString::fromUtf8("Fichier incorrect\rligne 2 : nom=valeur attendu");
+    }
+    void aKeyFileNamedOnTheCommandLineIsLoaded() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, rotors);
+        QFETCH(QString, message);
+        Fixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const MachineState before = f.state.Machine;
+        f.window.OpenFile(path.toStdString());
+        QVERIFY(f.prompter.FileRequests.empty());
+        QCOMPARE(f.prompter.Texts(), message.isEmpty()
+                                         ? std::vector<std::string>{}
+                                         : std::vector<std::string>{message.toStdString()});
+        if (rotors.isEmpty()) {
+            QVERIFY(f.state.Machine.SlotRotor == before.SlotRotor);
+            return;
+        }
+        const PerSlot<std::int16_t>& slots = f.state.Machine.SlotRotor;
+        QCOMPARE(QString("%1 %2 %3").arg(slots[2]).arg(slots[1]).arg(slots[0]), rotors);
+        if (name.endsWith("vmm")) {
+            QCOMPARE(f.state.Machine.ReflectorChoice, ModelReflector::C);
+            QCOMPARE(f.RotorWindows(), QString(" B L A"));
+        }
     }
 
     void escapeStopsASlowPlaybackKeepingWhatWasPlayed() {

@@ -73,23 +73,63 @@ class ZoomTest : public QObject {
             << QStringList{"vexmal", "--zoom", "100"} << 100 << false << false;
         QTest::newRow("too large") << QStringList{"vexmal", "--zoom=401"} << 0 << true << false;
         QTest::newRow("help") << QStringList{"vexmal", "--help"} << 0 << false << true;
+        QTest::newRow("unknown option")
+            << QStringList{"vexmal", "--zom", "150"} << 0 << true << false;
+        QTest::newRow("unknown short option") << QStringList{"vexmal", "-z"} << 0 << true << false;
+        QTest::newRow("Qt's options with two dashes and joined values")
+            << QStringList{"vexmal", "--style=Fusion", "-reverse", "--zoom", "125"} << 125 << false
+            << false;
     }
     void theCommandLineSetsTheFactorOrSaysWhatIsWrong() {
         QFETCH(QStringList, arguments);
         QFETCH(int, percent);
         QFETCH(bool, error);
         QFETCH(bool, help);
-        const ui::ZoomRequest request = ui::ParseZoomArguments(arguments);
+        const ui::ProgramRequest request = ui::ParseProgramArguments(arguments);
         QCOMPARE(request.Percent.value_or(0), percent);
         QCOMPARE(!request.Error.isEmpty(), error);
-        if (error) QVERIFY(request.Error.contains("--zoom"));
+        if (error) {
+            const bool zoomOption =
+                arguments.contains("--zoom") || arguments.last().startsWith("--zoom=");
+            QVERIFY(request.Error.contains(zoomOption ? "--zoom" : "option inconnue"));
+        }
         QCOMPARE(request.HelpAsked, help);
+        QVERIFY(request.File.isEmpty());
+    }
+
+    // One file to open, after the options or among them; "--" ends the options.
+    void aFileToOpen_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<bool>("version");
+        QTest::newRow("a key") << QStringList{"vexmal", "jour.vmk"} << "jour.vmk" << false << false;
+        QTest::newRow("among options")
+            << QStringList{"vexmal", "--zoom", "125", "texte.txt", "-style", "Fusion"}
+            << "texte.txt" << false << false;
+        QTest::newRow("a name like an option")
+            << QStringList{"vexmal", "--", "--zoom"} << "--zoom" << false << false;
+        QTest::newRow("two files")
+            << QStringList{"vexmal", "a.vmk", "b.vmk"} << "" << true << false;
+        QTest::newRow("version") << QStringList{"vexmal", "--version"} << "" << false << true;
+    }
+    void aFileToOpen() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(bool, error);
+        QFETCH(bool, version);
+        const ui::ProgramRequest request = ui::ParseProgramArguments(arguments);
+        QCOMPARE(!request.Error.isEmpty(), error);
+        if (!error) QCOMPARE(request.File, file);
+        QCOMPARE(request.VersionAsked, version);
     }
 
     void theFactorMultipliesOneAlreadySet() {
         QCOMPARE(ui::ScaleFactorSetting(150, 0), QByteArray("1.5"));
         QCOMPARE(ui::ScaleFactorSetting(125, 2), QByteArray("2.5"));
         QVERIFY(ui::ProgramUsage().contains("--zoom N"));
+        QVERIFY(ui::ProgramUsage().contains("--version"));
+        QCOMPARE(ui::ProgramVersion("0.1.0"), QString("vexmal 0.1.0\n"));
     }
 };
 
