@@ -101,8 +101,8 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
         wheels_[k]->setGeometry(PxRect(kThumbWheels[k].x, kThumbWheels[k].y, 180, 960));
         wheels_[k]->setCursor(Qt::SizeVerCursor);
         wheels_[k]->setToolTip(
-            QString::fromUtf8("Molette du rotor %1 : faites-la glisser ou tournez la molette de "
-                              "la souris (vers le haut : lettre suivante)")
+            QString::fromUtf8("Molette du rotor %1 :\nfaites-la glisser ou tournez la molette de "
+                              "la souris\n(vers le haut : lettre suivante)")
                 .arg(rotor));
         connect(wheels_[k], &ThumbWheel::turned, this, [this, k](int letters) {
             for (int n = 0; n < std::abs(letters); ++n) {

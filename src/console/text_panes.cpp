@@ -35,8 +35,9 @@ struct SideLayout {
 constexpr std::array<SideLayout, 2> kSides{{
     {"ÜberPlaintext", "Texte clair", 120, "LabelPlaintext", 405, "VLeistePlain", 2400, 7320, 1215,
      "Invisi&ble", "&Visible"},
-    {"txtÜberCyper", "Texte chiffré", 3075, "LabelCyphertext", 3360, "VLeisteCypher", 5400, 7440,
-     1095, "Invi&sible", "V&isible"},
+    // The lower toggle as wide as the upper one, beside its "Effacer" like it.
+    {"txtÜberCyper", "Texte chiffré", 3075, "LabelCyphertext", 3360, "VLeisteCypher", 5400, 7320,
+     1215, "Invi&sible", "V&isible"},
 }};
 
 PaneSide SideOf(int index) {
@@ -208,7 +209,13 @@ void TextPanes::Copy(int index) {
     selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     selected.replace(QChar::LineSeparator, QLatin1Char('\n'));
     const bool part = pane->hasSelectedText() && selected.size() < pane->text().size();
-    QGuiApplication::clipboard()->setText(part ? selected : WholeText(index));
+    QString copied = part ? selected : WholeText(index);
+    // A line of groups ends in the space that parts its last group from the next line's first:
+    // the copy keeps the line break only.
+    if (!ShownText(console_, SideOf(index)).BreakAtWords) {
+        copied.replace(QStringLiteral(" \n"), QStringLiteral("\n"));
+    }
+    QGuiApplication::clipboard()->setText(copied);
     focusSink_();
 }
 

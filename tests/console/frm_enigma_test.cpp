@@ -735,10 +735,12 @@ class FrmEnigmaTest : public QObject {
         QCOMPARE(cipher->textInteractionFlags(), Qt::TextSelectableByMouse);
         QCOMPARE(cipher->focusPolicy(), Qt::NoFocus);
         QClipboard* clipboard = QGuiApplication::clipboard();
-        // Nothing selected: the whole text in the pane's lines and groups.
+        // Nothing selected: the whole text in the pane's lines and groups, no space before the
+        // line break.
         f.window.Panes().Copy(1);
-        QCOMPARE(clipboard->text(),
-                 QString::fromStdString(f.state.Console.CipherDisplay).insert(24, '\n'));
+        QString whole = QString::fromStdString(f.state.Console.CipherDisplay);
+        QCOMPARE(whole[23], QChar(' '));
+        QCOMPARE(clipboard->text(), whole.replace(23, 1, '\n'));
         // A part selected with the mouse: that part.
         const QPoint start(cipher->margin() + 3, cipher->margin() + 5);
         QTest::mousePress(cipher, Qt::LeftButton, {}, start);
@@ -750,6 +752,9 @@ class FrmEnigmaTest : public QObject {
         f.window.Panes().Copy(1);
         QCOMPARE(clipboard->text(), part);
         QVERIFY(QString::fromStdString(f.state.Console.CipherDisplay).contains(part));
+        f.window.Panes().SelectAll(1);
+        f.window.Panes().Copy(1);
+        QCOMPARE(clipboard->text(), whole);
         // Typing goes on reaching the machine, whatever was clicked last.
         QTest::keyClicks(cipher, "a");
         QCOMPARE(f.state.Console.PlainRaw.size(), std::size_t{31});
@@ -931,7 +936,24 @@ class FrmEnigmaTest : public QObject {
         QFETCH(QString, control);
         QFETCH(QString, hint);
         Fixture f;
-        QVERIFY(f.window.findChild<QWidget*>(control)->toolTip().startsWith(hint));
+        const QString tip = f.window.findChild<QWidget*>(control)->toolTip();
+        QVERIFY(tip.startsWith(hint));
+        // Broken into lines a reader takes in at a glance.
+        const QFontMetrics metrics(QToolTip::font());
+        for (const QString& line : tip.split('\n')) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= 400, qPrintable(line));
+        }
+    }
+
+    void theTwoPanesButtonsMatch() {
+        Fixture f;
+        for (const char* name : {"cmdLöschen(%1)", "cmdTextInvisible(%1)", "cmdTextVisible(%1)"}) {
+            const auto button = [&](int k) {
+                return f.window.findChild<QWidget*>(QString::fromUtf8(name).arg(k))->geometry();
+            };
+            QCOMPARE(button(1).x(), button(0).x());
+            QCOMPARE(button(1).size(), button(0).size());
+        }
     }
 
     void theDrawingHintsItsKeysLampsQuitPlateAndPlugboard() {
