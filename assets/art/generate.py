@@ -853,7 +853,8 @@ def entry_photo(svg):
                                                        (1, "#707070")])
     svg.add(circle(cx, cy, r * 0.92, plate))
     contact_ring(svg, cx, cy, r * 0.72, 26, "plate", "plate_e2")
-    order = "QWERTZUIOASDFGHJKPYXCVBNML"
+    # The Enigma I's entry wheel is wired in alphabetical order, A to Z round the plate.
+    order = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     for i, letter in enumerate(order):
         a = 2 * math.pi * i / 26 - math.pi / 2
         lx, ly = cx + r * 0.86 * math.cos(a), cy + r * 0.86 * math.sin(a)

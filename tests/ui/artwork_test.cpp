@@ -1,8 +1,10 @@
 #include "ui/artwork.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "console/keyboard_layout.h"
@@ -134,6 +136,28 @@ class ArtworkTest : public QObject {
             QVERIFY2(OpaquePixels(image) > image.width() * image.height() / 5, qPrintable(name));
             SaveShot(pixmap, QStringLiteral("%1@%2x.png").arg(name).arg(int(dpr)));
         }
+    }
+
+    // The Enigma I's entry wheel is wired A to Z, not in keyboard order: the photo's contact
+    // letters run round the plate alphabetically from the top, as the signal path draws them.
+    void theEntryWheelIsLetteredInAlphabeticalOrder() {
+        QFile file(QStringLiteral(":/art/photo_entry.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        const QRegularExpression label(
+            QStringLiteral("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>([A-Z])</text>"));
+        QString letters;
+        double topY = 1e9;
+        QChar top;
+        for (const QRegularExpressionMatch& match : label.globalMatch(svg)) {
+            letters += match.captured(3);
+            if (match.captured(2).toDouble() < topY) {
+                topY = match.captured(2).toDouble();
+                top = match.captured(3).front();
+            }
+        }
+        QCOMPARE(letters, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        QCOMPARE(top, QChar('A'));
     }
 
     void windowsAndBackgroundsAreOpaque() {
