@@ -18,6 +18,7 @@
 
 #include "components/file_commands.h"
 #include "console/playback.h"
+#include "core/models.h"
 #include "state/program_state.h"
 #include "ui/prompter.h"
 #include "ui/window_util.h"
@@ -41,6 +42,54 @@ const char* const kNoPathText =
 
 QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// The key drawn and the key pressed, in the words of the window, so that a picture on a slide
+// tells what it shows: "Clé : rotors II IV V, bagues BUL, réflecteur B, câbles AV BS.
+// Positions BLA ; touche H, lampe C."
+QString PictureCaption(const MachineState& machine, const SignalPath* path) {
+    QStringList rotors;
+    QString rings;
+    QString positions;
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        const int k = ControlIndex(slot);
+        rotors << RotorLabel(machine.SlotRotor[k]);
+        rings += QChar(static_cast<char16_t>('A' + machine.RingSetting[k]));
+        positions += QChar(static_cast<char16_t>('A' + machine.Position(slot)));
+    }
+    QStringList cables;
+    for (int letter = 0; letter < kLetters; ++letter) {
+        const int partner = machine.Plugboard[letter];
+        if (partner <= letter) continue;
+        cables << QString(QChar(static_cast<char16_t>('A' + letter))) +
+                      QChar(static_cast<char16_t>('A' + partner));
+    }
+    const std::string_view name = ReflectorName(machine.ReflectorChoice);
+    const QString reflector = machine.ReflectorChoice == ModelReflector::Custom
+                                  ? QStringLiteral("perso")
+                                  : QString::fromUtf8(name.data(), qsizetype(name.size()));
+    QString caption = QStringLiteral("Clé : rotors %1, bagues %2, réflecteur %3, %4. Positions %5")
+                          .arg(rotors.join(' '), rings, reflector,
+                               cables.isEmpty() ? QStringLiteral("sans câble")
+                                                : QStringLiteral("câbles ") + cables.join(' '),
+                               positions);
+    if (path != nullptr) {
+        caption += QStringLiteral(" ; touche %1, lampe %2")
+                       .arg(QChar(static_cast<char16_t>('A' + path->Key)))
+                       .arg(QChar(static_cast<char16_t>('A' + path->Lamp())));
+    }
+    return caption + QLatin1Char('.');
+}
+
+// The picture files: the drawing with the caption in a band below it.
+void PaintPicture(QPainter& painter, const SignalScene& scene, double fade, QSize drawing, int band,
+                  const QString& caption) {
+    PaintSignalScene(painter, scene, fade);
+    const QRect below(0, drawing.height(), drawing.width(), band);
+    painter.fillRect(below, Qt::white);
+    painter.setPen(QColor(0x20, 0x20, 0x20));
+    painter.drawText(below.adjusted(12, 0, -12, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
 }
 
 // The drawing itself; it paints what its window lays out, keeping the parts that change only
@@ -310,8 +359,11 @@ SignalScene frmParcours::Scene(QSizeF size) const {
 }
 
 QByteArray frmParcours::PictureBytes(bool svg) const {
-    const QSize size = view_->size();
-    const SignalScene scene = Scene(size);
+    const QSize drawing = view_->size();
+    const SignalScene scene = Scene(drawing);
+    const QString caption = PictureCaption(context_.State.Machine, path_ ? &*path_ : nullptr);
+    const int band = 3 * view_->fontMetrics().lineSpacing();
+    const QSize size(drawing.width(), drawing.height() + band);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (svg) {
@@ -320,14 +372,15 @@ QByteArray frmParcours::PictureBytes(bool svg) const {
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(windowTitle());
+        generator.setDescription(caption);
         QPainter painter(&generator);
-        PaintSignalScene(painter, scene, fade_);
+        PaintPicture(painter, scene, fade_, drawing, band, caption);
     } else {
         QImage image(size * kPictureScale, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(kPictureScale);
         {
             QPainter painter(&image);
-            PaintSignalScene(painter, scene, fade_);
+            PaintPicture(painter, scene, fade_, drawing, band, caption);
         }
         image.save(&buffer, "PNG");
     }

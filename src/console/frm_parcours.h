@@ -52,7 +52,8 @@ class frmParcours : public QDialog {
     void KeyReleased();
 
     // What the window draws at the given size, and its picture as SVG or PNG (at twice the
-    // pixels, for slides).
+    // pixels, for slides), with a caption below it: the key, the positions, the key pressed
+    // and its lamp.
     SignalScene Scene(QSizeF size) const;
     QByteArray PictureBytes(bool svg) const;
     double Fade() const { return fade_; }

@@ -401,7 +401,7 @@ class FrmParcoursTest : public QObject {
     void savesThePictureAsSvgOrPng() {
         Fixture f;
         SetTeachingKey(f.state);
-        f.Press('E');
+        const SignalPath pressed = f.Press('E');
         f.Release('E');
         QTemporaryDir folder;
         const std::string svg = (folder.path() + "/parcours.svg").toStdString();
@@ -417,9 +417,30 @@ class FrmParcoursTest : public QObject {
         const QByteArray vector = written.readAll();
         QVERIFY(vector.contains("<svg"));
         QVERIFY(vector.contains("<title>Parcours du courant</title>"));
+        // Both carry the caption that lets them stand on a slide, in a band below the drawing.
+        const MachineState& machine = f.state.Machine;
+        QString positions;
+        for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+            positions += QChar('A' + machine.Position(slot));
+        }
+        QStringList parts{"Clé : rotors II IV Perso 1, bagues BRF, réflecteur perso, câbles ",
+                          QString(". Positions %1 ; touche E, lampe %2.")
+                              .arg(positions)
+                              .arg(QChar('A' + pressed.Lamp()))};
+        for (const PlugPair& cable : machine.PlugPairs) {
+            if (!cable.InUse()) continue;
+            const int a = std::min(cable.LetterA, cable.LetterB);
+            const int b = std::max(cable.LetterA, cable.LetterB);
+            parts << QString(QChar('A' + a)) + QChar('A' + b);
+        }
+        // In the picture's description and drawn in it.
+        for (const QString& part : parts) {
+            QVERIFY2(vector.count(part.toUtf8()) == 2, qPrintable(part));
+        }
         QImage picture;
         QVERIFY(picture.load(QString::fromStdString(png), "PNG"));
-        QCOMPARE(picture.size(), f.View()->size() * 2);
+        QCOMPARE(picture.width(), f.View()->width() * 2);
+        QVERIFY(picture.height() > f.View()->height() * 2);
         // The second PNG asked before replacing the first; the .jpg is refused by name.
         QCOMPARE(f.prompter.Texts(),
                  (std::vector<std::string>{"Fichier existe Ecraser quand même ?",
