@@ -943,6 +943,16 @@ class FrmEnigmaTest : public QObject {
         for (const QString& line : tip.split('\n')) {
             QVERIFY2(metrics.horizontalAdvance(line) <= 400, qPrintable(line));
         }
+        QWidget* widget = f.window.findChild<QWidget*>(control);
+        QToolTip::showText(widget->mapToGlobal(QPoint(0, 0)), tip, widget);
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (!shown->inherits("QTipLabel") || !shown->isVisible()) continue;
+            QDir().mkpath(VEXMAL_SHOTS_DIR);
+            QVERIFY(
+                shown->grab().save(QStringLiteral(VEXMAL_SHOTS_DIR "/hint_%1.png")
+                                       .arg(QString(control).remove(QRegularExpression("\\W")))));
+        }
+        QToolTip::hideText();
     }
 
     void theTwoPanesButtonsMatch() {
