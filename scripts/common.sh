@@ -10,7 +10,7 @@ VEXMAL_PACKAGES=(
   qt6-qpa-plugins libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-enigma
   fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev libxdamage-dev
   clang libclang-rt-14-dev clang-format-14
   lintian
   parallel
