@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "analysis/frm_cryptanalyse.h"
 #include "console/frm_enigma.h"
@@ -31,13 +30,8 @@ QStringList Arguments(int argc, char* argv[]) {
     return arguments;
 }
 
-// The screen is known only once a connection to the display exists, and Qt's scale factor must
-// be set before the application is made: a short-lived connection measures the screen first.
-QSize AvailableScreenSize(int argc, char* argv[]) {
-    std::vector<char*> arguments(argv, argv + argc);
-    arguments.push_back(nullptr);
-    int count = argc;
-    QGuiApplication probe(count, arguments.data());
+// The screen the main window opens on, as the application sees it before any zoom.
+QSize AvailableScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry().size() : QSize();
 }
@@ -63,7 +57,11 @@ int main(int argc, char* argv[]) {
     // Named before anything could change the working folder.
     const std::string file =
         zoom.File.isEmpty() ? std::string() : QFileInfo(zoom.File).absoluteFilePath().toStdString();
-    const QSize screen = AvailableScreenSize(argc, argv);
+    vexmal::ui::QtPrompter prompter;
+    vexmal::ui::GuardedApplication app(argc, argv, [&prompter](const std::string& message) {
+        prompter.ShowMessage(message, vexmal::ui::MessageIcon::Critical, {});
+    });
+    const QSize screen = AvailableScreenSize();
     const QSize allowance(kFrameAllowanceWidth, kFrameAllowanceHeight);
     int percent = vexmal::ui::ChooseZoomPercent(
         screen,
@@ -83,16 +81,7 @@ int main(int argc, char* argv[]) {
                              .constData());
         }
     }
-    if (percent != 100) {
-        bool set = false;
-        const double alreadySet = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
-        qputenv("QT_SCALE_FACTOR", vexmal::ui::ScaleFactorSetting(percent, set ? alreadySet : 0));
-    }
-
-    vexmal::ui::QtPrompter prompter;
-    vexmal::ui::GuardedApplication app(argc, argv, [&prompter](const std::string& message) {
-        prompter.ShowMessage(message, vexmal::ui::MessageIcon::Critical, {});
-    });
+    if (percent != 100) vexmal::ui::ApplyZoom(percent);
     QApplication::setApplicationName("Simulateur Enigma");
     QApplication::setWindowIcon(vexmal::ui::ProgramIcon());
     QGuiApplication::setDesktopFileName("vexmal");  // the menu entry's name, for its icon

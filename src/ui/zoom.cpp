@@ -1,5 +1,7 @@
 #include "ui/zoom.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+
 #include <array>
 
 namespace vexmal::ui {
@@ -153,6 +155,14 @@ QString ProgramVersion(const char* version) {
 QByteArray ScaleFactorSetting(int percent, double alreadySet) {
     const double base = alreadySet > 0 ? alreadySet : 1.0;
     return QByteArray::number(base * percent / 100.0, 'g', 6);
+}
+
+void ApplyZoom(int percent) {
+    bool set = false;
+    const double alreadySet = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+    // The factor Qt would have read from the variable: the same rounding, the same parsing.
+    QHighDpiScaling::setGlobalFactor(
+        QString::fromLatin1(ScaleFactorSetting(percent, set ? alreadySet : 0)).toDouble());
 }
 
 }  // namespace vexmal::ui

@@ -47,4 +47,9 @@ QString ProgramVersion(const char* version);
 // when none was).
 QByteArray ScaleFactorSetting(int percent, double alreadySet);
 
+// Draws the whole program at `percent` on top of the QT_SCALE_FACTOR that the application started
+// with, as if that variable had held ScaleFactorSetting's value from the start. Called once the
+// application exists, whose screen chose the zoom, and before its first window.
+void ApplyZoom(int percent);
+
 }  // namespace vexmal::ui
