@@ -10,6 +10,7 @@
 #include "console/frm_init.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
+#include "ui/first_paint.h"
 #include "ui/guarded_application.h"
 #include "ui/qt_prompter.h"
 #include "ui/system_close.h"
@@ -83,7 +84,6 @@ int main(int argc, char* argv[]) {
     }
     if (percent != 100) vexmal::ui::ApplyZoom(percent);
     QApplication::setApplicationName("Simulateur Enigma");
-    QApplication::setWindowIcon(vexmal::ui::ProgramIcon());
     QGuiApplication::setDesktopFileName("vexmal");  // the menu entry's name, for its icon
 
     // The standard dialogs speak French like the rest of the program.
@@ -103,5 +103,9 @@ int main(int argc, char* argv[]) {
         if (!file.empty()) mainWindow->OpenFile(file);
     });
     splash->show();
+    // Drawing the icon at every size takes longer than the whole splash: it follows the splash's
+    // first frame.
+    vexmal::ui::AfterFirstPaint(*splash,
+                                [] { QApplication::setWindowIcon(vexmal::ui::ProgramIcon()); });
     return QApplication::exec();
 }

@@ -48,10 +48,8 @@ QString LetterPath(const char* folder, char letter) {
         .arg(QLatin1String(folder), QLatin1String(folder).chopped(1), QChar(letter));
 }
 
-QPixmap Render(const QString& resource, QSize logicalSize, qreal devicePixelRatio) {
-    if (resource.isEmpty() || logicalSize.isEmpty() || devicePixelRatio <= 0) return {};
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid()) return {};
+QPixmap Render(QSvgRenderer& renderer, QSize logicalSize, qreal devicePixelRatio) {
+    if (!renderer.isValid() || logicalSize.isEmpty() || devicePixelRatio <= 0) return {};
     QPixmap pixmap(logicalSize * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
@@ -60,6 +58,12 @@ QPixmap Render(const QString& resource, QSize logicalSize, qreal devicePixelRati
     painter.setRenderHint(QPainter::TextAntialiasing);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(logicalSize)));
     return pixmap;
+}
+
+QPixmap Render(const QString& resource, QSize logicalSize, qreal devicePixelRatio) {
+    if (resource.isEmpty() || logicalSize.isEmpty() || devicePixelRatio <= 0) return {};
+    QSvgRenderer renderer(resource);
+    return Render(renderer, logicalSize, devicePixelRatio);
 }
 
 // The drawings are made in twips, a logical pixel being 15 of them.
@@ -76,9 +80,11 @@ QPixmap RenderArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio
 }
 
 QIcon ProgramIcon() {
+    // Read once for every size: reading the drawing costs more than drawing it small.
+    QSvgRenderer renderer(ResourcePath(Artwork::Icon));
     QIcon icon;
     for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(RenderArtwork(Artwork::Icon, QSize(side, side), 1.0));
+        icon.addPixmap(Render(renderer, QSize(side, side), 1.0));
     }
     return icon;
 }
