@@ -6,13 +6,15 @@ to be installed first), not from the manual pages the letter statistics were cou
 written as a radio message: A-Z only, umlauts written out, X between words. Each message gets a random key with ten cables.
 
     tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7]
-    tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [-- extra options]
+    tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [--jobs 3] \
+        [-- extra options]
 
 "run" writes DIR/results.tsv (length, message, broken, seconds, letters right) and prints the
 table of success rates. A message counts as broken when the found key deciphers it whole.
 """
 
 import argparse
+import concurrent.futures
 import glob
 import gzip
 import os
@@ -73,26 +75,32 @@ def make(args):
             open(base + ".key", "w").write(shlex.join(key) + "\n")
 
 
+def crack_one(args, cipher):
+    base = cipher[:-len(".cipher")]
+    plain = open(base + ".plain").read().strip()
+    begin = time.monotonic()
+    result = subprocess.run([args.cli, "crack", "--quiet", "--time-limit", str(args.time_limit),
+                             cipher] + args.extra, capture_output=True, text=True)
+    seconds = time.monotonic() - begin
+    lines = result.stdout.split("\n", 1)
+    found = re.sub("[^A-Z]", "", lines[1]) if len(lines) > 1 else ""
+    right = sum(a == b for a, b in zip(found, plain))
+    return base, len(plain), found == plain, seconds, right, result.returncode
+
+
 def run(args):
     rows = []
     out = open(os.path.join(args.dir, "results.tsv"), "a")
-    for cipher in sorted(glob.glob(os.path.join(args.dir, "*.cipher"))):
-        base = cipher[:-len(".cipher")]
-        plain = open(base + ".plain").read().strip()
-        length = len(plain)
-        begin = time.monotonic()
-        result = subprocess.run([args.cli, "crack", "--quiet", "--time-limit", str(args.time_limit),
-                                 cipher] + args.extra, capture_output=True, text=True)
-        seconds = time.monotonic() - begin
-        lines = result.stdout.split("\n", 1)
-        found = re.sub("[^A-Z]", "", lines[1]) if len(lines) > 1 else ""
-        right = sum(a == b for a, b in zip(found, plain))
-        broken = found == plain
-        rows.append((length, broken, seconds))
-        out.write("%d\t%s\t%d\t%.1f\t%d\n" % (length, os.path.basename(base), broken, seconds, right))
-        out.flush()
-        print("%s broken=%d %.1fs %d/%d" % (os.path.basename(base), broken, seconds, right, length),
-              file=sys.stderr)
+    ciphers = sorted(glob.glob(os.path.join(args.dir, "*.cipher")))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for base, length, broken, seconds, right, code in pool.map(
+                lambda c: crack_one(args, c), ciphers):
+            rows.append((length, broken, seconds))
+            out.write("%d\t%s\t%d\t%.1f\t%d\n" % (length, os.path.basename(base), broken, seconds,
+                                                  right))
+            out.flush()
+            print("%s broken=%d %.1fs %d/%d exit %d" % (os.path.basename(base), broken, seconds,
+                                                      right, length, code), file=sys.stderr)
     print("letters  messages  broken  rate   mean s  max s")
     for length in sorted({r[0] for r in rows}):
         mine = [r for r in rows if r[0] == length]
@@ -115,8 +123,11 @@ def main():
     r.add_argument("dir")
     r.add_argument("--cli", default="build/src/cli/vexmal-cli")
     r.add_argument("--time-limit", type=int, default=60)
-    r.add_argument("extra", nargs="*")
-    args = parser.parse_args()
+    r.add_argument("--jobs", type=int, default=1, help="messages broken at once")
+    argv = sys.argv[1:]
+    extra = argv[argv.index("--") + 1:] if "--" in argv else []
+    args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
+    args.extra = extra
     make(args) if args.verb == "make" else run(args)
 
 

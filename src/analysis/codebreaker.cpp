@@ -1,6 +1,7 @@
 #include "analysis/codebreaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <numeric>
 #include <random>
@@ -31,6 +32,8 @@ int RightTurnoverStarts(int length) {
     return length < 300 ? 3 : 2;
 }
 constexpr int kTrigramPasses = 12;
+// The share of a unit's time the first stage takes, for the progress.
+constexpr double kScanShare = 0.8;
 
 std::vector<LetterIndex> AllLetters() {
     std::vector<LetterIndex> letters(kLetters);
@@ -70,7 +73,7 @@ bool Better(const Candidate& a, const Candidate& b) {
 // The work of one unit: its wheels, its climber and its random stream.
 class Codebreaker::UnitRun {
   public:
-    UnitRun(Codebreaker& owner, const Unit& unit)
+    UnitRun(Codebreaker& owner, Unit unit)
         : owner_(owner),
           unit_(unit),
           wheels_(owner.catalogue_, unit.Rotors, ReflectorTable(owner.catalogue_, unit.Reflector)),
@@ -101,7 +104,8 @@ class Codebreaker::UnitRun {
         } else {
             RunCrib();
         }
-        if (best_) owner_.Offer(*best_);
+        for (const Candidate& candidate : best_) owner_.Offer(candidate);
+        if (!Stopped()) ReportDone(1.0);
     }
 
   private:
@@ -114,6 +118,34 @@ class Codebreaker::UnitRun {
                Moves moves = Moves::Full) {
         if (plugsKnown_) return climber_.Score(measure, plugs);
         return climber_.Climb(measure, plugs, locked, order, maxPasses, moves);
+    }
+
+    // How far the unit has come, from 0 to 1, for the progress of the whole search.
+    void ReportDone(double fraction) {
+        const auto done = static_cast<std::uint64_t>(std::clamp(fraction, 0.0, 1.0) * kUnitWork);
+        if (done <= reported_) return;
+        owner_.workDone_ += done - reported_;
+        reported_ = done;
+    }
+
+    // One wheel setting of `total` looked at in a stage that takes the unit from `from` to `to`.
+    void CountSetting(std::size_t done, std::size_t total, double from, double to) {
+        ++owner_.settingsTried_;
+        ReportDone(from + (to - from) * static_cast<double>(done) / static_cast<double>(total));
+    }
+
+    // Keeps the unit's best distinct keys, as many as the search lists.
+    void Keep(Candidate candidate) {
+        const std::string line = KeyLine(candidate.Key);
+        for (const Candidate& kept : best_) {
+            if (KeyLine(kept.Key) == line) return;
+        }
+        best_.push_back(std::move(candidate));
+        std::sort(best_.begin(), best_.end(),
+                  [](const Candidate& a, const Candidate& b) { return Better(a, b); });
+        if (best_.size() > std::max<std::size_t>(1, owner_.options_.CandidateCount)) {
+            best_.pop_back();
+        }
     }
 
     std::array<std::uint8_t, kLetters> ShuffledLetters() {
@@ -256,8 +288,7 @@ class Codebreaker::UnitRun {
             Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         }
         if (!CribHolds(key)) return;
-        Candidate candidate = Scored(key);
-        if (!best_ || Better(candidate, *best_)) best_ = std::move(candidate);
+        Keep(Scored(key));
     }
 
     bool SingleNotch(RotorSlot slot) const {
@@ -284,9 +315,19 @@ class Codebreaker::UnitRun {
         freedom.DoubleStep = singleNotches && RingFree(kMiddle);
         freedom.LeftBack = !owner_.options_.Known.Positions[kLeft].has_value();
         turnovers_.SetLeftOffset(WrapLetter(base_.Positions[kLeft] - base_.Rings[kLeft]));
+        const std::size_t settings = middles.size() * rights.size();
+        std::size_t looked = 0;
+        // Stopped in the first stage, the unit still offers the best setting it has seen, on
+        // its first board.
+        const auto offerKept = [&] {
+            if (kept.empty() || !best_.empty()) return;
+            Fill(kept.front().Key);
+            Keep(Scored(kept.front().Key));
+        };
         for (const SlotChoice& middle : middles) {
             for (const SlotChoice& right : rights) {
-                if (Stopped()) return;
+                if (Stopped()) return offerKept();
+                CountSetting(++looked, settings, 0, kScanShare);
                 CrackKey key = WithChoices(middle, right);
                 Fill(key);
                 const std::array<std::uint8_t, kLetters> order = ShuffledLetters();
@@ -318,12 +359,12 @@ class Codebreaker::UnitRun {
                 });
                 if (kept.size() > kKeptPerUnit) kept.pop_back();
             }
-            owner_.settingsTried_ += rights.size();
-            ++owner_.rowsDone_;
         }
-        for (const Kept& candidate : kept) {
-            if (Stopped()) return;
-            Refine(candidate.Key, locked, !freedom.First);
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (Stopped()) return offerKept();
+            Refine(kept[k].Key, locked, !freedom.First);
+            ReportDone(kScanShare + (1 - kScanShare) * static_cast<double>(k + 1) /
+                                        static_cast<double>(kept.size()));
         }
     }
 
@@ -475,9 +516,15 @@ class Codebreaker::UnitRun {
                 }
             }
         }
-        for (const SlotChoice& middle : ScanChoices(kMiddle)) {
+        const std::vector<SlotChoice> middles = ScanChoices(kMiddle);
+        const std::size_t rows = middles.size() * rightPositions.size();
+        std::size_t looked = 0;
+        for (const SlotChoice& middle : middles) {
             for (LetterIndex rightPosition : rightPositions) {
                 if (Stopped()) return;
+                ++looked;
+                ReportDone(static_cast<double>(looked - 1) / static_cast<double>(rows));
+                owner_.settingsTried_ += rightRings.size();
                 CrackKey key = WithChoices(middle, {rightPosition, 0});
                 if (!middleTimingFree) {
                     Simulate(key, offset, length, stepping);
@@ -515,13 +562,11 @@ class Codebreaker::UnitRun {
                     TestRightRings(key, stepping, rightRings, menu, known, span);
                 }
             }
-            owner_.settingsTried_ += rightPositions.size() * rightRings.size();
-            ++owner_.rowsDone_;
         }
     }
 
     Codebreaker& owner_;
-    const Unit& unit_;
+    const Unit unit_;
     WheelSet wheels_;
     TurnoverScan turnovers_;
     PlugClimber climber_;
@@ -531,7 +576,8 @@ class Codebreaker::UnitRun {
     bool ringsKnown_ = false;
     bool plugsKnown_ = false;
     CrackKey base_;
-    std::optional<Candidate> best_;
+    std::vector<Candidate> best_;        // best first
+    std::uint64_t reported_ = 0;         // the unit's work counted so far
     std::deque<Scramblers> scramblers_;  // a deque: the spans point into it while it grows
     std::array<std::int16_t, kLetters * kLetters> scramblerBlock_;
 };
@@ -554,21 +600,20 @@ void Codebreaker::BuildUnits() {
     constexpr std::size_t kShortest = 3;
     if (cipher_.size() < kShortest) return;
     const KnownParts& known = options_.Known;
-    std::vector<int> offsets{-1};
+    offsets_ = {-1};
     if (!options_.Crib.empty()) {
-        offsets.clear();
+        offsets_.clear();
         if (options_.CribOffset) {
             if (CribFits(cipher_, options_.Crib, *options_.CribOffset))
-                offsets.push_back(*options_.CribOffset);
+                offsets_.push_back(*options_.CribOffset);
         } else {
             for (int o = 0; o + options_.Crib.size() <= cipher_.size(); ++o) {
-                if (CribFits(cipher_, options_.Crib, o)) offsets.push_back(o);
+                if (CribFits(cipher_, options_.Crib, o)) offsets_.push_back(o);
             }
         }
     }
-    std::vector<PerSlot<std::int16_t>> orders;
     if (known.Rotors) {
-        orders.push_back(*known.Rotors);
+        orders_.push_back(*known.Rotors);
     } else {
         for (std::int16_t l : options_.RotorChoices) {
             for (std::int16_t m : options_.RotorChoices) {
@@ -578,41 +623,95 @@ void Codebreaker::BuildUnits() {
                     order[kLeft] = l;
                     order[kMiddle] = m;
                     order[kRight] = r;
-                    orders.push_back(order);
+                    orders_.push_back(order);
                 }
             }
         }
     }
-    const std::vector<ModelReflector> reflectors =
+    reflectors_ =
         known.Reflector ? std::vector<ModelReflector>{*known.Reflector} : options_.ReflectorChoices;
-    std::vector<SlotChoice> lefts;
     if (known.Rings) {
         for (LetterIndex p : known.Positions[kLeft]
                                  ? std::vector<LetterIndex>{*known.Positions[kLeft]}
                                  : AllLetters()) {
-            lefts.push_back({p, (*known.Rings)[kLeft]});
+            lefts_.push_back({p, (*known.Rings)[kLeft]});
         }
     } else if (known.Positions[kLeft]) {
-        for (LetterIndex r : AllLetters()) lefts.push_back({*known.Positions[kLeft], r});
+        for (LetterIndex r : AllLetters()) lefts_.push_back({*known.Positions[kLeft], r});
     } else {
         // Without a turnover to watch, the left ring only moves the wiring as the position does.
-        for (LetterIndex p : AllLetters()) lefts.push_back({p, 0});
+        for (LetterIndex p : AllLetters()) lefts_.push_back({p, 0});
     }
-    for (int offset : offsets) {
-        for (const auto& order : orders) {
-            for (ModelReflector reflector : reflectors) {
-                for (const SlotChoice& left : lefts) {
-                    units_.push_back({units_.size(), offset, order, reflector, left});
-                }
-            }
-        }
+    unitCount_ = offsets_.size() * orders_.size() * reflectors_.size() * lefts_.size();
+
+    // What the search chooses from: the crib's place, the wheels, the middle and right rotors'
+    // positions and rings (the left ring only matters with a known position), and the cables
+    // not given, of the ten a day's key has.
+    double settings = static_cast<double>(unitCount_);
+    for (const int slot : {kMiddle, kRight}) {
+        if (!known.Positions[slot]) settings *= kLetters;
+        if (!known.Rings) settings *= kLetters;
     }
-    const int count = std::max(1, options_.ShardCount);
-    for (std::size_t n = 0; n < units_.size(); ++n) {
-        if (static_cast<int>(n % count) == options_.Shard) mine_.push_back(n);
+    constexpr int kDayCables = 10;
+    int freeLetters = 0;
+    for (int i = 0; i < kLetters; ++i) freeLetters += known.Plugs[i] == i ? 1 : 0;
+    const int cables = std::min(kDayCables - CableCount(known.Plugs), freeLetters / 2);
+    double boards = 1;  // free letters choose 2c of them, paired: n! / ((n-2c)! c! 2^c)
+    for (int c = 0; c < std::max(0, cables); ++c) {
+        boards *= static_cast<double>((freeLetters - 2 * c) * (freeLetters - 2 * c - 1)) /
+                  (2.0 * (c + 1));
     }
-    const bool middleFixed = known.Rings && known.Positions[kMiddle];
-    rowsPerUnit_ = middleFixed ? 1 : kLetters;
+    searchBits_ = std::log2(std::max(1.0, settings)) + std::log2(boards);
+}
+
+Codebreaker::Unit Codebreaker::UnitAt(std::size_t index) const {
+    std::size_t rest = index;
+    const SlotChoice left = lefts_[rest % lefts_.size()];
+    rest /= lefts_.size();
+    const ModelReflector reflector = reflectors_[rest % reflectors_.size()];
+    rest /= reflectors_.size();
+    const PerSlot<std::int16_t> order = orders_[rest % orders_.size()];
+    rest /= orders_.size();
+    return {index, offsets_[rest], order, reflector, left};
+}
+
+std::size_t Codebreaker::MineCount() const {
+    const auto count = static_cast<std::size_t>(std::max(1, options_.ShardCount));
+    const auto shard = static_cast<std::size_t>(options_.Shard);
+    return unitCount_ > shard ? (unitCount_ - shard + count - 1) / count : 0;
+}
+
+namespace {
+
+// The best wrong key's text stands above letters drawn at random by about
+// kWrongKeyRise * sqrt(bits / letters) trigram levels: the best of 2^bits tries, each text's
+// level spread as one over the square root of its length (fitted to full searches on random
+// letters: 44.6 at 55 letters, 42.1 at 75, 38.7 at 100, German levels). A found key must clear
+// it by kFoundMargin.
+constexpr double kWrongKeyRise = 28;
+constexpr double kFoundMargin = 3;
+// A crib letter is all its own: log2 26 bits.
+constexpr double kCribLetterBits = 4.70;
+
+}  // namespace
+
+double Codebreaker::FreeBits() const {
+    return std::max(0.0, searchBits_ - static_cast<double>(options_.Crib.size()) * kCribLetterBits);
+}
+
+int Codebreaker::LettersNeeded() const {
+    // Where the best wrong key comes within a few levels of what a right key's text scores.
+    const double room = model_.MeanTrigramLevel - model_.UniformTrigramLevel - 2 * kFoundMargin;
+    const double letters = FreeBits() * kWrongKeyRise * kWrongKeyRise / (room * room);
+    return std::max(3,
+                    static_cast<int>(options_.Crib.size()) + static_cast<int>(std::ceil(letters)));
+}
+
+double Codebreaker::PlausibleLevel() const {
+    const double length = std::max<double>(1, static_cast<double>(cipher_.size()));
+    const double wrong =
+        model_.UniformTrigramLevel + kWrongKeyRise * std::sqrt(FreeBits() / length);
+    return std::max(model_.PlausibleLevel(), wrong + kFoundMargin);
 }
 
 void Codebreaker::Start() {
@@ -620,7 +719,7 @@ void Codebreaker::Start() {
     unsigned threads = options_.Threads;
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(
-        std::min<std::size_t>(threads, std::max<std::size_t>(1, mine_.size())));
+        std::min<std::size_t>(threads, std::max<std::size_t>(1, MineCount())));
     workersLeft_ = threads;
     try {
         for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
@@ -637,8 +736,10 @@ void Codebreaker::Work() {
     try {
         while (!stop_.load()) {
             const std::size_t next = nextUnit_.fetch_add(1);
-            if (next >= mine_.size()) break;
-            UnitRun run(*this, units_[mine_[next]]);
+            if (next >= MineCount()) break;
+            const auto shardCount = static_cast<std::size_t>(std::max(1, options_.ShardCount));
+            UnitRun run(*this,
+                        UnitAt(next * shardCount + static_cast<std::size_t>(options_.Shard)));
             run.Run();
         }
     } catch (...) {
@@ -686,19 +787,32 @@ std::optional<std::string> Codebreaker::FailureMessage() const {
 
 void Codebreaker::Offer(const Candidate& candidate) {
     const std::lock_guard lock(bestMutex_);
-    if (!best_ || Better(candidate, *best_)) best_ = candidate;
+    const std::string line = KeyLine(candidate.Key);
+    for (const Candidate& kept : best_) {
+        if (KeyLine(kept.Key) == line) return;
+    }
+    const auto place = std::find_if(best_.begin(), best_.end(),
+                                    [&](const Candidate& kept) { return Better(candidate, kept); });
+    best_.insert(place, candidate);
+    if (best_.size() > std::max<std::size_t>(1, options_.CandidateCount)) best_.pop_back();
 }
 
 std::optional<Candidate> Codebreaker::Best() const {
+    const std::lock_guard lock(bestMutex_);
+    if (best_.empty()) return std::nullopt;
+    return best_.front();
+}
+
+std::vector<Candidate> Codebreaker::Candidates() const {
     const std::lock_guard lock(bestMutex_);
     return best_;
 }
 
 Progress Codebreaker::CurrentProgress() const {
     Progress progress;
-    const double rows = static_cast<double>(mine_.size() * rowsPerUnit_);
+    const double work = static_cast<double>(MineCount()) * kUnitWork;
     progress.Fraction =
-        rows > 0 ? std::min(1.0, static_cast<double>(rowsDone_.load()) / rows) : 1.0;
+        work > 0 ? std::min(1.0, static_cast<double>(workDone_.load()) / work) : 1.0;
     if (Finished() && !stop_.load()) progress.Fraction = 1.0;
     progress.SettingsTried = settingsTried_.load();
     progress.Best = Best();
@@ -711,7 +825,7 @@ Progress Codebreaker::CurrentProgress() const {
 }
 
 bool Codebreaker::Plausible(const Candidate& candidate) const {
-    return candidate.Level >= model_.PlausibleLevel();
+    return !TooShort() && candidate.Level >= PlausibleLevel();
 }
 
 }  // namespace vexmal::analysis

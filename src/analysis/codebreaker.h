@@ -43,6 +43,8 @@ struct SearchOptions {
     // The part of the search to run: shard Shard (0-based) of ShardCount.
     int Shard = 0;
     int ShardCount = 1;
+    // How many of the best keys (distinct) the search keeps for its list of candidates.
+    std::size_t CandidateCount = 1;
 };
 
 struct Candidate {
@@ -58,7 +60,7 @@ bool Better(const Candidate& a, const Candidate& b);
 bool Better(long scoreA, const std::string& keyLineA, long scoreB, const std::string& keyLineB);
 
 struct Progress {
-    double Fraction = 0;              // of this run's part of the search
+    double Fraction = 0;              // of this run's part of the search, counted inside units
     std::uint64_t SettingsTried = 0;  // wheel settings looked at so far
     std::optional<Candidate> Best;
     bool Running = false;
@@ -78,8 +80,18 @@ class Codebreaker {
     Codebreaker& operator=(const Codebreaker&) = delete;
 
     // The number of units of the whole search (before sharding); 0 when there is nothing to try
-    // (no offset where the crib fits, too few letters).
-    std::size_t UnitCount() const { return units_.size(); }
+    // (no offset where the crib fits, too few letters). Units are made as they are needed, so
+    // memory does not grow with their number.
+    std::size_t UnitCount() const { return unitCount_; }
+
+    // The letters from which this search can tell the right key from the best of the wrong
+    // ones: the more it has to find beyond what a crib gives (in bits), the higher the best
+    // wrong key's text climbs, and the less so the longer the text. Below it no key is found.
+    int LettersNeeded() const;
+    // The mean trigram level from which a key of this search is taken as found.
+    double PlausibleLevel() const;
+    bool TooShort() const { return CipherLength() < LettersNeeded(); }
+    int CipherLength() const { return static_cast<int>(cipher_.size()); }
 
     void Start();
     void Stop();
@@ -92,7 +104,10 @@ class Codebreaker {
 
     Progress CurrentProgress() const;
     std::optional<Candidate> Best() const;
-    // Whether a candidate reads as the language of the search.
+    // The best distinct keys so far, best first: at most CandidateCount.
+    std::vector<Candidate> Candidates() const;
+    // Whether a candidate reads as the language of the search, on a text long enough for the
+    // search to make its key the only one that reads so.
     bool Plausible(const Candidate& candidate) const;
     const LanguageModel& Model() const { return model_; }
 
@@ -111,6 +126,10 @@ class Codebreaker {
     class UnitRun;
 
     void BuildUnits();
+    Unit UnitAt(std::size_t index) const;
+    // What the search has to find beyond what its crib tells, in bits.
+    double FreeBits() const;
+    std::size_t MineCount() const;
     void Work();
     void Offer(const Candidate& candidate);
 
@@ -118,19 +137,26 @@ class Codebreaker {
     std::vector<std::uint8_t> cipher_;
     SearchOptions options_;
     LanguageModel model_;
-    std::vector<Unit> units_;        // the whole search
-    std::vector<std::size_t> mine_;  // this shard's units
-    std::size_t rowsPerUnit_ = 1;
+    // The whole search is every crib offset by every wheel order, reflector and left choice,
+    // in that order; this shard's units are those whose index leaves its remainder.
+    std::vector<int> offsets_;
+    std::vector<PerSlot<std::int16_t>> orders_;
+    std::vector<ModelReflector> reflectors_;
+    std::vector<SlotChoice> lefts_;
+    std::size_t unitCount_ = 0;
+    double searchBits_ = 0;  // log2 of the keys the search chooses from
 
     std::atomic<bool> stop_{false};
     std::atomic<std::size_t> nextUnit_{0};
-    std::atomic<std::uint64_t> rowsDone_{0};
+    // Work done, a unit counting kUnitWork however far its stages are.
+    static constexpr std::uint64_t kUnitWork = 1'000'000;
+    std::atomic<std::uint64_t> workDone_{0};
     std::atomic<std::uint64_t> settingsTried_{0};
     std::atomic<unsigned> workersLeft_{0};
     std::chrono::steady_clock::time_point started_;
     std::atomic<double> seconds_{0};
     mutable std::mutex bestMutex_;
-    std::optional<Candidate> best_;
+    std::vector<Candidate> best_;  // best first, distinct keys
     std::vector<std::thread> workers_;
     mutable std::mutex failureMutex_;
     std::exception_ptr failure_;

@@ -243,6 +243,15 @@ void frmCryptanalyse::StartSearch() {
                              : QStringLiteral("Le mot probable ne tient pas à cette place."));
         return;
     }
+    if (search_->TooShort()) {
+        // No key found on it could be trusted: the best wrong key reads as well.
+        status_->setText(QStringLiteral("Texte trop court pour cette recherche : %1 lettres, il "
+                                        "en faut au moins %2.")
+                             .arg(search_->CipherLength())
+                             .arg(search_->LettersNeeded()));
+        search_.reset();
+        return;
+    }
     status_->setText(QStringLiteral("Recherche en cours..."));
     search_->Start();
     poll_->start();

@@ -49,6 +49,66 @@ std::string KeyLine(const CrackKey& key) {
            " --plugs \"" + cables + "\" --positions " + positions;
 }
 
+std::vector<std::string> KeyLineWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == ' ' && !quoted) {
+            if (any) words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(word);
+    if (quoted) words.clear();
+    return words;
+}
+
+std::optional<CrackKey> KeyFromLine(const std::string& line) {
+    const std::vector<std::string> words = KeyLineWords(line);
+    if (words.size() != 10) return std::nullopt;
+    static constexpr std::array<const char*, 5> kOptions{"--rotors", "--reflector", "--rings",
+                                                         "--plugs", "--positions"};
+    for (std::size_t n = 0; n < kOptions.size(); ++n) {
+        if (words[2 * n] != kOptions[n]) return std::nullopt;
+    }
+    CrackKey key;
+    const auto rotors = RotorOrderFromText(words[1]);
+    const auto rings = ThreeLettersFromText(words[5]);
+    const auto positions = ThreeLettersFromText(words[9]);
+    if (!rotors || !rings || !positions) return std::nullopt;
+    if ((*rotors)[0] == (*rotors)[1] || (*rotors)[1] == (*rotors)[2] ||
+        (*rotors)[0] == (*rotors)[2]) {
+        return std::nullopt;
+    }
+    key.Rotors = *rotors;
+    key.Rings = *rings;
+    key.Positions = *positions;
+    if (words[3] != "B" && words[3] != "C") return std::nullopt;
+    key.Reflector = words[3] == "B" ? ModelReflector::B : ModelReflector::C;
+    const std::string& cables = words[7];
+    for (std::size_t n = 0; n < cables.size(); n += 3) {
+        if (n + 2 > cables.size() || !IsCapitalLetter(cables[n]) ||
+            !IsCapitalLetter(cables[n + 1])) {
+            return std::nullopt;
+        }
+        const int a = cables[n] - 'A', b = cables[n + 1] - 'A';
+        if (a == b || key.Plugs[a] != a || key.Plugs[b] != b) return std::nullopt;
+        key.Plugs[a] = static_cast<std::uint8_t>(b);
+        key.Plugs[b] = static_cast<std::uint8_t>(a);
+    }
+    // Anything KeyLine would write otherwise (small letters, blanks, cables out of order).
+    if (KeyLine(key) != line) return std::nullopt;
+    return key;
+}
+
 void InstallKey(const CrackKey& key, MachineState& machine) {
     SelectReflector(machine, key.Reflector);
     for (RotorSlot slot : kSlotsRightToLeft) {

@@ -35,6 +35,14 @@ std::string RotorName(int number);
 // --rotors "II IV V" --reflector B --rings BUL --plugs "AV BS CG" --positions BLA
 std::string KeyLine(const CrackKey& key);
 
+// The words of a key line, a quoted group as one word, as a shell would hand them to the
+// command; nothing when a quote is left open.
+std::vector<std::string> KeyLineWords(const std::string& line);
+
+// The key of a key line as KeyLine writes it, with rotors I..V and reflector B or C; nothing
+// for any other text, so that a line read back is one that KeyLine would have written.
+std::optional<CrackKey> KeyFromLine(const std::string& line);
+
 // Puts the key into a machine: rotors with their rings, reflector, cables, positions.
 void InstallKey(const CrackKey& key, MachineState& machine);
 

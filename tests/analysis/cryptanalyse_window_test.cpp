@@ -242,6 +242,17 @@ class CryptanalyseWindowTest : public QObject {
         QVERIFY(!f.Button("cmdArreter")->isEnabled());
     }
 
+    // Too few letters for the search to single out one key: refused before it starts.
+    void RefusesATooShortText() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        f.Find<QPlainTextEdit>("txtChiffre")->setPlainText("HSREL TPUSC TAPIR HGWPR RPMUE HUEQM");
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QVERIFY(f.Button("cmdDemarrer")->isEnabled());
+        QVERIFY(
+            f.Status().startsWith(QStringLiteral("Texte trop court pour cette recherche : 30")));
+    }
+
     void RefusesUnreadableKnownParts() {
         Fixture f;
         QVERIFY(f.window != nullptr);

@@ -20,32 +20,24 @@ const std::vector<std::string> kKey{
     "--rings",     "BUL",     "--plugs",     "AV BS CG DL FU HZ IN KM OW RX",
     "--positions", "BLA"};
 
-std::string CipherText() {
+std::string CipherText(const std::string& plain = kPlain) {
     std::vector<std::string> arguments{"encipher"};
     arguments.insert(arguments.end(), kKey.begin(), kKey.end());
-    return RunCli(arguments, kPlain).Out;
+    return RunCli(arguments, plain).Out;
 }
 
-// The words of a key line, with its quoted groups as single words.
+// Wheels and rings known, the crib where it stands: a search of seconds.
+std::vector<std::string> QuickCrack(const std::string& cipher, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments{"crack",     "--quiet", "--rotors",  "II IV V",
+                                       "--rings",   "BUL",     "--crib",    "FEINDLICHEXPANZERVER",
+                                       "--crib-at", "42",      "--threads", "2"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.push_back(cipher);
+    return arguments;
+}
+
 std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false, any = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == ' ' && !quoted) {
-            if (any) words.push_back(word);
-            word.clear();
-            any = false;
-        } else {
-            word += c;
-            any = true;
-        }
-    }
-    if (any) words.push_back(word);
-    return words;
+    return analysis::KeyLineWords(line);
 }
 
 // Wheels and rings known, the crib where it stands: the printed key line, given back to
@@ -89,6 +81,20 @@ TEST(Crack, UsageAndInputFailures) {
         // The crib would stand on its own letters.
         {{"crack", "--crib", CipherText().substr(0, 5), "--crib-at", "0", cipher}, 1, "place"},
         {{"crack", "--merge", cipher}, 1, "pas une sortie de crack"},
+        // What crack takes is said for the machine it breaks.
+        {{"crack", "--reflector", "A", cipher}, 2, "réflecteur B ou C : « A »"},
+        {{"crack", "--rotors", "VI I II", cipher}, 2, "trois rotors parmi I à V : « VI I II »"},
+        {{"crack", "--rotors", "I I II", cipher}, 2, "nommé deux fois"},
+        // A crib is refused, never shortened, for a byte or a character it cannot mean.
+        {{"crack", "--crib", "FEIND\xFFLICH", cipher},
+         2,
+         "pas de l'UTF-8 valide (caractère 6, octet 0xFF)"},
+        {{"crack", "--crib", "FÄHRE", cipher}, 2, "« Ä », caractère 2"},
+        {{"crack", "--crib", "ZUG 7", cipher}, 2, "« 7 », caractère 5"},
+        {{"crack", "--candidates", "0", cipher}, 2, "--candidates"},
+        // --merge has parts that have searched already.
+        {{"crack", "--merge", "--rotors", "I II III", cipher}, 2, "--merge ne prend pas --rotors"},
+        {{"crack", "--merge", "--time-limit", "5", cipher}, 2, "--merge ne prend pas --time-limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments.back());
@@ -96,6 +102,38 @@ TEST(Crack, UsageAndInputFailures) {
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");
+    }
+}
+
+// Below the length from which the search can single out one key, no key is found: the text is
+// refused, not searched. Real cipher text of 40 letters and random letters alike; the length
+// needed falls as parts of the key are given.
+TEST(Crack, TooShortTextsAreRefused) {
+    const std::string real40 = CipherText(std::string(kPlain).substr(0, 40));
+    struct Case {
+        std::vector<std::string> Options;
+        std::string Text;
+    };
+    const std::vector<Case> cases{
+        {{}, "QWERT"},
+        {{}, "HSRELTPUSCTAPIRHGWPR"},
+        {{}, "HSRELTPUSCTAPIRHGWPRRPMUEHUEQM"},
+        {{}, real40},
+        // Random letters: 50 are too few when nothing is known, 30 with the wheels known.
+        {{},
+         std::string("HSRELTPUSCTAPIRHGWPRRPMUEHUEQMXAVYCFYSBJYAIPTXMWZNMXZSOELDBE").substr(0, 50)},
+        {{"--rotors", "II IV V", "--reflector", "C"}, "HSRELTPUSCTAPIRHGWPRRPMUEHUEQM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::vector<std::string> arguments{"crack", "--quiet"};
+        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+        arguments.push_back("-");
+        const CliRun run = RunCli(arguments, c.Text);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("texte trop court pour cette recherche"), std::string::npos)
+            << run.Err;
     }
 }
 
@@ -186,6 +224,123 @@ TEST(Crack, ShardsUnderGnuParallelMergeToTheWholeSearch) {
     const CliRun merged = RunCli(merge);
     EXPECT_EQ(merged.ExitCode, 0) << merged.Err;
     EXPECT_EQ(merged.Out, whole.Out);
+}
+
+// A part names the cipher text it broke and its key is checked by enciphering its text back:
+// a part of another message, a key line that is not crack's and a key that does not give the
+// part's text are refused, each part named, and nothing is written.
+TEST(Crack, MergeChecksEveryPart) {
+    const testing::TempFolder folder;
+    const std::string cipher = folder.Write("message.txt", CipherText()).string();
+    const CliRun part = RunCli(QuickCrack(cipher, {"--shard", "1/1"}));
+    ASSERT_EQ(part.ExitCode, 0) << part.Err;
+    const std::string good = folder.Write("good.txt", part.Out).string();
+    // The same search on the same words with other letters before them: another message.
+    const std::string otherPlain = std::string("QQ") + kPlain;
+    const std::string otherCipher = folder.Write("other.txt", CipherText(otherPlain)).string();
+    std::vector<std::string> otherSearch = QuickCrack(otherCipher, {"--shard", "1/1"});
+    otherSearch[otherSearch.size() - 6] = "44";  // the crib's place in the other message
+    const CliRun otherPart = RunCli(otherSearch);
+    ASSERT_EQ(otherPart.ExitCode, 0) << otherPart.Err;
+    const std::string other = folder.Write("other-part.txt", otherPart.Out).string();
+
+    const std::size_t lineEnd = part.Out.find('\n');
+    const std::string keyLine = part.Out.substr(0, lineEnd);
+    const std::string rest = part.Out.substr(lineEnd);
+    const std::string forged = folder
+                                   .Write("forged.txt",
+                                          "--rotors \"XX\" --reflector B --rings "
+                                          "AAA --plugs \"\" --positions AAA ; rm "
+                                          "-rf ~" +
+                                              rest)
+                                   .string();
+    std::string otherKey = keyLine;
+    otherKey.replace(otherKey.find("--positions BLA"), 15, "--positions BLB");
+    const std::string wrongKey = folder.Write("wrong-key.txt", otherKey + rest).string();
+    const std::string noDigest =
+        folder.Write("no-digest.txt", part.Out.substr(0, part.Out.rfind("# chiffré"))).string();
+
+    struct Case {
+        std::vector<std::string> Parts;
+        std::string Named;
+        const char* Message;
+    };
+    const std::vector<Case> cases{
+        {{good, good, other}, other, "une part d'un autre message"},
+        {{good, forged}, forged, "la ligne de clé n'est pas une clé que crack écrit"},
+        {{wrongKey, good}, wrongKey, "sa clé ne chiffre pas son texte"},
+        {{good, noDigest}, noDigest, "pas une sortie de crack --shard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Named);
+        std::vector<std::string> arguments{"crack", "--merge"};
+        arguments.insert(arguments.end(), c.Parts.begin(), c.Parts.end());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find(c.Named + " : " + c.Message), std::string::npos) << run.Err;
+    }
+    const CliRun merged = RunCli({"crack", "--merge", good, good});
+    EXPECT_EQ(merged.ExitCode, 0) << merged.Err;
+    EXPECT_EQ(merged.Out, part.Out.substr(0, part.Out.rfind("# chiffré")));
+}
+
+// --candidates N: the key line stays the first line; the N best keys follow, each with its
+// score, mean trigram level and first 40 letters, then the text as without the option.
+TEST(Crack, CandidatesFollowTheKeyLine) {
+    const testing::TempFolder folder;
+    const std::string cipher = folder.Write("message.txt", CipherText()).string();
+    // A shorter crib: the bombe stops at more settings, and there are keys to list.
+    std::vector<std::string> search = QuickCrack(cipher);
+    search[7] = "FEINDLICHE";
+    const CliRun plain = RunCli(search);
+    search.insert(search.end() - 1, {"--candidates", "3"});
+    const CliRun listed = RunCli(search);
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < listed.Out.size();) {
+        const std::size_t end = listed.Out.find('\n', start);
+        lines.push_back(listed.Out.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), plain.Out.substr(0, plain.Out.find('\n')));
+    long lastScore = -1;
+    std::size_t count = 0;
+    std::string text;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        if (!lines[n].starts_with("# ")) {
+            text += lines[n] + "\n";
+            continue;
+        }
+        ++count;
+        char letters[64] = "";
+        long score = 0;
+        int rank = 0, taken = 0;
+        double level = 0;
+        ASSERT_EQ(std::sscanf(lines[n].c_str(), "# %d score %ld niveau %lf %40s %n", &rank, &score,
+                              &level, letters, &taken),
+                  4)
+            << lines[n];
+        EXPECT_EQ(rank, static_cast<int>(count));
+        if (lastScore >= 0) {
+            EXPECT_LE(score, lastScore);
+        }
+        lastScore = score;
+        const std::string candidateKey = lines[n].substr(static_cast<std::size_t>(taken));
+        if (count == 1) {
+            EXPECT_EQ(candidateKey, lines.front());
+        }
+        // The letters are what the key deciphers the message's first 40 letters to.
+        std::vector<std::string> arguments{"encipher", "--groups", "0"};
+        for (const std::string& word : Words(candidateKey)) arguments.push_back(word);
+        arguments.push_back("-");
+        EXPECT_EQ(RunCli(arguments, LettersOnly(CipherText()).substr(0, 40)).Out,
+                  std::string(letters) + "\n");
+        EXPECT_GT(level, 0);
+    }
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(text, plain.Out.substr(plain.Out.find('\n') + 1));
 }
 
 }  // namespace

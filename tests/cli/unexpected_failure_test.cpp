@@ -67,10 +67,32 @@ TEST(CliUnexpectedFailure, EndsWithAMessageAndExitOne) {
             {"crack", "--quiet", "--threads", "4", "--time-limit", "2", text}, megabytes, folder);
         ASSERT_FALSE(run.Signalled) << megabytes << " MiB: " << run.Err;
         ASSERT_TRUE(run.ExitCode == 0 || run.ExitCode == 1) << megabytes << " MiB: " << run.Err;
-        if (run.Err.starts_with("vexmal-cli: erreur inattendue")) ++unexpected;
+        const bool outOfMemory = run.Err.starts_with("vexmal-cli: mémoire insuffisante");
+        if (outOfMemory || run.Err.starts_with("vexmal-cli: erreur inattendue")) ++unexpected;
     }
     // At the smallest limit at least, something runs out.
     EXPECT_GT(unexpected, 0);
+#endif
+}
+
+// A crib without its place on a long text: the search's units are made as they are needed, so
+// memory does not grow with the thousands of units each letter adds (100,000 letters would
+// need gigabytes to list them all in advance).
+TEST(CliUnexpectedFailure, CribWithoutPlaceKeepsMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+    const testing::TempFolder folder;
+    std::string letters;
+    for (int n = 0; n < 100'000; ++n) letters.push_back(static_cast<char>('A' + n * 7 % 26));
+    const std::string text = folder.Write("long.txt", letters).string();
+    const LimitedRun run = RunWithMemoryLimit({"crack", "--quiet", "--threads", "2", "--time-limit",
+                                               "1", "--crib", "WETTERBERICHT", text},
+                                              400, folder);
+    ASSERT_FALSE(run.Signalled) << run.Err;
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    EXPECT_EQ(run.Err.find("mémoire"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("inattendue"), std::string::npos) << run.Err;
 #endif
 }
 
