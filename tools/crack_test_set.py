@@ -9,8 +9,16 @@ written as a radio message: A-Z only, umlauts written out, X between words. Each
     tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [--jobs 3] \
         [-- extra options]
 
+    tools/crack_test_set.py trace DIR --tracer build/bench/vexmal_crack_trace [--jobs 3]
+
 "run" writes DIR/results.tsv (length, message, broken, seconds, letters right) and prints the
 table of success rates. A message counts as broken when the found key deciphers it whole.
+
+"trace" runs, for each message, the one unit of the cipher-text-only search that holds its key
+(vexmal_crack_trace, built with -DVEXMAL_BUILD_BENCH=ON) and writes DIR/trace.tsv: the key's
+wheel setting's first-stage score, whether the prune dropped it before the turnover scan, its
+rank in its unit, whether it was kept, and whether the refine from it recovered the text. It
+prints, per length, how often the setting is lost at each stage.
 """
 
 import argparse
@@ -110,6 +118,51 @@ def run(args):
               100.0 * broken / len(mine), sum(times) / len(times), max(times)))
 
 
+def key_line(words):
+    """The key of a .key file as the key line crack writes."""
+    options = dict(zip(words[0::2], words[1::2]))
+    cables = sorted("".join(sorted(pair)) for pair in options["--plugs"].split())
+    return '--rotors "%s" --reflector %s --rings %s --plugs "%s" --positions %s' % (
+        options["--rotors"], options["--reflector"], options["--rings"], " ".join(cables),
+        options["--positions"])
+
+
+def trace_one(args, cipher):
+    base = cipher[:-len(".cipher")]
+    line = key_line(shlex.split(open(base + ".key").read()))
+    result = subprocess.run([args.tracer, cipher, line], capture_output=True, text=True,
+                            check=True)
+    fields = dict(item.split("=") for item in result.stdout.split())
+    length = len(open(base + ".plain").read().strip())
+    return base, length, {k: int(v) for k, v in fields.items()}
+
+
+def trace(args):
+    rows = []
+    out = open(os.path.join(args.dir, "trace.tsv"), "w")
+    names = ["first_pass", "pruned", "first_stage", "rank", "settings", "kept", "recovered",
+             "refined_right", "best_right"]
+    out.write("length\tmessage\t" + "\t".join(names) + "\n")
+    ciphers = sorted(glob.glob(os.path.join(args.dir, "*.cipher")))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for base, length, f in pool.map(lambda c: trace_one(args, c), ciphers):
+            rows.append((length, f))
+            out.write("%d\t%s\t%s\n" % (length, os.path.basename(base),
+                                        "\t".join(str(f[n]) for n in names)))
+            print("%s rank=%d/%d pruned=%d kept=%d recovered=%d" % (
+                os.path.basename(base), f["rank"], f["settings"], f["pruned"], f["kept"],
+                f["recovered"]), file=sys.stderr)
+    print("letters  messages  pruned  rank<=10  <=50  <=100  <=200  median  kept  recovered")
+    for length in sorted({r[0] for r in rows}):
+        mine = [r[1] for r in rows if r[0] == length]
+        ranks = sorted(f["rank"] for f in mine)
+        within = lambda n: sum(r <= n for r in ranks)
+        print("%7d  %8d  %6d  %8d  %4d  %5d  %5d  %6d  %4d  %9d" % (
+            length, len(mine), sum(f["pruned"] for f in mine), within(10), within(50),
+            within(100), within(200), ranks[len(ranks) // 2], sum(f["kept"] for f in mine),
+            sum(f["recovered"] for f in mine)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="verb", required=True)
@@ -124,11 +177,15 @@ def main():
     r.add_argument("--cli", default="build/src/cli/vexmal-cli")
     r.add_argument("--time-limit", type=int, default=60)
     r.add_argument("--jobs", type=int, default=1, help="messages broken at once")
+    t = sub.add_parser("trace")
+    t.add_argument("dir")
+    t.add_argument("--tracer", default="build/bench/vexmal_crack_trace")
+    t.add_argument("--jobs", type=int, default=1)
     argv = sys.argv[1:]
     extra = argv[argv.index("--") + 1:] if "--" in argv else []
     args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
     args.extra = extra
-    make(args) if args.verb == "make" else run(args)
+    {"make": make, "run": run, "trace": trace}[args.verb](args)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "analysis/climb.h"
 #include "analysis/turnover.h"
 #include "analysis/wheels.h"
+#include "core/batch.h"
 
 namespace vexmal::analysis {
 namespace {
@@ -262,7 +263,8 @@ class Codebreaker::UnitRun {
 
     // From a wheel setting with a first plugboard to a whole key: the right ring (when it is
     // free), the trigram climb, the middle ring, and the climb again.
-    void Refine(CrackKey key, const LetterSet& locked, bool scanRight) {
+    // Returns the refined candidate, if the crib still holds.
+    std::optional<Candidate> Refine(CrackKey key, const LetterSet& locked, bool scanRight) {
         if (scanRight && RingFree(kRight)) ScanTurnover(kRight, key, locked, true);
         Fill(key);
         Climb(Measure::Bigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
@@ -287,8 +289,10 @@ class Codebreaker::UnitRun {
             Fill(key);
             Climb(Measure::Trigrams, key.Plugs, locked, ShuffledLetters(), kTrigramPasses);
         }
-        if (!CribHolds(key)) return;
-        Keep(Scored(key));
+        if (!CribHolds(key)) return std::nullopt;
+        Candidate candidate = Scored(key);
+        Keep(candidate);
+        return candidate;
     }
 
     bool SingleNotch(RotorSlot slot) const {
@@ -300,7 +304,15 @@ class Codebreaker::UnitRun {
         struct Kept {
             long Coincidence;
             CrackKey Key;
+            bool Traced = false;
         };
+        // The traced key's offsets at the first letter, which its first-stage settings share.
+        const std::optional<CrackKey>& traced = owner_.options_.Traced;
+        const auto offsetOf = [](const CrackKey& key, int slot) {
+            return WrapLetter(key.Positions[slot] - key.Rings[slot]);
+        };
+        std::vector<long> stageScores;  // every setting's, when tracing
+        TraceReport trace;
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
         const std::vector<SlotChoice> middles =
@@ -329,6 +341,9 @@ class Codebreaker::UnitRun {
                 if (Stopped()) return offerKept();
                 CountSetting(++looked, settings, 0, kScanShare);
                 CrackKey key = WithChoices(middle, right);
+                const bool isTraced = traced &&
+                                      offsetOf(key, kMiddle) == offsetOf(*traced, kMiddle) &&
+                                      offsetOf(key, kRight) == offsetOf(*traced, kRight);
                 Fill(key);
                 const std::array<std::uint8_t, kLetters> order = ShuffledLetters();
                 if (!plugsKnown_) climber_.SteepestSteps(key.Plugs, locked, kSteepestSteps);
@@ -337,6 +352,11 @@ class Codebreaker::UnitRun {
                 // A setting well behind the kept ones after one pass is not worth a second.
                 const bool behind =
                     kept.size() == kKeptPerUnit && coincidence * 10 < kept.back().Coincidence * 9;
+                if (isTraced && coincidence > trace.FirstPass) {
+                    trace.FirstPass = coincidence;
+                    trace.Pruned = behind;
+                }
+                if (traced) stageScores.push_back(coincidence);
                 if (behind) continue;
                 if (freedom.First || freedom.DoubleStep) {
                     const int middleOffset =
@@ -353,18 +373,50 @@ class Codebreaker::UnitRun {
                 }
                 coincidence = Climb(Measure::Coincidence, key.Plugs, locked, order,
                                     kFirstStagePasses - 1, Moves::Light);
-                kept.push_back({coincidence, key});
+                if (traced) stageScores.back() = coincidence;
+                if (isTraced && coincidence > trace.FirstStage) {
+                    trace.FirstStage = coincidence;
+                    trace.Pruned = false;
+                }
+                kept.push_back({coincidence, key, isTraced});
                 std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
                     return a.Coincidence > b.Coincidence;
                 });
                 if (kept.size() > kKeptPerUnit) kept.pop_back();
             }
         }
+        std::vector<std::uint8_t> truth;
+        if (traced) {
+            trace.UnitRun = true;
+            trace.Settings = settings;
+            const long score = trace.FirstStage >= 0 ? trace.FirstStage : trace.FirstPass;
+            trace.Rank = 1 + static_cast<std::size_t>(
+                                 std::count_if(stageScores.begin(), stageScores.end(),
+                                               [&](long other) { return other > score; }));
+            truth = owner_.Plaintext(*traced);
+        }
+        const auto lettersRight = [&](const Candidate& candidate) {
+            int right = 0;
+            for (std::size_t i = 0; i < truth.size(); ++i) {
+                right += candidate.Text[i] - 'A' == truth[i] ? 1 : 0;
+            }
+            return right;
+        };
         for (std::size_t k = 0; k < kept.size(); ++k) {
             if (Stopped()) return offerKept();
-            Refine(kept[k].Key, locked, !freedom.First);
+            const std::optional<Candidate> refined = Refine(kept[k].Key, locked, !freedom.First);
+            if (kept[k].Traced && refined) {
+                trace.Kept = true;
+                const int right = lettersRight(*refined);
+                trace.RefinedLettersRight = std::max(trace.RefinedLettersRight, right);
+                trace.Recovered = trace.Recovered || right == static_cast<int>(truth.size());
+            }
             ReportDone(kScanShare + (1 - kScanShare) * static_cast<double>(k + 1) /
                                         static_cast<double>(kept.size()));
+        }
+        if (traced) {
+            if (!best_.empty()) trace.BestLettersRight = lettersRight(best_.front());
+            owner_.Traces(trace);
         }
     }
 
@@ -675,6 +727,32 @@ Codebreaker::Unit Codebreaker::UnitAt(std::size_t index) const {
     return {index, offsets_[rest], order, reflector, left};
 }
 
+bool Codebreaker::HoldsTracedKey(const Unit& unit) const {
+    const CrackKey& key = *options_.Traced;
+    return unit.Offset < 0 && unit.Rotors == key.Rotors && unit.Reflector == key.Reflector &&
+           WrapLetter(unit.Left.Position - unit.Left.Ring) ==
+               WrapLetter(key.Positions[kLeft] - key.Rings[kLeft]);
+}
+
+std::vector<std::uint8_t> Codebreaker::Plaintext(const CrackKey& key) const {
+    MachineState machine;
+    InitMachineTables(machine);
+    InstallKey(key, machine);
+    std::vector<std::uint8_t> plain(cipher_.size());
+    EncipherBatch(machine, cipher_.data(), plain.data(), plain.size());
+    return plain;
+}
+
+void Codebreaker::Traces(const TraceReport& report) {
+    const std::lock_guard lock(traceMutex_);
+    trace_ = report;
+}
+
+TraceReport Codebreaker::Trace() const {
+    const std::lock_guard lock(traceMutex_);
+    return trace_;
+}
+
 std::size_t Codebreaker::MineCount() const {
     const auto count = static_cast<std::size_t>(std::max(1, options_.ShardCount));
     const auto shard = static_cast<std::size_t>(options_.Shard);
@@ -738,8 +816,12 @@ void Codebreaker::Work() {
             const std::size_t next = nextUnit_.fetch_add(1);
             if (next >= MineCount()) break;
             const auto shardCount = static_cast<std::size_t>(std::max(1, options_.ShardCount));
-            UnitRun run(*this,
-                        UnitAt(next * shardCount + static_cast<std::size_t>(options_.Shard)));
+            const Unit unit = UnitAt(next * shardCount + static_cast<std::size_t>(options_.Shard));
+            if (options_.Traced && !HoldsTracedKey(unit)) {
+                workDone_ += kUnitWork;
+                continue;
+            }
+            UnitRun run(*this, unit);
             run.Run();
         }
     } catch (...) {

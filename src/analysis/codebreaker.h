@@ -45,6 +45,25 @@ struct SearchOptions {
     int ShardCount = 1;
     // How many of the best keys (distinct) the search keeps for its list of candidates.
     std::size_t CandidateCount = 1;
+    // For measuring the search on a message whose key is known: only the unit that holds the
+    // key runs, and what becomes of the key's wheel setting in it is reported (Trace()).
+    std::optional<CrackKey> Traced;
+};
+
+// What the cipher-text-only search did with the known key's wheel setting in its unit.
+struct TraceReport {
+    bool UnitRun = false;
+    std::size_t Settings = 0;  // wheel settings the unit's first stage looked at
+    // Each start of the right ring (a setting per turnover phase) with the key's offsets; the
+    // best of them is reported.
+    long FirstPass = -1;          // letter pairs after one light pass
+    bool Pruned = false;          // dropped before the turnover scan, behind the kept ones
+    long FirstStage = -1;         // letter pairs at the end of the first stage
+    std::size_t Rank = 0;         // among the unit's settings by that score, 1 the best
+    bool Kept = false;            // among those the unit refines
+    bool Recovered = false;       // its refine gave the message's own text
+    int BestLettersRight = 0;     // of the unit's best key
+    int RefinedLettersRight = 0;  // of the refine from the key's setting, when kept
 };
 
 struct Candidate {
@@ -110,6 +129,7 @@ class Codebreaker {
     // search to make its key the only one that reads so.
     bool Plausible(const Candidate& candidate) const;
     const LanguageModel& Model() const { return model_; }
+    TraceReport Trace() const;
 
   private:
     struct SlotChoice {
@@ -127,6 +147,9 @@ class Codebreaker {
 
     void BuildUnits();
     Unit UnitAt(std::size_t index) const;
+    bool HoldsTracedKey(const Unit& unit) const;
+    std::vector<std::uint8_t> Plaintext(const CrackKey& key) const;
+    void Traces(const TraceReport& report);
     // What the search has to find beyond what its crib tells, in bits.
     double FreeBits() const;
     std::size_t MineCount() const;
@@ -158,6 +181,8 @@ class Codebreaker {
     mutable std::mutex bestMutex_;
     std::vector<Candidate> best_;  // best first, distinct keys
     std::vector<std::thread> workers_;
+    mutable std::mutex traceMutex_;
+    TraceReport trace_;
     mutable std::mutex failureMutex_;
     std::exception_ptr failure_;
 };
