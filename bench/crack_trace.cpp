@@ -4,6 +4,7 @@
 //   vexmal_crack_trace CIPHER-FILE 'KEY LINE' [SEED]
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,13 +33,16 @@ int main(int argc, char** argv) {
     MachineState machine;
     InitMachineTables(machine);
     Codebreaker search(machine.Catalogue, LettersOf(text.str()), options);
+    const std::clock_t started = std::clock();  // processor time: the machine may be busy
     search.Start();
     search.Wait();
     const TraceReport trace = search.Trace();
     std::printf(
-        "unit_run=%d settings=%zu first_pass=%ld pruned=%d first_stage=%ld rank=%zu kept=%d "
-        "recovered=%d refined_right=%d best_right=%d\n",
+        "unit_run=%d settings=%zu first_pass=%ld pruned=%d first_stage=%ld rank=%zu "
+        "screen_rank=%zu kept=%d recovered=%d refined_right=%d best_right=%d ms=%d\n",
         trace.UnitRun, trace.Settings, trace.FirstPass, trace.Pruned, trace.FirstStage, trace.Rank,
-        trace.Kept, trace.Recovered, trace.RefinedLettersRight, trace.BestLettersRight);
+        trace.ScreenRank, trace.Kept, trace.Recovered, trace.RefinedLettersRight,
+        trace.BestLettersRight,
+        static_cast<int>(1000.0 * static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC));
     return 0;
 }

@@ -7,7 +7,7 @@ written as a radio message: A-Z only, umlauts written out, X between words. Each
 
     tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7]
     tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [--jobs 3] \
-        [-- extra options]
+        [--give rotors,reflector] [-- extra options]
 
     tools/crack_test_set.py trace DIR --tracer build/bench/vexmal_crack_trace [--jobs 3]
 
@@ -86,9 +86,16 @@ def make(args):
 def crack_one(args, cipher):
     base = cipher[:-len(".cipher")]
     plain = open(base + ".plain").read().strip()
+    # Parts of the message's own key, given to the search ("rotors,reflector").
+    words = shlex.split(open(base + ".key").read())
+    given = []
+    for part in filter(None, args.give.split(",")):
+        option = "--" + part
+        given += [option, words[words.index(option) + 1]]
+    limit = ["--time-limit", str(args.time_limit)] if args.time_limit > 0 else []
     begin = time.monotonic()
-    result = subprocess.run([args.cli, "crack", "--quiet", "--time-limit", str(args.time_limit),
-                             cipher] + args.extra, capture_output=True, text=True)
+    result = subprocess.run([args.cli, "crack", "--quiet"] + limit + given + args.extra +
+                            [cipher], capture_output=True, text=True)
     seconds = time.monotonic() - begin
     lines = result.stdout.split("\n", 1)
     found = re.sub("[^A-Z]", "", lines[1]) if len(lines) > 1 else ""
@@ -140,27 +147,28 @@ def trace_one(args, cipher):
 def trace(args):
     rows = []
     out = open(os.path.join(args.dir, "trace.tsv"), "w")
-    names = ["first_pass", "pruned", "first_stage", "rank", "settings", "kept", "recovered",
-             "refined_right", "best_right"]
+    names = ["first_pass", "pruned", "first_stage", "rank", "settings", "screen_rank", "kept",
+             "recovered", "refined_right", "best_right", "ms"]
     out.write("length\tmessage\t" + "\t".join(names) + "\n")
     ciphers = sorted(glob.glob(os.path.join(args.dir, "*.cipher")))
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for base, length, f in pool.map(lambda c: trace_one(args, c), ciphers):
             rows.append((length, f))
             out.write("%d\t%s\t%s\n" % (length, os.path.basename(base),
-                                        "\t".join(str(f[n]) for n in names)))
+                                        "\t".join(str(f.get(n, 0)) for n in names)))
             print("%s rank=%d/%d pruned=%d kept=%d recovered=%d" % (
                 os.path.basename(base), f["rank"], f["settings"], f["pruned"], f["kept"],
                 f["recovered"]), file=sys.stderr)
-    print("letters  messages  pruned  rank<=10  <=50  <=100  <=200  median  kept  recovered")
+    print("letters  messages  pruned  rank<=10  <=50  <=100  <=200  median  kept  recovered"
+          "  unit ms")
     for length in sorted({r[0] for r in rows}):
         mine = [r[1] for r in rows if r[0] == length]
         ranks = sorted(f["rank"] for f in mine)
         within = lambda n: sum(r <= n for r in ranks)
-        print("%7d  %8d  %6d  %8d  %4d  %5d  %5d  %6d  %4d  %9d" % (
+        print("%7d  %8d  %6d  %8d  %4d  %5d  %5d  %6d  %4d  %9d  %7d" % (
             length, len(mine), sum(f["pruned"] for f in mine), within(10), within(50),
             within(100), within(200), ranks[len(ranks) // 2], sum(f["kept"] for f in mine),
-            sum(f["recovered"] for f in mine)))
+            sum(f["recovered"] for f in mine), sum(f.get("ms", 0) for f in mine) / len(mine)))
 
 
 def main():
@@ -175,7 +183,9 @@ def main():
     r = sub.add_parser("run")
     r.add_argument("dir")
     r.add_argument("--cli", default="build/src/cli/vexmal-cli")
-    r.add_argument("--time-limit", type=int, default=60)
+    r.add_argument("--time-limit", type=int, default=60, help="0: the whole search")
+    r.add_argument("--give", default="", help="parts of each message's key to give, "
+                   "as rotors,reflector,rings")
     r.add_argument("--jobs", type=int, default=1, help="messages broken at once")
     t = sub.add_parser("trace")
     t.add_argument("dir")

@@ -19,12 +19,25 @@ constexpr int kRight = ControlIndex(RotorSlot::Right);
 constexpr int kMiddle = ControlIndex(RotorSlot::Middle);
 constexpr int kLeft = ControlIndex(RotorSlot::Left);
 
-// The first stage tries every wheel setting with a short climb on the index of coincidence
-// and keeps the few best of each unit for the full climb.
+// The first stage tries every wheel setting with a short climb on the index of coincidence.
 constexpr int kFirstStagePasses = 2;
 // The strongest cables the first stage takes before it climbs.
 constexpr int kSteepestSteps = 2;
-constexpr std::size_t kKeptPerUnit = 10;
+// The first stage keeps the best settings of a unit by the index of coincidence; a bigram pass
+// from each ranks them again, and the best few get the full refine. Traced on messages with
+// known keys: under 200 letters the right setting is among the unit's first 150 of 2028 far
+// more often than among its first 10 (at 150 letters, 12 of 16 against 5), and a setting behind
+// the 10th after one pass is often the right one, so the prune waits for the 150th; from 200
+// letters on it is first or second nearly always, and keeping 30 costs little.
+struct Screen {
+    std::size_t Kept;       // settings kept by the first stage
+    std::size_t PruneRank;  // the kept setting a new one must come near after one pass
+};
+Screen ScreenFor(int length) {
+    return length < 200 ? Screen{150, 150} : Screen{30, 10};
+}
+constexpr std::size_t kRefinedPerUnit = 10;
+constexpr int kScreenPasses = 1;
 constexpr int kRingScanPasses = 2;
 // The right ring decides where in the text the middle rotor moves; the first stage climbs from a
 // few turnover points before it tries them all, so that most of the text deciphers with the
@@ -302,7 +315,7 @@ class Codebreaker::UnitRun {
 
     void RunCiphertextOnly() {
         struct Kept {
-            long Coincidence;
+            long Score;  // letter pairs in the first stage, bigram levels after the screen
             CrackKey Key;
             bool Traced = false;
         };
@@ -312,6 +325,7 @@ class Codebreaker::UnitRun {
             return WrapLetter(key.Positions[slot] - key.Rings[slot]);
         };
         std::vector<long> stageScores;  // every setting's, when tracing
+        const Screen screen = ScreenFor(climber_.Length());
         TraceReport trace;
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
@@ -350,8 +364,8 @@ class Codebreaker::UnitRun {
                 long coincidence =
                     Climb(Measure::Coincidence, key.Plugs, locked, order, 1, Moves::Light);
                 // A setting well behind the kept ones after one pass is not worth a second.
-                const bool behind =
-                    kept.size() == kKeptPerUnit && coincidence * 10 < kept.back().Coincidence * 9;
+                const bool behind = kept.size() >= screen.PruneRank &&
+                                    coincidence * 10 < kept[screen.PruneRank - 1].Score * 9;
                 if (isTraced && coincidence > trace.FirstPass) {
                     trace.FirstPass = coincidence;
                     trace.Pruned = behind;
@@ -378,11 +392,11 @@ class Codebreaker::UnitRun {
                     trace.FirstStage = coincidence;
                     trace.Pruned = false;
                 }
-                kept.push_back({coincidence, key, isTraced});
-                std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-                    return a.Coincidence > b.Coincidence;
-                });
-                if (kept.size() > kKeptPerUnit) kept.pop_back();
+                const auto place =
+                    std::upper_bound(kept.begin(), kept.end(), coincidence,
+                                     [](long score, const Kept& k) { return score > k.Score; });
+                kept.insert(place, {coincidence, key, isTraced});
+                if (kept.size() > screen.Kept) kept.pop_back();
             }
         }
         std::vector<std::uint8_t> truth;
@@ -402,6 +416,23 @@ class Codebreaker::UnitRun {
             }
             return right;
         };
+        // The bigram screen: a pass from each kept board, the best boards go on.
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (Stopped()) return offerKept();
+            Fill(kept[k].Key);
+            kept[k].Score = climber_.Climb(Measure::Bigrams, kept[k].Key.Plugs, locked,
+                                           ShuffledLetters(), kScreenPasses, Moves::Light);
+            ReportDone(kScanShare + (1 - kScanShare) / 2 * static_cast<double>(k + 1) /
+                                        static_cast<double>(kept.size()));
+        }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Kept& a, const Kept& b) { return a.Score > b.Score; });
+        if (traced) {
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                if (kept[k].Traced) trace.ScreenRank = k + 1;
+            }
+        }
+        if (kept.size() > kRefinedPerUnit) kept.resize(kRefinedPerUnit);
         for (std::size_t k = 0; k < kept.size(); ++k) {
             if (Stopped()) return offerKept();
             const std::optional<Candidate> refined = Refine(kept[k].Key, locked, !freedom.First);
@@ -411,8 +442,9 @@ class Codebreaker::UnitRun {
                 trace.RefinedLettersRight = std::max(trace.RefinedLettersRight, right);
                 trace.Recovered = trace.Recovered || right == static_cast<int>(truth.size());
             }
-            ReportDone(kScanShare + (1 - kScanShare) * static_cast<double>(k + 1) /
-                                        static_cast<double>(kept.size()));
+            ReportDone(kScanShare +
+                       (1 - kScanShare) / 2 *
+                           (1 + static_cast<double>(k + 1) / static_cast<double>(kept.size())));
         }
         if (traced) {
             if (!best_.empty()) trace.BestLettersRight = lettersRight(best_.front());

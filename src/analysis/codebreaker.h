@@ -56,11 +56,13 @@ struct TraceReport {
     std::size_t Settings = 0;  // wheel settings the unit's first stage looked at
     // Each start of the right ring (a setting per turnover phase) with the key's offsets; the
     // best of them is reported.
-    long FirstPass = -1;          // letter pairs after one light pass
-    bool Pruned = false;          // dropped before the turnover scan, behind the kept ones
-    long FirstStage = -1;         // letter pairs at the end of the first stage
-    std::size_t Rank = 0;         // among the unit's settings by that score, 1 the best
-    bool Kept = false;            // among those the unit refines
+    long FirstPass = -1;   // letter pairs after one light pass
+    bool Pruned = false;   // dropped before the turnover scan, behind the kept ones
+    long FirstStage = -1;  // letter pairs at the end of the first stage
+    std::size_t Rank = 0;  // among the unit's settings by that score, 1 the best
+    bool Kept = false;     // among those the unit refines
+    // Among the kept after the bigram screen (0: not kept).
+    std::size_t ScreenRank = 0;
     bool Recovered = false;       // its refine gave the message's own text
     int BestLettersRight = 0;     // of the unit's best key
     int RefinedLettersRight = 0;  // of the refine from the key's setting, when kept

@@ -137,6 +137,21 @@ TEST(Crack, TooShortTextsAreRefused) {
     }
 }
 
+// From the cipher text alone, 150 letters: the search keeps 150 settings a unit for a bigram
+// screen before the refine, where it used to keep 10 and miss the right one in this message.
+TEST(Crack, BreaksA150LetterMessageFromItsCipherText) {
+    const std::string plain = std::string(kPlain).substr(0, 150);
+    const CliRun cipher =
+        RunCli({"encipher", "--rotors", "I V III", "--reflector", "C", "--rings", "SLC", "--plugs",
+                "AE XC MO WG FZ SY HV DT IK PL", "--positions", "QRA"},
+               plain);
+    const CliRun run = RunCli(
+        {"crack", "--quiet", "--threads", "2", "--rotors", "I V III", "--reflector", "C", "-"},
+        cipher.Out);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
+}
+
 // Letters that are no German text: the best try is written and the exit code says it is not
 // plausible.
 TEST(Crack, NoPlausibleKeyExitsWithOne) {
