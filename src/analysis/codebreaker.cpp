@@ -37,6 +37,7 @@ Screen ScreenFor(int length) {
     return length < 200 ? Screen{150, 150} : Screen{30, 10};
 }
 constexpr std::size_t kRefinedPerUnit = 10;
+constexpr std::size_t kRefinedAll = 64;
 constexpr int kScreenPasses = 1;
 constexpr int kRingScanPasses = 2;
 // The right ring decides where in the text the middle rotor moves; the first stage climbs from a
@@ -416,12 +417,14 @@ class Codebreaker::UnitRun {
             }
             return right;
         };
-        // The bigram screen: a pass from each kept board, the best boards go on.
-        for (std::size_t k = 0; k < kept.size(); ++k) {
+        // The bigram screen: a pass from each kept board, the best boards go on. A unit of few
+        // settings (the rings and the middle position known) refines them all.
+        const bool screened = settings > kRefinedAll;
+        for (std::size_t k = 0; screened && k < kept.size(); ++k) {
             if (Stopped()) return offerKept();
             Fill(kept[k].Key);
-            kept[k].Score = climber_.Climb(Measure::Bigrams, kept[k].Key.Plugs, locked,
-                                           ShuffledLetters(), kScreenPasses, Moves::Light);
+            kept[k].Score = Climb(Measure::Bigrams, kept[k].Key.Plugs, locked, ShuffledLetters(),
+                                  kScreenPasses, Moves::Light);
             ReportDone(kScanShare + (1 - kScanShare) / 2 * static_cast<double>(k + 1) /
                                         static_cast<double>(kept.size()));
         }
@@ -432,7 +435,7 @@ class Codebreaker::UnitRun {
                 if (kept[k].Traced) trace.ScreenRank = k + 1;
             }
         }
-        if (kept.size() > kRefinedPerUnit) kept.resize(kRefinedPerUnit);
+        if (screened && kept.size() > kRefinedPerUnit) kept.resize(kRefinedPerUnit);
         for (std::size_t k = 0; k < kept.size(); ++k) {
             if (Stopped()) return offerKept();
             const std::optional<Candidate> refined = Refine(kept[k].Key, locked, !freedom.First);

@@ -204,7 +204,7 @@ TEST(Crack, TimeLimitEndsTheSearchWhenNoKeyIsPlausible) {
         EXPECT_EQ(run.Out.rfind("--rotors \"I II III\" --reflector B --rings AAA", 0), 0u)
             << run.Out;
     } else {
-        EXPECT_NE(run.Err.find("aucune clé essayée"), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("aucune clé complète en"), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");
     }
 }
