@@ -22,12 +22,12 @@ std::string ByteName(unsigned char byte) {
 }
 
 // The character itself is shown only when it prints as itself: never a control character.
+// Its well-formed sequence is as long as its code point needs, and not a byte more: stray
+// continuation bytes after it are the rest of the password.
 std::string ShownCharacter(const std::string& utf8, const Cp1252Fault& fault) {
     if (fault.CodePoint < 0xA0) return CodePointName(fault.CodePoint);
-    std::size_t end = fault.Offset + 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    return "« " + utf8.substr(fault.Offset, end - fault.Offset) + " » (" +
-           CodePointName(fault.CodePoint) + ")";
+    const std::size_t length = fault.CodePoint < 0x800 ? 2 : fault.CodePoint < 0x10000 ? 3 : 4;
+    return "« " + utf8.substr(fault.Offset, length) + " » (" + CodePointName(fault.CodePoint) + ")";
 }
 
 // A password given on the command line is bad usage; one read from a file is bad data, and its

@@ -38,6 +38,8 @@ TEST(CliPassword, CharactersOutsideWindows1252AreRefusedByName) {
         {"\u0416\u0416", "(U+0416), caract\u00e8re 1"},
         {"\u65e5\u672c", "(U+65E5)"},
         {"secret\U0001F511", "(U+1F511)"},
+        // The character alone, not the stray continuation bytes after it.
+        {"secret\u2aeb\xAB\xAB", "\u00ab \u2aeb \u00bb (U+2AEB), caract\u00e8re 7"},
         {"secret\u0085", "U+0085, caract\u00e8re 7"},
         {"secret\xC1\x81", "UTF-8 valide (caract\u00e8re 7, octet 0xC1)"},  // overlong "A"
         {"secret\xED\xA0\x80", "octet 0xED"},                               // a surrogate
