@@ -74,7 +74,7 @@ std::string FirstLine(std::FILE* stream, const std::string& name) {
 }
 
 std::string PasswordFile(const std::string& path, std::FILE* standardInput) {
-    if (path == "-") return FirstLine(standardInput, kStandardInputName);
+    if (path == "-") return PasswordFromStream(standardInput, kStandardInputName);
     // A named pipe could keep the command waiting; standard input ("-") may be one.
     FileReadStatus status = FileReadStatus::Ok;
     std::FILE* file = OpenRegularFile(path, status);
@@ -83,7 +83,7 @@ std::string PasswordFile(const std::string& path, std::FILE* standardInput) {
         std::FILE* File;
         ~Closer() { std::fclose(File); }
     } closer{file};
-    return FirstLine(file, path);
+    return PasswordFromStream(file, path);
 }
 
 }  // namespace
@@ -98,8 +98,12 @@ std::optional<std::string> PasswordFromOptions(const ParsedArguments& arguments,
         CheckPassword(*text, std::nullopt);
         return text;
     }
-    std::string password = PasswordFile(*file, standardInput);
-    CheckPassword(password, *file == "-" ? kStandardInputName : *file);
+    return PasswordFile(*file, standardInput);
+}
+
+std::string PasswordFromStream(std::FILE* stream, const std::string& name) {
+    std::string password = FirstLine(stream, name);
+    CheckPassword(password, name);
     return password;
 }
 

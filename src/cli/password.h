@@ -25,4 +25,9 @@ inline constexpr std::size_t kPasswordLineLimit = 4096;
 std::optional<std::string> PasswordFromOptions(const ParsedArguments& arguments,
                                                std::FILE* standardInput);
 
+// The password on the first line of an open password file, without its line end (LF or CR LF),
+// checked as PasswordFromOptions checks it; its failures name the file `name`. Reads no further
+// than the first line end, or than the limit on a longer line.
+std::string PasswordFromStream(std::FILE* stream, const std::string& name);
+
 }  // namespace vexmal::cli
