@@ -44,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case KeyLoadStatus::FormatError:
         case KeyLoadStatus::NavalM3:
         case KeyLoadStatus::NavalM4:
+        case KeyLoadStatus::RotorTwice:
             Require(result.ErrorExit(), ".eni: failure without the error exit");
-            Require(result.Messages().size() == 1, ".eni: a failure shows one message");
+            // A rotor in two slots is said, then the format message.
+            Require(
+                result.Messages().size() == (result.Status == KeyLoadStatus::RotorTwice ? 2u : 1u),
+                ".eni: a failure shows other messages");
             RequireSame(run.Machine, AfterErrorExit(run.Start),
                         "failed .eni load is not the error exit");
             break;

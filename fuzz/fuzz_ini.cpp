@@ -120,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckLoaded(run.Machine, run.Start, bytes);
             break;
         case KeyLoadStatus::FormatError:
+        case KeyLoadStatus::RotorTwice:
             Require(result.ErrorExit(), ".ini: failure without the error exit");
             RequireSame(run.Machine, AfterErrorExit(run.Start),
                         "failed .ini load is not the error exit");

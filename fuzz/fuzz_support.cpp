@@ -92,11 +92,15 @@ std::uint64_t HashBytes(std::string_view bytes) {
 }
 
 void RandomKey(MachineState& machine, Rng& rng) {
-    static constexpr std::array<std::int16_t, 8> kRotorNumbers{1, 2, 3, 4, 5, 11, 12, 13};
+    // Three different rotors: a machine holds one of each, and the readers refuse a key with
+    // one rotor in two slots.
+    std::array<std::int16_t, 8> rotorNumbers{1, 2, 3, 4, 5, 11, 12, 13};
+    int drawn = 0;
     for (RotorSlot slot : kSlotsRightToLeft) {
         const int i = ControlIndex(slot);
+        std::swap(rotorNumbers[drawn], rotorNumbers[drawn + rng.Below(8 - drawn)]);
         machine.RingSetting[i] = static_cast<LetterIndex>(rng.Below(kLetters));
-        InstallRotor(machine, slot, kRotorNumbers[rng.Below(8)], machine.RingSetting[i]);
+        InstallRotor(machine, slot, rotorNumbers[drawn++], machine.RingSetting[i]);
         machine.Position(slot) = static_cast<std::int16_t>(rng.Below(kLetters));
     }
     // Ring B or later on the right rotor: never the default key.

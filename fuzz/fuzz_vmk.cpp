@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case KeyLoadStatus::FormatError:
         case KeyLoadStatus::IncorrectCustomBlock:
+        case KeyLoadStatus::RotorTwice:
             Require(result.ErrorExit(), ".vmk: failure without the error exit");
             CheckFailedLoad(run.Machine, run.Start);
             break;
