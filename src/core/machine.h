@@ -43,6 +43,10 @@ struct RotorWiring {
     bool operator==(const RotorWiring&) const = default;
 };
 
+// The machine models (core/models.h). The window starts with the Enigma I, the only one its
+// custom rotors and reflector, key files and key tables know.
+enum class MachineModel : std::uint8_t { EnigmaI, M3, M4 };
+
 // Rotor numbers: 1..5 = I..V, 11..13 = custom rotors 1..3.
 constexpr std::int16_t kFirstCustomRotor = 11;
 constexpr std::int16_t kLastCustomRotor = 13;
@@ -126,6 +130,7 @@ class BatchTableCache {
 };
 
 struct MachineState {
+    MachineModel Model = MachineModel::EnigmaI;  // the window's choice; the key follows it
     ComponentCatalogue Catalogue;
     PerSlot<std::int16_t> SlotRotor{3, 2, 1};
     PerSlot<LetterIndex> RingSetting{0, 0, 0};

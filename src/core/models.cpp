@@ -308,6 +308,33 @@ std::optional<std::string> ModelKeyProblem(const ModelKey& key) {
     return std::nullopt;
 }
 
+std::optional<ModelKey> CurrentModelKey(const MachineState& machine) {
+    if (machine.Model == MachineModel::EnigmaI) return ModelKeyFromMachine(machine);
+    ModelKey key = DefaultModelKey(machine.Model);
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        const int n = ControlIndex(slot);
+        key.Rotors[n] = machine.SlotRotor[n];
+        key.Rings[n] = machine.RingSetting[n];
+        key.Positions[n] = machine.Position(slot);
+    }
+    if (machine.Model == MachineModel::M4) {
+        const FourthWheel& fourth = machine.Fourth;
+        key.FourthWheel = fourth.WheelNumber;
+        key.FourthRing = fourth.Ring;
+        key.FourthPosition = fourth.Wheel.Position;
+        key.Reflector = fourth.ThinReflector == HistoricalReflector(ModelReflector::CThin)
+                            ? ModelReflector::CThin
+                            : ModelReflector::BThin;
+    } else {
+        key.Reflector =
+            machine.ReflectorChoice == ModelReflector::C ? ModelReflector::C : ModelReflector::B;
+    }
+    for (const PlugPair& pair : machine.PlugPairs) {
+        if (pair.InUse()) key.Plugs.emplace_back(pair.LetterA, pair.LetterB);
+    }
+    return key;
+}
+
 bool InstallModelRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring) {
     if (rotorNumber >= kRotorVI && rotorNumber <= kRotorVIII) {
         FoldRingInto(machine.Installed[ControlIndex(slot)], *HistoricalRotor(rotorNumber), ring);

@@ -39,8 +39,6 @@
 
 namespace vexmal {
 
-enum class MachineModel : std::uint8_t { EnigmaI, M3, M4 };
-
 constexpr std::int16_t kRotorVI = 6;
 constexpr std::int16_t kRotorVIII = 8;
 constexpr std::int16_t kRotorBeta = 21;
@@ -132,6 +130,11 @@ ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cab
 // The Enigma I key of a machine with rotors I-V and reflector B or C as its ReflectorChoice
 // says (the window's key, as a key file loads it); nothing for custom rotors or reflector.
 std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine);
+
+// The key a machine set up as machine.Model holds now. The Enigma I: ModelKeyFromMachine. A
+// naval model (set up by ApplyModelKey and the calls below): its rotors, rings, positions,
+// fourth wheel, reflector and plugs, which are never custom.
+std::optional<ModelKey> CurrentModelKey(const MachineState& machine);
 
 // Puts a rotor 1..8 or a custom rotor into a slot, ring folded in, position kept. False (and
 // nothing changed) for any other number.

@@ -225,6 +225,21 @@ TEST(MachineModels, BatchPathMatchesTheOneLetterPathOnRandomNavalKeys) {
     }
 }
 
+// The window reads its naval key back from the machine to change one part of it.
+TEST(MachineModels, CurrentKeyOfANavalMachineIsTheKeyApplied) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 100; ++trial) {
+        const MachineModel model = trial % 2 ? MachineModel::M4 : MachineModel::M3;
+        const ModelKey key = RandomKey(random, model);
+        MachineState machine = MachineFor(key);
+        machine.Model = model;
+        ASSERT_EQ(CurrentModelKey(machine), key) << trial;
+    }
+    MachineState window = StartedMachine();
+    EXPECT_EQ(CurrentModelKey(window), ModelKeyFromMachine(window));
+    EXPECT_EQ(CurrentModelKey(window), DefaultModelKey(MachineModel::EnigmaI));
+}
+
 TEST(MachineModels, FourthWheelStagesMakeUpTheFoldedReflector) {
     MachineState machine =
         MachineFor(KeyFromSheet({MachineModel::M4, "Gamma VII I V", "C-thin", "QBCD", "", "KAAA"}));
