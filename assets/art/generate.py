@@ -52,6 +52,13 @@ KEYS = {
 ROTOR_WINDOWS = [(1600, 1800, 255, 230), (2190, 1800, 255, 230), (2760, 1800, 255, 230)]
 ROTOR_DOWN = [(1920, 720, 200, 255), (2500, 720, 200, 255), (3120, 720, 200, 255)]
 ROTOR_UP = [(1920, 2400, 210, 255), (2520, 2400, 210, 255), (3085, 2400, 210, 255)]
+# The M4's thin wheel, left of the left rotor: its window, "-", "+" and the picture of them.
+FOURTH_WINDOW = (1010, 1800, 255, 230)
+FOURTH_DOWN = (1330, 720, 200, 255)
+FOURTH_UP = (1330, 2400, 210, 255)
+FOURTH_WHEEL = (940, 660, 645, 2040)
+# The model's plate on the lid, below the quit plate's maker's line.
+MODEL_PLATE = (3900, 1800, 610, 180)
 LOCK_LEFT = (600, 2025, 555, 510)
 LOCK_RIGHT = (3950, 2050, 645, 495)
 QUIT_AREA = (3810, 990, 790, 780)  # 3810 < x < 4600, 990 < y < 1770
@@ -441,6 +448,33 @@ def quit_plate(svg):
         screw(svg, sx, sy, 24, 45)
 
 
+def rotor_controls(svg, window, down, up, seed):
+    """A rotor's window in the lid, its thumbwheel slot and the bezels of its buttons."""
+    rotor_window(svg, window)
+    dx, dy, dw, dh = placed(down)
+    ux, uy, uw, uh = placed(up)
+    cx = (dx + dw / 2 + ux + uw / 2) / 2
+    wy = placed(window)[1]
+    thumbwheel_slot(svg, cx, wy - 560, wy + 380, seed)
+    for bx, by, bw, bh in ((dx, dy, dw, dh), (ux, uy, uw, uh)):
+        svg.add(rect(bx - 30, by - 30, bw + 60, bh + 60, "#000000", 34, 'fill-opacity="0.5"'))
+        svg.add(rect(bx - 22, by - 22, bw + 44, bh + 44, "none", 30,
+                     'stroke="#8e8e8e" stroke-width="12"'))
+
+
+def model_plate(svg, text):
+    """The naval model's small brass plate, screwed to the lid."""
+    x, y, w, h = placed(MODEL_PLATE)
+    x, y, w, h = x + 10, y + 10, w - 20, h - 20
+    brass = linear(svg, "modelplate", x, y, x + w, y + h,
+                   [(0, "#f6e6a8"), (0.35, "#d0a54a"), (0.7, "#b88a34"), (1, "#7c5b1e")])
+    svg.add(rect(x + 14, y + 18, w, h, "#000000", 20, 'fill-opacity="0.55"'))
+    svg.add(rect(x, y, w, h, brass, 20, 'stroke="#5b4214" stroke-width="8"'))
+    svg.add(label(x + w / 2, y + h * 0.7, h * 0.52, "#3d2c0a", text, extra='letter-spacing="4"'))
+    for sx in (x + 36, x + w - 36):
+        screw(svg, sx, y + h / 2, 18, 45)
+
+
 def lid(svg):
     x, y, w, h = LID
     svg.add(rect(x + 20, y + 30, w, h, "#000000", 70, 'fill-opacity="0.6"'))
@@ -449,16 +483,7 @@ def lid(svg):
     # Hinge line at the back and the fold towards the lamp panel at the front.
     svg.add(rect(x + 200, y + 40, w - 400, 26, "#000000", 13, 'fill-opacity="0.5"'))
     for k in range(3):
-        rotor_window(svg, ROTOR_WINDOWS[k])
-        dx, dy, dw, dh = placed(ROTOR_DOWN[k])
-        ux, uy, uw, uh = placed(ROTOR_UP[k])
-        cx = (dx + dw / 2 + ux + uw / 2) / 2
-        wy = placed(ROTOR_WINDOWS[k])[1]
-        thumbwheel_slot(svg, cx, wy - 560, wy + 380, k)
-        for bx, by, bw, bh in ((dx, dy, dw, dh), (ux, uy, uw, uh)):
-            svg.add(rect(bx - 30, by - 30, bw + 60, bh + 60, "#000000", 34, 'fill-opacity="0.5"'))
-            svg.add(rect(bx - 22, by - 22, bw + 44, bh + 44, "none", 30,
-                         'stroke="#8e8e8e" stroke-width="12"'))
+        rotor_controls(svg, ROTOR_WINDOWS[k], ROTOR_DOWN[k], ROTOR_UP[k], k)
     quit_plate(svg)
     lock(svg, LOCK_LEFT)
     lock(svg, LOCK_RIGHT)
@@ -953,6 +978,10 @@ def main():
     overlay(PART_REFLECTOR, reflector_part).write("part_reflector.svg")
     overlay(PART_ENTRY, entry_part).write("part_entry.svg")
     overlay(LOCK_LEFT, lambda s: lock(s, LOCK_LEFT)).write("lock_left.svg")
+    overlay(FOURTH_WHEEL, lambda s: rotor_controls(s, FOURTH_WINDOW, FOURTH_DOWN, FOURTH_UP, 3)
+            ).write("fourth_wheel.svg")
+    overlay(MODEL_PLATE, lambda s: model_plate(s, "MARINE M3")).write("plate_m3.svg")
+    overlay(MODEL_PLATE, lambda s: model_plate(s, "MARINE M4")).write("plate_m4.svg")
     overlay(LOCK_RIGHT, lambda s: lock(s, LOCK_RIGHT)).write("lock_right.svg")
     for letter, (key_rect, lamp_rect) in KEYS.items():
         overlay(key_rect, lambda s: key(s, letter, True)).write("keys/key_%s.svg" % letter)

@@ -35,6 +35,78 @@ constexpr std::array<Place, 3> kRotorUp{{{3085, 2400}, {2520, 2400}, {1920, 2400
 constexpr std::array<Place, 3> kThumbWheels{{{3105, 1230}, {2520, 1230}, {1935, 1230}}};
 constexpr std::array<const char*, 3> kRotorNames{"droit", "du milieu", "gauche"};
 
+struct RotorPlaces {
+    Place Window;
+    Place Down;
+    Place Up;
+    Place Wheel;
+};
+constexpr RotorPlaces kFourthWheelPlaces{{1010, 1800}, {1330, 720}, {1330, 2400}, {1340, 1230}};
+
+// How the hints name a rotor: "du rotor droit" and "le rotor droit".
+struct RotorNames {
+    QString Of;
+    QString The;
+};
+
+struct RotorControls {
+    QLabel* Window;
+    QPushButton* Down;
+    QPushButton* Up;
+    ThumbWheel* Wheel;
+};
+
+// A rotor's window, "-" and "+" buttons and thumbwheel, named by its control index.
+RotorControls MakeRotorControls(MachineView* view, int k, const RotorPlaces& places,
+                                const RotorNames& names) {
+    QFont rotorFont = view->font();
+    rotorFont.setBold(true);
+    RotorControls controls{};
+    controls.Window = new QLabel(view);
+    controls.Window->setObjectName(QStringLiteral("Rotor_Window(%1)").arg(k));
+    controls.Window->setGeometry(PxRect(places.Window.x, places.Window.y, 255, 230));
+    controls.Window->setAlignment(Qt::AlignCenter);
+    controls.Window->setFont(rotorFont);
+    controls.Window->setStyleSheet("background: #f3ecd9; color: #111; border: 1px solid #222;");
+
+    controls.Down = new QPushButton("-", view);
+    controls.Down->setObjectName(QStringLiteral("Rotor_down(%1)").arg(k));
+    controls.Down->setGeometry(PxRect(places.Down.x, places.Down.y, 200, 255));
+    QObject::connect(controls.Down, &QPushButton::clicked, view,
+                     [view, k] { Q_EMIT view->rotorDown(k); });
+
+    controls.Up = new QPushButton("+", view);
+    controls.Up->setObjectName(QStringLiteral("Rotor_up(%1)").arg(k));
+    controls.Up->setGeometry(PxRect(places.Up.x, places.Up.y, 210, 255));
+    QObject::connect(controls.Up, &QPushButton::clicked, view,
+                     [view, k] { Q_EMIT view->rotorUp(k); });
+
+    controls.Window->setToolTip(QStringLiteral("Position %1").arg(names.Of));
+    controls.Down->setToolTip(QStringLiteral("Reculer %1 d'une lettre").arg(names.The));
+    controls.Up->setToolTip(QStringLiteral("Avancer %1 d'une lettre").arg(names.The));
+    controls.Down->setFocusPolicy(Qt::NoFocus);
+    controls.Up->setFocusPolicy(Qt::NoFocus);
+
+    controls.Wheel = new ThumbWheel(view);
+    controls.Wheel->setObjectName(QStringLiteral("Rotor_Wheel(%1)").arg(k));
+    controls.Wheel->setGeometry(PxRect(places.Wheel.x, places.Wheel.y, 180, 960));
+    controls.Wheel->setCursor(Qt::SizeVerCursor);
+    controls.Wheel->setToolTip(
+        QString::fromUtf8("Molette %1 :\nfaites-la glisser ou tournez la molette de "
+                          "la souris\n(vers le haut : lettre suivante)")
+            .arg(names.Of));
+    QObject::connect(controls.Wheel, &ThumbWheel::turned, view, [view, k](int letters) {
+        for (int n = 0; n < std::abs(letters); ++n) {
+            if (letters > 0) {
+                Q_EMIT view->rotorUp(k);
+            } else {
+                Q_EMIT view->rotorDown(k);
+            }
+        }
+    });
+    return controls;
+}
+
 QRect Rect(const TwipsRect& r) {
     return PxRect(r.X, r.Y, r.Width, r.Height);
 }
@@ -71,51 +143,42 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
     background_ = PictureLabel(this, "MachinePicture", rect(),
                                ui::RenderArtwork(ui::Artwork::MachineClosed, size(), dpr));
 
-    QFont rotorFont = font();
-    rotorFont.setBold(true);
+    // The M4's thin wheel lies on the lid left of the left rotor, under the left lock's corner.
+    const QRect fourthArt = PxRect(940, 660, 645, 2040);
+    fourthArt_ = PictureLabel(this, "picVierteWalze", fourthArt,
+                              ui::RenderArtwork(ui::Artwork::FourthWheel, fourthArt.size(), dpr));
+    const QRect plate = PxRect(3900, 1800, 610, 180);
+    plates_[0] = PictureLabel(this, "picModellschild(0)", plate,
+                              ui::RenderArtwork(ui::Artwork::PlateM3, plate.size(), dpr));
+    plates_[1] = PictureLabel(this, "picModellschild(1)", plate,
+                              ui::RenderArtwork(ui::Artwork::PlateM4, plate.size(), dpr));
+
     for (int k = 0; k < 3; ++k) {
-        rotorWindow_[k] = new QLabel(this);
-        rotorWindow_[k]->setObjectName(QStringLiteral("Rotor_Window(%1)").arg(k));
-        rotorWindow_[k]->setGeometry(PxRect(kRotorWindows[k].x, kRotorWindows[k].y, 255, 230));
-        rotorWindow_[k]->setAlignment(Qt::AlignCenter);
-        rotorWindow_[k]->setFont(rotorFont);
-        rotorWindow_[k]->setStyleSheet("background: #f3ecd9; color: #111; border: 1px solid #222;");
-
-        rotorDown_[k] = new QPushButton("-", this);
-        rotorDown_[k]->setObjectName(QStringLiteral("Rotor_down(%1)").arg(k));
-        rotorDown_[k]->setGeometry(PxRect(kRotorDown[k].x, kRotorDown[k].y, 200, 255));
-        connect(rotorDown_[k], &QPushButton::clicked, this, [this, k] { Q_EMIT rotorDown(k); });
-
-        rotorUp_[k] = new QPushButton("+", this);
-        rotorUp_[k]->setObjectName(QStringLiteral("Rotor_up(%1)").arg(k));
-        rotorUp_[k]->setGeometry(PxRect(kRotorUp[k].x, kRotorUp[k].y, 210, 255));
-        connect(rotorUp_[k], &QPushButton::clicked, this, [this, k] { Q_EMIT rotorUp(k); });
-
-        const QString rotor = QString::fromUtf8(kRotorNames[k]);
-        rotorWindow_[k]->setToolTip(QStringLiteral("Position du rotor %1").arg(rotor));
-        rotorDown_[k]->setToolTip(QStringLiteral("Reculer le rotor %1 d'une lettre").arg(rotor));
-        rotorUp_[k]->setToolTip(QStringLiteral("Avancer le rotor %1 d'une lettre").arg(rotor));
-
-        wheels_[k] = new ThumbWheel(this);
-        wheels_[k]->setObjectName(QStringLiteral("Rotor_Wheel(%1)").arg(k));
-        wheels_[k]->setGeometry(PxRect(kThumbWheels[k].x, kThumbWheels[k].y, 180, 960));
-        wheels_[k]->setCursor(Qt::SizeVerCursor);
-        wheels_[k]->setToolTip(
-            QString::fromUtf8("Molette du rotor %1 :\nfaites-la glisser ou tournez la molette de "
-                              "la souris\n(vers le haut : lettre suivante)")
-                .arg(rotor));
-        connect(wheels_[k], &ThumbWheel::turned, this, [this, k](int letters) {
-            for (int n = 0; n < std::abs(letters); ++n) {
-                if (letters > 0) {
-                    Q_EMIT rotorUp(k);
-                } else {
-                    Q_EMIT rotorDown(k);
-                }
-            }
-        });
+        const QString rotor = QStringLiteral("rotor ") + QString::fromUtf8(kRotorNames[k]);
+        const RotorControls controls = MakeRotorControls(
+            this, k, {kRotorWindows[k], kRotorDown[k], kRotorUp[k], kThumbWheels[k]},
+            {"du " + rotor, "le " + rotor});
+        rotorWindow_[k] = controls.Window;
+        rotorDown_[k] = controls.Down;
+        rotorUp_[k] = controls.Up;
+        wheels_[k] = controls.Wheel;
     }
-    for (QPushButton* button : rotorUp_) button->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton* button : rotorDown_) button->setFocusPolicy(Qt::NoFocus);
+    const RotorControls fourth =
+        MakeRotorControls(this, kFourthWheel, kFourthWheelPlaces,
+                          {QStringLiteral("de la roue fine"), QStringLiteral("la roue fine")});
+    fourthWindow_ = fourth.Window;
+    fourthDown_ = fourth.Down;
+    fourthUp_ = fourth.Up;
+    fourthWheel_ = fourth.Wheel;
+    fourthArt_->hide();
+    for (QLabel* shown : {fourthArt_, plates_[0], plates_[1]}) {
+        shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shown->hide();
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{fourthWindow_, fourthDown_, fourthUp_, fourthWheel_}) {
+        control->hide();
+    }
 
     const auto picture = [dpr](ui::Artwork artwork, const QRect& rect) {
         return ui::RenderArtwork(artwork, rect.size(), dpr);
@@ -184,6 +247,30 @@ void MachineView::ShowRotorLetters(const std::array<char, 3>& byControlIndex) {
         rotorWindow_[k]->setText(QStringLiteral(" ") + QChar(byControlIndex[k]));
     }
     rotorsInMachine_->SetLetters(byControlIndex);
+}
+
+void MachineView::ShowModel(MachineModel model) {
+    model_ = model;
+    plates_[0]->setVisible(model == MachineModel::M3);
+    plates_[1]->setVisible(model == MachineModel::M4);
+    ShowFourthWheelControls();
+}
+
+void MachineView::ShowFourthWheelLetter(char letter) {
+    fourthWindow_->setText(QStringLiteral(" ") + QChar(letter));
+}
+
+void MachineView::ShowFourthWheelControls() {
+    // The thin wheel turns only by hand, and only through the closed lid.
+    const bool shown = model_ == MachineModel::M4 && !open_;
+    fourthArt_->setVisible(shown);
+    for (QWidget* control : std::initializer_list<QWidget*>{fourthWindow_, fourthWheel_}) {
+        control->setVisible(shown);
+    }
+    for (QPushButton* button : {fourthUp_, fourthDown_}) {
+        button->setVisible(shown);
+        button->setEnabled(shown);
+    }
 }
 
 void MachineView::ShowCables(const std::array<std::int16_t, 26>& plugboard) {
@@ -273,6 +360,7 @@ void MachineView::ShowOpen(bool open) {
         }
     }
     for (ui::ClickableLabel* lock : locks_) lock->setVisible(!open);
+    ShowFourthWheelControls();
     openMachine_->setVisible(open);
     for (ui::ClickableLabel* part : parts_) {
         part->setVisible(open);

@@ -3,7 +3,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+
+#include "core/machine.h"
 
 class QLabel;
 class QPushButton;
@@ -26,6 +29,13 @@ class MachineView : public QWidget {
     explicit MachineView(QWidget* parent);
 
     enum class Part { Rotor, Reflector, EntryWheel };
+    // The control index rotorUp and rotorDown give for the M4's thin wheel.
+    static constexpr int kFourthWheel = 3;
+
+    // The M4 shows its thin wheel's window, buttons and thumbwheel; the naval models their
+    // plate. The Enigma I shows neither.
+    void ShowModel(MachineModel model);
+    void ShowFourthWheelLetter(char letter);
 
     void ShowRotorLetters(const std::array<char, 3>& byControlIndex);
     // The cables on the plugboard strip, from the plugboard's letter pairs (index to partner).
@@ -57,7 +67,16 @@ class MachineView : public QWidget {
     bool event(QEvent* event) override;
 
   private:
+    void ShowFourthWheelControls();
+
     QLabel* background_ = nullptr;
+    MachineModel model_ = MachineModel::EnigmaI;
+    QLabel* fourthArt_ = nullptr;
+    QLabel* fourthWindow_ = nullptr;
+    QPushButton* fourthUp_ = nullptr;
+    QPushButton* fourthDown_ = nullptr;
+    ThumbWheel* fourthWheel_ = nullptr;
+    std::array<QLabel*, 2> plates_{};  // M3, M4
     std::array<QLabel*, 3> rotorWindow_{};
     std::array<QPushButton*, 3> rotorUp_{};
     std::array<QPushButton*, 3> rotorDown_{};

@@ -35,6 +35,12 @@ QString ResourcePath(Artwork artwork) {
             return QStringLiteral(":/art/photo_entry.svg");
         case Artwork::Icon:
             return QStringLiteral(":/art/icon.svg");
+        case Artwork::FourthWheel:
+            return QStringLiteral(":/art/fourth_wheel.svg");
+        case Artwork::PlateM3:
+            return QStringLiteral(":/art/plate_m3.svg");
+        case Artwork::PlateM4:
+            return QStringLiteral(":/art/plate_m4.svg");
     }
     return {};
 }

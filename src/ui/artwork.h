@@ -22,6 +22,9 @@ enum class Artwork {
     ReflectorPhoto,       // frmReflektor, the whole window
     EntryWheelPhoto,      // frmAnfangsperm, the whole window
     Icon,                 // application icon, square
+    FourthWheel,          // picVierteWalze: the M4's thin wheel controls on the lid
+    PlateM3,              // picModellschild, M3
+    PlateM4,              // picModellschild, M4
 };
 
 // Renders one of the pictures at the given logical size, sharp at the device pixel ratio.

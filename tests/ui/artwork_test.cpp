@@ -34,6 +34,9 @@ const Placement kOnWindow[] = {
     {Artwork::EntryWheelInMachine, "part_entry", ui::PxRect(3220, 930, 420, 1065)},
     {Artwork::LockLeft, "lock_left", ui::PxRect(600, 2025, 555, 510)},
     {Artwork::LockRight, "lock_right", ui::PxRect(3950, 2050, 645, 495)},
+    {Artwork::FourthWheel, "fourth_wheel", ui::PxRect(940, 660, 645, 2040)},
+    {Artwork::PlateM3, "plate_m3", ui::PxRect(3900, 1800, 610, 180)},
+    {Artwork::PlateM4, "plate_m4", ui::PxRect(3900, 1800, 610, 180)},
 };
 struct Standalone {
     Artwork artwork;
