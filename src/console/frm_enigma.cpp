@@ -24,6 +24,7 @@
 #include "core/stepping.h"
 #include "keyfiles/key_files.h"
 #include "keyfiles/model_key_file.h"
+#include "settings/model_choice.h"
 #include "state/program_state.h"
 #include "ui/artwork.h"
 #include "ui/key_sound.h"
@@ -117,11 +118,19 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     connect(machineView_, &MachineView::pressedAt, this, &frmEnigma::OnMachinePressed);
     connect(machineView_, &MachineView::released, this, &frmEnigma::OnMachineReleased);
     connect(machineView_, &MachineView::rotorUp, this, [this](int k) {
-        TurnRotorForward(state_.Machine, static_cast<RotorSlot>(k));
+        if (k == MachineView::kFourthWheel) {
+            TurnFourthWheel(state_.Machine, +1);
+        } else {
+            TurnRotorForward(state_.Machine, static_cast<RotorSlot>(k));
+        }
         FocusBild();
     });
     connect(machineView_, &MachineView::rotorDown, this, [this](int k) {
-        TurnRotorBack(state_.Machine, static_cast<RotorSlot>(k));
+        if (k == MachineView::kFourthWheel) {
+            TurnFourthWheel(state_.Machine, -1);
+        } else {
+            TurnRotorBack(state_.Machine, static_cast<RotorSlot>(k));
+        }
         FocusBild();
     });
     connect(machineView_, &MachineView::lockClicked, this, &frmEnigma::OpenMachine);
@@ -246,6 +255,8 @@ void frmEnigma::BuildMenu() {
         {"", "", "-", "", {}, nullptr, false},
         {"", "", "mnuViewKey", "Visualiser la clé", QKeySequence("Ctrl+K"), &frmEnigma::mnuViewKey,
          false},
+        {"", "", "-", "", {}, nullptr, false},
+        {"", "", "mnuModel", "Modèle de machine", {}, &frmEnigma::mnuModel, false},
         {"mnuOptions", "Options", "mnuZeroise", "Rotors en position AAA", QKeySequence("Ctrl+A"),
          &frmEnigma::mnuZeroise, false},
         {"", "", "mnuRandom", "Rotors en position aléatoire", QKeySequence("Ctrl+R"),
@@ -356,6 +367,8 @@ void frmEnigma::ShowRotorPositions() {
         letters[ControlIndex(slot)] = IndexToChar(state_.Machine.Position(slot));
     }
     machineView_->ShowRotorLetters(letters);
+    const FourthWheel& fourth = state_.Machine.Fourth;
+    if (fourth.Present) machineView_->ShowFourthWheelLetter(IndexToChar(fourth.Wheel.Position));
     machineView_->ShowCables(state_.Machine.Plugboard);
     if (parcours_) parcours_->Refresh();
 }
@@ -642,6 +655,43 @@ void frmEnigma::mnuViewKey() {
     keyFiles_->ViewKey();
 }
 
+void frmEnigma::mnuModel() {
+    settings_->ShowMachineModel([this](MachineModel model) { ChangeMachineModel(model); });
+}
+
+bool frmEnigma::ChangeMachineModel(MachineModel model) {
+    ConsoleState& console = state_.Console;
+    if (model == state_.Machine.Model) return true;
+    const bool panesHoldText = !console.PlainRaw.empty() || !console.CipherRaw.empty() ||
+                               !console.PlainDisplay.empty() || !console.CipherDisplay.empty();
+    if (panesHoldText &&
+        context_.Prompt.AskYesNo(kModelClearsPanesQuestion, ui::MessageIcon::Question,
+                                 ui::Answer::No, "Modèle de machine") != ui::Answer::Yes) {
+        return false;
+    }
+    // A playback of the old machine's key does not go on with the new one's.
+    console.LoadedText.clear();
+    console.Operation = FileOperation::None;
+    console.CurrentPlainLetter.clear();
+    SyncPlaybackCursor();
+    ReleaseKeys();
+    ClearLamps();
+    settings_->CloseKeyDialogs();
+    ChangeModel(state_.Machine, model);
+    ShowModel();
+    for (int side = 0; side < 2; ++side) panes_->Clear(side);
+    ClearOptionChecks();
+    ShowRotorPositions();
+    return true;
+}
+
+void frmEnigma::ShowModel() {
+    const MachineModel model = state_.Machine.Model;
+    setWindowTitle(QString::fromStdString(MainWindowTitle(model)));
+    machineView_->ShowModel(model);
+    ShowRotorPositions();
+}
+
 void frmEnigma::mnuZeroise() {
     for (RotorSlot slot : kSlotsRightToLeft) state_.Machine.Position(slot) = 0;
     ShowRotorPositions();
@@ -699,6 +749,13 @@ void frmEnigma::RefreshPanes() {
 }
 
 void frmEnigma::mnuClearAll() {
+    if (state_.Machine.Model != MachineModel::EnigmaI) {
+        settings_->CloseKeyDialogs();
+        ChangeModel(state_.Machine, state_.Machine.Model);
+        ClearOptionChecks();
+        ShowRotorPositions();
+        return;
+    }
     ResetMachineKey(state_.Machine);
     SelectReflector(state_.Machine, ModelReflector::B);
     ClearOptionChecks();

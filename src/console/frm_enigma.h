@@ -33,6 +33,9 @@ class TextPanes;
 inline constexpr int kMainClientWidth = 8835;
 inline constexpr int kMainClientHeight = 6510;
 
+inline constexpr const char* kModelClearsPanesQuestion =
+    "Changer de machine efface les deux textes et remet la clé du modèle choisi. Continuer ?";
+
 // The main window: the drawn machine on the left, the two text panes on the right, and the
 // menu from which every other window is reached. It sees every key before its controls do.
 class frmEnigma : public QMainWindow {
@@ -74,6 +77,11 @@ class frmEnigma : public QMainWindow {
     // key file (.vmk, .eni, .ini, .vmm, .tir), a personal rotor (.rot) or reflector (.ref), or
     // else a text to play.
     void OpenFile(const std::string& path);
+    // The model dialog's OK: asks before it clears panes that hold text, then gives the machine
+    // the model's default key. False when the user kept the machine as it was.
+    bool ChangeMachineModel(MachineModel model);
+    // The title and the drawn machine after the machine's model changed (a key file opened).
+    void ShowModel();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +120,7 @@ class frmEnigma : public QMainWindow {
     void mnuEinstellRefl();
     void mnuEinstellSteckerb();
     void mnuViewKey();
+    void mnuModel();
     void mnuZeroise();
     void mnuRandom();
     void mnuSet();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/panes.h"
+#include "console/typing.h"
 #include "core/batch.h"
 #include "core/signal_path.h"
 #include "core/stepping.h"
@@ -77,10 +78,21 @@ bool PlayFastSlice(ProgramState& state, std::chrono::steady_clock::duration budg
         }
         // The chunk's last letter goes alone, on the one-letter path, so that its path is kept: the
         // last one a playback ends on is the one the signal-path window shows.
-        if (count > 0) {
+        if (count > 0 && machine.Model != MachineModel::EnigmaI) {
+            // Backspace needs the positions before each letter of a naval model.
+            for (std::size_t n = 0; n + 1 < count; ++n) {
+                const PerSlot<LetterIndex> before = RotorPositions(machine);
+                cipher[n] = static_cast<std::uint8_t>(EncipherIndex(machine, plain[n]));
+                KeepPositionsBefore(state, before);
+            }
+        } else if (count > 0) {
             EncipherBatch(machine, plain.data(), cipher.data(), count - 1);
+        }
+        if (count > 0) {
             console.KeepKeyPath(TraceKeyPress(machine, plain[count - 1]));
+            const PerSlot<LetterIndex> before = RotorPositions(machine);
             cipher[count - 1] = static_cast<std::uint8_t>(EncipherIndex(machine, plain[count - 1]));
+            KeepPositionsBefore(state, before);
         }
         for (std::size_t n = 0; n < count; ++n) {
             console.CurrentPlainLetter = std::string(1, IndexToChar(plain[n]));

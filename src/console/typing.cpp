@@ -1,6 +1,7 @@
 #include "console/typing.h"
 
 #include "console/panes.h"
+#include "core/models.h"
 #include "core/signal_path.h"
 #include "core/stepping.h"
 
@@ -47,15 +48,49 @@ void Backspace(ProgramState& state, KeyPressOutcome& outcome) {
     if (console.XasSpaceChecked || console.SpaceasXChecked) return;
     outcome.PlainChanged = BackspaceSide(Side(console, PaneSide::Plain));
     outcome.CipherChanged = BackspaceSide(Side(console, PaneSide::Cypher));
-    if (outcome.CipherChanged) outcome.StepBackFailed = !StepBack(state.Machine);
+    if (outcome.CipherChanged) outcome.StepBackFailed = !StepBackOneLetter(state);
 }
 
 }  // namespace
 
+PerSlot<LetterIndex> RotorPositions(const MachineState& machine) {
+    PerSlot<LetterIndex> positions{};
+    for (RotorSlot slot : kSlotsRightToLeft) positions[ControlIndex(slot)] = machine.Position(slot);
+    return positions;
+}
+
+void KeepPositionsBefore(ProgramState& state, const PerSlot<LetterIndex>& before) {
+    if (state.Machine.Model == MachineModel::EnigmaI) return;
+    ConsoleState& console = state.Console;
+    std::vector<PerSlot<LetterIndex>>& kept = console.PositionsBeforeLetters;
+    if (!kept.empty() && before != console.PositionsAfterLetters) kept.clear();
+    kept.push_back(before);
+    console.PositionsAfterLetters = RotorPositions(state.Machine);
+}
+
+bool StepBackOneLetter(ProgramState& state) {
+    ConsoleState& console = state.Console;
+    std::vector<PerSlot<LetterIndex>>& kept = console.PositionsBeforeLetters;
+    MachineState& machine = state.Machine;
+    if (machine.Model == MachineModel::EnigmaI || kept.empty() ||
+        RotorPositions(machine) != console.PositionsAfterLetters) {
+        kept.clear();
+        return StepBack(machine);
+    }
+    for (RotorSlot slot : kSlotsRightToLeft)
+        machine.Position(slot) = kept.back()[ControlIndex(slot)];
+    console.PositionsAfterLetters = kept.back();
+    kept.pop_back();
+    machine.NotifyPositionsChanged();
+    return true;
+}
+
 void EncipherCurrentLetter(ProgramState& state) {
     ConsoleState& console = state.Console;
     console.KeepKeyPath(TraceKeyPress(state.Machine, LetterToIndex(console.CurrentPlainLetter)));
+    const PerSlot<LetterIndex> before = RotorPositions(state.Machine);
     console.CurrentCipherLetter = EncipherLetter(state.Machine, console.CurrentPlainLetter);
+    KeepPositionsBefore(state, before);
     AppendToPanes(console);
 }
 
@@ -66,6 +101,12 @@ void TurnRotorForward(MachineState& machine, RotorSlot slot) {
 
 void TurnRotorBack(MachineState& machine, RotorSlot slot) {
     machine.Position(slot) = WrapLetterIndex(machine.Position(slot) - 1);
+    machine.NotifyPositionsChanged();
+}
+
+void TurnFourthWheel(MachineState& machine, int letters) {
+    if (!machine.Fourth.Present) return;
+    SetFourthWheelPosition(machine, WrapLetterIndex(machine.Fourth.Wheel.Position + letters));
     machine.NotifyPositionsChanged();
 }
 

@@ -11,11 +11,22 @@ namespace vexmal {
 // shows the new positions.
 void TurnRotorForward(MachineState& machine, RotorSlot slot);
 void TurnRotorBack(MachineState& machine, RotorSlot slot);
+// The M4's thin wheel by hand, `letters` forward (negative: back); nothing without one.
+void TurnFourthWheel(MachineState& machine, int letters);
 
 // Enciphers CurrentPlainLetter (A..Z) into CurrentCipherLetter, keeps its path in LastKeyPath
 // and appends both letters to the panes: the step every typed, clicked or played-back letter
 // takes.
 void EncipherCurrentLetter(ProgramState& state);
+
+// The three rotor positions by control index.
+PerSlot<LetterIndex> RotorPositions(const MachineState& machine);
+// On a naval model, keeps the positions `before` a letter that has just been enciphered, for
+// backspace (ConsoleState::PositionsBeforeLetters); the Enigma I keeps none.
+void KeepPositionsBefore(ProgramState& state, const PerSlot<LetterIndex>& before);
+// Backspace's step back: the kept positions where they hold, else StepBack. False when there
+// is no step back.
+bool StepBackOneLetter(ProgramState& state);
 
 // What a key press did, for the window to show.
 struct KeyPressOutcome {

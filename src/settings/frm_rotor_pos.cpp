@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "core/models.h"
 #include "settings/dial_rules.h"
 #include "settings/letter_dials.h"
 #include "state/program_state.h"
@@ -16,23 +17,41 @@ constexpr int kWidthTwips = 4095;
 constexpr int kHeightTwips = 2370;
 // Column centres in pixels, by control index; the left rotor stands leftmost.
 constexpr PerSlot<int> kColumnCentre{222, 136, 50};
+// The M4's thin wheel column moves the others this far to the right.
+constexpr int kThinColumnShift = 86;
 }  // namespace
 
 frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMainWindow,
                          QWidget* parent)
     : QDialog(parent), context_(context), showMainWindow_(std::move(showMainWindow)) {
     setObjectName("frmRotorPos");
-    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"), kWidthTwips,
-                        kHeightTwips);
+    const MachineState& machine = context_.State.Machine;
+    const int shift = machine.Fourth.Present ? kThinColumnShift : 0;
+    ui::MakeFixedDialog(*this, QStringLiteral("Sélectionner position des rotors"),
+                        kWidthTwips + shift * ui::kTwipsPerPixel, kHeightTwips);
     for (int i = 0; i < 3; ++i) {
         letter_[i] = new QLineEdit(this);
         letter_[i]->setObjectName(QStringLiteral("Ring1(%1)").arg(i));
         letter_[i]->setAlignment(Qt::AlignCenter);
-        letter_[i]->setGeometry(kColumnCentre[i] - 17, 16, 34, 26);
+        letter_[i]->setGeometry(kColumnCentre[i] + shift - 17, 16, 34, 26);
         number_[i] = settings::MakeNumberCombo(this, QStringLiteral("Ring11(%1)").arg(i));
-        number_[i]->setGeometry(kColumnCentre[i] - 29, 52, 58, 26);
+        number_[i]->setGeometry(kColumnCentre[i] + shift - 29, 52, 58, 26);
     }
-    settings::AddOkCancel(*this, "cmdOk", QRect(36, 110, 95, 30), QRect(142, 110, 95, 30));
+    if (machine.Fourth.Present) {
+        thinWheel_ = new QLineEdit(this);
+        thinWheel_->setObjectName(QStringLiteral("Ring1(3)"));
+        thinWheel_->setAlignment(Qt::AlignCenter);
+        thinWheel_->setGeometry(kColumnCentre[2] - 17, 16, 34, 26);
+        thinWheel_->setToolTip(QString::fromUtf8("Position de la roue fine"));
+        connect(thinWheel_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const QString corrected =
+                settings::FromBytes(CorrectPositionLetter(settings::ToBytes(text)));
+            if (corrected != text) thinWheel_->setText(corrected);
+        });
+        thinWheel_->setText(settings::FromBytes(IndexToLetter(machine.Fourth.Wheel.Position)));
+    }
+    settings::AddOkCancel(*this, "cmdOk", QRect(36 + shift / 2, 110, 95, 30),
+                          QRect(142 + shift / 2, 110, 95, 30));
 
     dials_ = std::make_unique<settings::LetterDials>(
         settings::DialRules{&CorrectPositionLetter, &PositionComboNeedsReset}, letter_, number_,
@@ -59,6 +78,9 @@ void frmRotorPos::accept() {
     for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
         machine.Position(slot) =
             LetterToIndex(settings::ToBytes(dials_->Letter(ControlIndex(slot))));
+    }
+    if (thinWheel_ != nullptr) {
+        SetFourthWheelPosition(machine, LetterToIndex(settings::ToBytes(thinWheel_->text())));
     }
     machine.NotifyPositionsChanged();
     QDialog::accept();

@@ -18,8 +18,8 @@ namespace settings {
 class LetterDials;
 }
 
-// The start positions of the three rotors. Modeless; writes the positions only on OK;
-// destroyed when closed.
+// The start positions of the three rotors, and of the M4's thin wheel at their left. Modeless;
+// writes the positions only on OK; destroyed when closed.
 class frmRotorPos : public QDialog {
     Q_OBJECT
   public:
@@ -39,6 +39,7 @@ class frmRotorPos : public QDialog {
     std::function<void()> showMainWindow_;
     PerSlot<QLineEdit*> letter_{};
     PerSlot<QComboBox*> number_{};
+    QLineEdit* thinWheel_ = nullptr;  // the M4's fourth letter, at the left
     QTimer* timer1_ = nullptr;
     std::unique_ptr<settings::LetterDials> dials_;
 };

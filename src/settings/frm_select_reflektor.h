@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/machine.h"
 #include "ui/app_context.h"
@@ -21,8 +22,8 @@ class frmSelectReflektor : public QDialog {
     frmSelectReflektor(ui::AppContext& context, std::function<void()> showMainWindow = {},
                        QWidget* parent = nullptr);
 
-    // Setting the dialog as a user would: enables and selects the option of B, C or Custom.
-    // Other reflectors change nothing.
+    // Setting the dialog as a user would: enables and selects the option of B, C or Custom
+    // (on the naval models, of the model's reflectors). Other reflectors change nothing.
     void SelectReflectorOption(ModelReflector reflector);
     // Reflector B selected, and the custom option offered only while a custom reflector is
     // loaded: the state the reset after a failed load leaves.
@@ -37,6 +38,8 @@ class frmSelectReflektor : public QDialog {
   private:
     ui::AppContext context_;
     std::function<void()> showMainWindow_;
+    MachineModel model_;
+    std::vector<ModelReflector> choices_;  // by option
     std::array<QRadioButton*, 3> options_{};
 };
 

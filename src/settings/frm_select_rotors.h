@@ -27,7 +27,8 @@ class LetterDials;
 class frmSelectRotors : public QDialog {
     Q_OBJECT
   public:
-    // Option buttons of a slot, top to bottom: rotors I..V, then custom rotors 1..3.
+    // Option buttons of a slot, top to bottom: rotors I..V, then custom rotors 1..3 (on the
+    // naval models rotors VI..VIII, and on the M4 a column of its thin wheels at the left).
     static constexpr std::array<int, 8> kRotorNumbers{1, 2, 3, 4, 5, 11, 12, 13};
 
     // showMainWindow runs when Annuler closes the dialog.
@@ -49,6 +50,10 @@ class frmSelectRotors : public QDialog {
 
     // The rotor number selected in the slot, 0 when none is.
     int SelectedRotor(RotorSlot slot) const;
+    // The M4's thin wheel: kRotorBeta or kRotorGamma, and its ring box's letter.
+    void SelectThinWheel(int wheelNumber);
+    void SetThinWheelRing(LetterIndex ring);
+    int SelectedThinWheel() const;
     // The work of Timer1: each combo box's number reaches its letter box.
     void Timer1Tick();
 
@@ -60,6 +65,9 @@ class frmSelectRotors : public QDialog {
 
   private:
     void BuildControls();
+    void BuildThinWheelColumn();
+    // OK on a naval model: the whole key checked by the model's rules, refused with a message.
+    bool AcceptNavalKey();
     void InitialiseFromState();
     void OnOptionToggled(int slot, int option, bool checked);
     void RefreshRotorChoices();
@@ -68,6 +76,11 @@ class frmSelectRotors : public QDialog {
 
     ui::AppContext context_;
     std::function<void()> showMainWindow_;
+    MachineModel model_;
+    std::array<int, 8> rotorNumbers_;
+    int columnShift_ = 0;  // pixels: the M4's thin wheel column stands left of the rotors
+    std::array<QRadioButton*, 2> thinWheel_{};
+    QLineEdit* thinRing_ = nullptr;
     std::array<std::array<QRadioButton*, 8>, 3> options_{};
     std::array<QButtonGroup*, 3> groups_{};
     PerSlot<QLineEdit*> ring_{};

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -46,6 +48,16 @@ QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok
     QObject::connect(okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
     return okButton;
+}
+
+QGroupBox* AddChoiceFrame(QDialog& dialog, const QString& heading) {
+    auto* label = new QLabel(heading, &dialog);
+    label->setObjectName("Label1");
+    label->setGeometry(24, 14, dialog.width() - 48, 22);
+    auto* frame = new QGroupBox(&dialog);
+    frame->setObjectName("Rahmen1");
+    frame->setGeometry(40, 44, dialog.width() - 80, 136);
+    return frame;
 }
 
 QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName, const QStringList& items) {

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QDialog;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRect;
@@ -28,6 +29,9 @@ QString FromBytes(const std::string& bytes);
 // Returns the OK button.
 QPushButton* AddOkCancel(QDialog& dialog, const QString& okName, const QRect& ok,
                          const QRect& cancel);
+
+// A choice dialog's heading (Label1) and the frame (Rahmen1) its option buttons go in.
+QGroupBox* AddChoiceFrame(QDialog& dialog, const QString& heading);
 
 // An editable combo box with these items that never adds what the user types to its list.
 QComboBox* MakeEditableCombo(QWidget* parent, const QString& objectName, const QStringList& items);

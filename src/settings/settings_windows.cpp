@@ -66,6 +66,23 @@ void SettingsWindows::ShowSteckerbrett() {
     window->exec();  // deletes itself on closing
 }
 
+frmMachineModel& SettingsWindows::LoadMachineModel(
+    const std::function<void(MachineModel)>& changeModel) {
+    if (machineModel_.isNull()) machineModel_ = new frmMachineModel(context_, changeModel, parent_);
+    return *machineModel_;
+}
+
+void SettingsWindows::ShowMachineModel(const std::function<void(MachineModel)>& changeModel) {
+    QPointer<frmMachineModel> window = &LoadMachineModel(changeModel);
+    window->exec();  // deletes itself on closing
+}
+
+void SettingsWindows::CloseKeyDialogs() {
+    DeleteWindow(selectRotors_);
+    DeleteWindow(selectReflektor_);
+    DeleteWindow(rotorPos_);
+}
+
 void SettingsWindows::SelectRotor(RotorSlot slot, int rotorNumber) {
     LoadSelectRotors().SelectRotorOption(slot, rotorNumber);
 }
@@ -94,6 +111,7 @@ void SettingsWindows::CloseAll() {
     DeleteWindow(selectReflektor_);
     DeleteWindow(rotorPos_);
     DeleteWindow(steckerbrett_);
+    DeleteWindow(machineModel_);
 }
 
 }  // namespace vexmal

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/machine.h"
+#include "settings/frm_machine_model.h"
 #include "settings/frm_rotor_pos.h"
 #include "settings/frm_select_reflektor.h"
 #include "settings/frm_select_rotors.h"
@@ -46,6 +47,13 @@ class SettingsWindows {
     void ShowSelectReflektor();
     void ShowRotorPos();
     void ShowSteckerbrett();
+    // "Modèle de machine", modal: returns when it has been closed. changeModel runs on OK with
+    // another model chosen.
+    void ShowMachineModel(const std::function<void(MachineModel)>& changeModel);
+    frmMachineModel& LoadMachineModel(const std::function<void(MachineModel)>& changeModel);
+    // The rotor, reflector and position dialogs are closed so that the next opening builds
+    // them for the machine's model.
+    void CloseKeyDialogs();
 
     // Setting the rotor and reflector dialogs as a user would, creating them hidden first
     // when they do not exist. The rotor number's button of the slot is selected and enabled.
@@ -70,6 +78,7 @@ class SettingsWindows {
     QPointer<frmSelectReflektor> selectReflektor_;
     QPointer<frmRotorPos> rotorPos_;
     QPointer<frmSteckerbrett> steckerbrett_;
+    QPointer<frmMachineModel> machineModel_;
 };
 
 }  // namespace vexmal

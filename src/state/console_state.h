@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/letters.h"
 #include "core/signal_path.h"
@@ -72,6 +73,12 @@ struct ConsoleState {
         LastKeyPath = path;
         ++KeyPathCount;
     }
+    // On a naval model, the rotor positions before each letter typed or played, so that
+    // backspace steps back exactly: over a double step of the two-notch rotors the positions
+    // alone do not tell which state came before. Good while the rotors stand where the last
+    // letter left them (PositionsAfterLetters); turned by hand since, they are forgotten.
+    std::vector<PerSlot<LetterIndex>> PositionsBeforeLetters;
+    PerSlot<LetterIndex> PositionsAfterLetters{};
     std::string InitialDirectory;
     std::string HelpFilePath;
     std::array<std::uint8_t, 256> EntropyPool{};

@@ -17,6 +17,7 @@
 
 #include "components/component_files.h"
 #include "components/text_files.h"
+#include "console/main_window_fixture.h"
 #include "console/text_panes.h"
 #include "core/codepage.h"
 #include "keyfiles/key_files.h"
@@ -33,15 +34,7 @@ namespace vexmal {
 namespace {
 using testing_support::kWaitLimitMs;
 
-struct Fixture {
-    ProgramState state;
-    testing_support::ScriptedPrompter prompter;
-    frmEnigma window{ui::AppContext{state, prompter}};
-
-    Fixture() {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window, kWaitLimitMs)) qWarning("window not exposed");
-    }
+struct Fixture : testing_support::MainWindowFixture {
     // The test plays the ticks itself: the window's timer would play a letter whenever the
     // event loop runs, a modal dialog's included.
     void StopPlaybackTimer() { window.findChild<QTimer*>("Zeitgeber")->stop(); }
