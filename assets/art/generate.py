@@ -470,7 +470,7 @@ def model_plate(svg, text):
                    [(0, "#f6e6a8"), (0.35, "#d0a54a"), (0.7, "#b88a34"), (1, "#7c5b1e")])
     svg.add(rect(x + 14, y + 18, w, h, "#000000", 20, 'fill-opacity="0.55"'))
     svg.add(rect(x, y, w, h, brass, 20, 'stroke="#5b4214" stroke-width="8"'))
-    svg.add(label(x + w / 2, y + h * 0.7, h * 0.52, "#3d2c0a", text, extra='letter-spacing="4"'))
+    svg.add(label(x + w / 2, y + h * 0.68, h * 0.44, "#3d2c0a", text, extra='letter-spacing="2"'))
     for sx in (x + 36, x + w - 36):
         screw(svg, sx, y + h / 2, 18, 45)
 
