@@ -214,6 +214,7 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     keyFileCallbacks.CloseFileWindows = [this] { components_->UnloadDialogForms(); };
     keyFileCallbacks.ClearOptionChecks = [this] { ClearOptionChecks(); };
     keyFileCallbacks.ShowMainWindow = [this] { show(); };
+    keyFileCallbacks.ModelChanged = [this] { ShowModel(); };
     keyFiles_ = std::make_unique<KeyFileCommands>(context_, *settings_, keyFileCallbacks, this);
     state_.Console.MachineOpen = false;
     state_.Console.Playback = PlaybackMode::Slow;

@@ -63,10 +63,17 @@ frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(p
     setModal(true);
     setFont(WindowFont("Arial", QFont::SansSerif));
 
-    for (const auto& [place, caption] : kCaptions)
-        AddLabel(*this, place, QString::fromUtf8(caption));
-
     const KeyDisplay key = MakeKeyDisplay(machine);
+    const bool naval = !key.Model.empty();
+    // A naval machine has no custom rotors or reflector: its model stands in their four rows.
+    constexpr std::size_t kCustomRows = 4;
+    for (std::size_t row = naval ? kCustomRows : 0; row < kCaptions.size(); ++row) {
+        AddLabel(*this, kCaptions[row].first, QString::fromUtf8(kCaptions[row].second));
+    }
+    if (naval) {
+        setWindowTitle(QString::fromUtf8("Clé d'Enigma - ") + QString::fromStdString(key.Model));
+        AddLabel(*this, {"lblModel", 120, 120, 1335, 255}, QString::fromUtf8("Modèle :"));
+    }
     const QFont valueFont = WindowFont("Courier New", QFont::TypeWriter);
     const auto value = [&](const Place& place, const std::string& text) {
         QLabel* label = AddLabel(*this, place, QString::fromStdString(text));
@@ -86,6 +93,7 @@ frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(p
     value({"Ring", 1560, 2880, 1815, 255}, key.Ring);
     value({"Plug", 1560, 3360, 4215, 255}, key.Plug);
     value({"PlugN", 1560, 3720, 4215, 615}, key.PlugN);
+    if (naval) value({"Model", 1560, 120, 3255, 255}, key.Model);
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Command1");

@@ -4,6 +4,7 @@
 
 #include "core/codepage.h"
 #include "keyfiles/key_text.h"
+#include "settings/model_choice.h"
 
 namespace vexmal {
 
@@ -20,6 +21,28 @@ std::string NotchText(const RotorWiring& rotor) {
     const std::string text =
         rotor.Notch1 == rotor.Notch2 ? " " + rotor.Notch1 : rotor.Notch1 + "," + rotor.Notch2;
     return Cp1252ToUtf8(text);
+}
+
+// The naval key's own rotors, reflector and thin wheel over what the Enigma I shows.
+void ShowNavalKey(const MachineState& machine, KeyDisplay& display) {
+    const std::optional<ModelKey> key = CurrentModelKey(machine);
+    if (!key) return;
+    display.Model = ModelCaption(machine.Model);
+    std::string rotors;
+    for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
+        if (!rotors.empty()) rotors += ' ';
+        rotors += HistoricalRotorName(key->Rotors[ControlIndex(slot)]);
+    }
+    display.Rotors = rotors;
+    display.Reflector = key->Reflector == ModelReflector::B       ? "B"
+                        : key->Reflector == ModelReflector::C     ? "C"
+                        : key->Reflector == ModelReflector::BThin ? "B mince"
+                                                                  : "C mince";
+    if (machine.Model == MachineModel::M4) {
+        display.Rotors = std::string(HistoricalRotorName(key->FourthWheel)) + " " + rotors;
+        display.Ring = ShowIntToChar(key->FourthRing) + " " + display.Ring;
+        display.Position = ShowIntToChar(key->FourthPosition) + " " + display.Position;
+    }
 }
 
 }  // namespace
@@ -85,6 +108,7 @@ KeyDisplay MakeKeyDisplay(const MachineState& machine) {
     if (machine.ReflectorChoice == ModelReflector::Custom) {
         display.Zr = WiringFromDisplacements(machine.Catalogue.CustomReflector);
     }
+    if (machine.Model != MachineModel::EnigmaI) ShowNavalKey(machine, display);
     return display;
 }
 

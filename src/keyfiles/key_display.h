@@ -19,13 +19,17 @@ struct KeyDisplay {
     std::string Ring;              // "A-01 A-01 A-01", left to right
     std::string Plug;              // "AZ BY ", or "None" without cables
     std::string PlugN;             // "01/26 02/25 "
+    // A naval model: its name, and the M4's thin wheel first in Rotors, Ring and Position
+    // ("Beta II IV I"); "" on the Enigma I.
+    std::string Model;
 };
 
 std::string ShowIntToChar(int letter);   // 0..25 -> "A-01".."Z-26"; "" otherwise
 std::string ShowIntToCharN(int letter);  // 0..25 -> "01".."26"; "" otherwise
 std::string ShowRot(int rotorNumber);    // 1..5 -> "I".."V", 11..13 -> "R1".."R3"; "" otherwise
 
-// Custom rotors show only when a slot holds them, the custom reflector only when in use.
+// Custom rotors show only when a slot holds them, the custom reflector only when in use. A
+// naval model shows its own rotors and reflector (B mince, C mince).
 KeyDisplay MakeKeyDisplay(const MachineState& machine);
 
 }  // namespace vexmal

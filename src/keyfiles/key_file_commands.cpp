@@ -4,6 +4,8 @@
 #include "keyfiles/key_file_dialogs.h"
 #include "keyfiles/key_files.h"
 #include "keyfiles/model_key_file.h"
+#include "keyfiles/window_model_keys.h"
+#include "settings/model_choice.h"
 #include "settings/settings_windows.h"
 #include "state/program_state.h"
 #include "ui/prompter.h"
@@ -32,8 +34,9 @@ void KeyFileCommands::Run(const std::function<void()>& callback) {
 void KeyFileCommands::LoadKey() {
     ConsoleState& console = context_.State.Console;
     console.Operation = FileOperation::LoadKey;
-    LoadKeyFile(
-        context_.Prompt.AskOpenFileName(DialogRequest(kLoadKeyDialog, console.InitialDirectory)));
+    const bool naval = context_.State.Machine.Model != MachineModel::EnigmaI;
+    LoadKeyFile(context_.Prompt.AskOpenFileName(
+        DialogRequest(naval ? kLoadModelKeyDialog : kLoadKeyDialog, console.InitialDirectory)));
     Run(callbacks_.CloseFileWindows);
     console.Operation = FileOperation::None;
 }
@@ -41,8 +44,9 @@ void KeyFileCommands::LoadKey() {
 void KeyFileCommands::SaveKey() {
     ConsoleState& console = context_.State.Console;
     console.Operation = FileOperation::SaveKey;
-    SaveKeyFile(
-        context_.Prompt.AskSaveFileName(DialogRequest(kSaveKeyDialog, console.InitialDirectory)));
+    const bool naval = context_.State.Machine.Model != MachineModel::EnigmaI;
+    SaveKeyFile(context_.Prompt.AskSaveFileName(
+        DialogRequest(naval ? kSaveModelKeyDialog : kSaveKeyDialog, console.InitialDirectory)));
     console.Operation = FileOperation::None;
 }
 
@@ -52,11 +56,22 @@ void KeyFileCommands::ViewKey() {
 
 void KeyFileCommands::LoadKeyFile(const std::string& path) {
     if (path.empty()) return;
+    MachineState& machine = context_.State.Machine;
     if (IsModelKeyFileName(path)) {
         LoadModelKeyFile(path);
         return;
     }
-    ShowLoadResult(LoadKeyFromFile(path, context_.State.Machine));
+    if (OpeningNeedsEnigmaI(path, machine)) {
+        ChangeModel(machine, MachineModel::EnigmaI);
+        SwitchedModel();
+    }
+    ShowLoadResult(LoadKeyFromFile(path, machine));
+}
+
+void KeyFileCommands::SwitchedModel() {
+    // The rotor, reflector and position dialogs are built for one model.
+    settings_.CloseKeyDialogs();
+    Run(callbacks_.ModelChanged);
 }
 
 void KeyFileCommands::LoadModelKeyFile(const std::string& path) {
@@ -70,10 +85,17 @@ void KeyFileCommands::LoadModelKeyFile(const std::string& path) {
     // The key goes in as the other key files bring theirs; a key the window cannot work
     // changes nothing.
     const WindowModelKey key = WindowKeyFromModelFile(file.Bytes, context_.State.Machine);
-    if (key.Machine) {
+    if (!key.Machine) {
+        prompt.ShowMessage(key.Message);
+    } else if (key.Machine->Model == MachineModel::EnigmaI) {
         InstallKey(*key.Machine);
     } else {
-        prompt.ShowMessage(key.Message);
+        // A naval key brings its model; its whole key is in the file.
+        MachineState& machine = context_.State.Machine;
+        machine.Model = key.Machine->Model;
+        ApplyModelKey(machine, *CurrentModelKey(*key.Machine));
+        machine.NotifyPositionsChanged();
+        SwitchedModel();
     }
 }
 
@@ -139,7 +161,7 @@ void KeyFileCommands::SaveKeyFile(const std::string& path) {
             return prompt.AskYesNo(kOverwriteQuestion, ui::MessageIcon::Warning, ui::Answer::No,
                                    kOverwriteTitle) == ui::Answer::Yes;
         };
-        const KeySaveResult result = SaveKeyToFile(path, context_.State.Machine, confirm);
+        const KeySaveResult result = SaveWindowKeyToFile(path, context_.State.Machine, confirm);
         if (result.Outcome == KeySaveOutcome::Ignored) {
             prompt.ShowMessage(kNotSavedKeyNameMessage, ui::MessageIcon::Warning);
         } else if (!result.Message.empty()) {

@@ -26,6 +26,8 @@ struct KeyFileCallbacks {
     std::function<void()> CloseImportWindow;  // frmImportKey
     std::function<void()> ClearOptionChecks;  // the check marks of mnuXasSpace, mnuSpaceasX
     std::function<void()> ShowMainWindow;
+    // The machine's model changed with the key: the title and the drawing follow.
+    std::function<void()> ModelChanged = {};
 };
 
 // The key commands of the main window's menu: loading and saving a key file through the
@@ -37,7 +39,8 @@ class KeyFileCommands {
     KeyFileCommands(ui::AppContext context, SettingsWindows& settings,
                     KeyFileCallbacks callbacks = {}, QWidget* parent = nullptr);
 
-    // "Charger clé": the open dialog for key files, then LoadKeyFile, then the file and
+    // "Charger clé": the open dialog for key files (the .vmm first on a naval model), then
+    // LoadKeyFile, then the file and
     // editor windows are closed. The file operation is LoadKey meanwhile.
     void LoadKey();
     // "Enregistrer clé": the save dialog, then SaveKeyFile. The file operation is SaveKey
@@ -46,18 +49,19 @@ class KeyFileCommands {
     // "Visualiser la clé": frmViewKey, modal; returns when it is closed.
     void ViewKey();
 
-    // Reads the key file by its ending and shows what happened. After a good load the rotor
-    // and reflector dialogs show the new key; after a failed one, KeyFileErrorExit. An empty
-    // path does nothing.
+    // Reads the key file by its ending and shows what happened. A .vmm key brings its model; a
+    // key of the other formats opened on a naval model brings the Enigma I back first. After a good
+    // load the rotor and reflector dialogs show the new key; after a failed one, KeyFileErrorExit.
+    // An empty path does nothing.
     void LoadKeyFile(const std::string& path);
     // A .vmm key, when it holds an Enigma I key the window works.
     void LoadModelKeyFile(const std::string& path);
     // Puts the key another machine holds into the program's machine the way a loaded key
     // file does: through the complete-key reader, then the dialogs and rotor windows.
     void InstallKey(const MachineState& key);
-    // Writes the machine by the file's ending, asking before it replaces a file and showing
-    // refusals and write failures; then closes the file and editor windows. Never changes
-    // the machine.
+    // Writes the machine by the file's ending (a naval key only as .vmm), asking before it replaces
+    // a file and showing refusals and write failures; then closes the file and editor windows.
+    // Never changes the machine.
     void SaveKeyFile(const std::string& path);
     // The common exit of a failed load: the default key with no custom component flagged,
     // the option check marks removed, the dialogs reset, the main window shown, the format
@@ -68,6 +72,7 @@ class KeyFileCommands {
   private:
     void ShowLoadResult(const KeyLoadResult& result);
     void ShowLoadedKey();
+    void SwitchedModel();
     static void Run(const std::function<void()>& callback);
 
     ui::AppContext context_;

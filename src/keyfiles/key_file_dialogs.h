@@ -17,4 +17,18 @@ inline constexpr FileDialogSettings kSaveKeyDialog{
     "Simulateur Mirrowan (*.ini)|*.ini|Enigma T (*.tir)|*.tir",
     "vmk"};
 
+// The same with a naval model chosen: the .vmm first, which alone holds its key.
+inline constexpr FileDialogSettings kLoadModelKeyDialog{
+    "LoadKey",
+    "Simulateur Vexmal machines navales (*.vmm)|*.vmm|"
+    "Simulateur Vexmal clé complète (*.vmk)|*.vmk|Simulateur Vandrosse (*.eni)|*.eni|"
+    "Simulateur Mirrowan (*.ini)|*.ini",
+    "vmm"};
+inline constexpr FileDialogSettings kSaveModelKeyDialog{
+    "Save Key",
+    "Simulateur Vexmal machines navales (*.vmm)|*.vmm|"
+    "Simulateur Vexmal clé complète (*.vmk)|*.vmk|Simulateur Vandrosse (*.eni)|*.eni|"
+    "Simulateur Mirrowan (*.ini)|*.ini|Enigma T (*.tir)|*.tir",
+    "vmm"};
+
 }  // namespace vexmal

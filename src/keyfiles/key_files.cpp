@@ -181,12 +181,20 @@ KeySaveResult SaveKeyToFile(
         result.Message = std::string(plan.RefusalMessage());
         return result;
     }
-    if (NameIsTaken(plan.TargetPath) && !(confirmOverwrite && confirmOverwrite(plan.TargetPath))) {
+    return WriteKeyBytes(plan.TargetPath, plan.Bytes, confirmOverwrite);
+}
+
+KeySaveResult WriteKeyBytes(
+    const std::string& target, std::string_view bytes,
+    const std::function<bool(const std::string& target)>& confirmOverwrite) {
+    KeySaveResult result;
+    result.TargetPath = target;
+    if (NameIsTaken(target) && !(confirmOverwrite && confirmOverwrite(target))) {
         result.Outcome = KeySaveOutcome::Declined;
         return result;
     }
     const FileWriteResult written =
-        WriteFileAtomically(plan.TargetPath, plan.Bytes, NewFilePermissions::OwnerOnly);
+        WriteFileAtomically(target, bytes, NewFilePermissions::OwnerOnly);
     if (!written.Ok()) {
         result.Outcome = KeySaveOutcome::WriteFailed;
         result.Message = FileWriteMessage(written);

@@ -153,4 +153,9 @@ struct KeySaveResult {
 KeySaveResult SaveKeyToFile(const std::string& path, const MachineState& machine,
                             const std::function<bool(const std::string& target)>& confirmOverwrite);
 
+// The writing part of SaveKeyToFile: asks before replacing `target`, then writes the bytes
+// atomically, a new file readable by its owner only.
+KeySaveResult WriteKeyBytes(const std::string& target, std::string_view bytes,
+                            const std::function<bool(const std::string& target)>& confirmOverwrite);
+
 }  // namespace vexmal

@@ -154,14 +154,14 @@ WindowModelKey WindowKeyFromModelFile(std::string_view bytes, const MachineState
     if (!read.Key)
         return {std::nullopt, std::string(kIncorrectCustomBlockMessage) + "\r" + read.Problem};
     const ModelKey& key = *read.Key;
-    if (key.Model == MachineModel::M3) return {std::nullopt, kNavalM3Message};
-    if (key.Model == MachineModel::M4) return {std::nullopt, kNavalM4Message};
-    if (key.Reflector != ModelReflector::B && key.Reflector != ModelReflector::C) {
+    if (key.Model == MachineModel::EnigmaI && key.Reflector != ModelReflector::B &&
+        key.Reflector != ModelReflector::C) {
         return {std::nullopt,
                 "Réflecteur " + std::string(ReflectorName(key.Reflector)) + " non supporté"};
     }
     MachineState machine = start;
     machine.PositionsChanged = nullptr;
+    machine.Model = key.Model;
     ApplyModelKey(machine, key);
     return {std::move(machine), {}};
 }

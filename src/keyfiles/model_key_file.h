@@ -1,7 +1,7 @@
 #pragma once
 
-// The key file of the machine models (".vmm"), read and written by vexmal-cli only: text, one
-// field a line, that says what it is on its first line and in its comments:
+// The key file of the machine models (".vmm"), read and written by vexmal-cli and the window: text,
+// one field a line, that says what it is on its first line and in its comments:
 //
 //     VEXMAL-CLE-MODELE 1
 //     # ... comment lines start with #
@@ -41,9 +41,9 @@ struct ModelKeyRead {
 // Any bytes: a sound key (ModelKeyProblem gives nothing) or the first problem found.
 ModelKeyRead ReadModelKeyBytes(std::string_view bytes);
 
-// A .vmm key for the window, which works the Enigma I with reflector B or C: `start` with the
-// key in it, or the message saying why not ("Fichier incorrect" and the file's problem, or the
-// model or reflector the window does not work).
+// A .vmm key for the window, which works the M3, the M4 and the Enigma I with reflector B or
+// C: `start` with the key and its model in it, or the message saying why not ("Fichier
+// incorrect" and the file's problem, or the reflector the window does not work).
 struct WindowModelKey {
     std::optional<MachineState> Machine;
     std::string Message;

@@ -396,8 +396,9 @@ class FrmEnigmaTest : public QObject {
         QTest::newRow("vmm of the Enigma I")
             << "cle.vmm" << QString(model).arg("I", "C").toUtf8() << "2 4 5"
             << "";
-        QTest::newRow("vmm of the M3") << "cle.vmm" << QString(model).arg("M3", "B").toUtf8() << ""
-                                       << QString::fromUtf8(kNavalM3Message);
+        QTest::newRow("vmm of the M3")
+            << "cle.vmm" << QString(model).arg("M3", "C").toUtf8() << "2 4 5"
+            << "";
         QTest::newRow("vmm with reflector A")
             << "cle.VMM" << QString(model).arg("I", "A").toUtf8() << ""
             << QString::fromUtf8("Réflecteur A non supporté");

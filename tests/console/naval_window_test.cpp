@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,6 +19,8 @@
 #include "console/text_panes.h"
 #include "core/model_key_text.h"
 #include "core/stepping.h"
+#include "keyfiles/frm_view_key.h"
+#include "keyfiles/window_model_keys.h"
 #include "settings/model_choice.h"
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
@@ -353,6 +356,82 @@ class NavalWindowTest : public QObject {
             QCOMPARE(CurrentModelKey(f.state.Machine), key);
             QVERIFY(f.prompter.Log.empty());
         }
+    }
+
+    // The U-264 key saved as .vmm from the window reads in vexmal-cli; a key vexmal-cli wrote
+    // opens on its model; an Enigma I key opened on a naval model brings the Enigma I back.
+    void keyFilesCarryTheModel() {
+        QTemporaryDir folder;
+        const std::string vmm = folder.filePath("u264.vmm").toStdString();
+        const ModelKey u264 = KeyFromText(MachineModel::M4, "Beta II IV I", "B-thin", "AAAV",
+                                          "AT BL DF GJ HM NW OP QY RZ VX", "VJNA");
+        Fixture f;
+        f.ChooseModel(MachineModel::M4);
+        f.SetKeyWithDialogs(u264);
+        // Another format cannot hold the naval key: refused, nothing written.
+        const std::string vmk = folder.filePath("u264.vmk").toStdString();
+        f.prompter.FileNames = {vmk, vmm};
+        f.window.MenuAction("mnuSaveKey")->trigger();
+        QCOMPARE(f.prompter.Texts(), std::vector<std::string>{kNavalKeyNeedsVmmMessage});
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(vmk)));
+        QCOMPARE(f.prompter.FileRequests.back().Filters.front().Pattern, std::string("*.vmm"));
+        f.window.MenuAction("mnuSaveKey")->trigger();
+        QCOMPARE(f.prompter.Texts().size(), std::size_t{1});
+        const cli_testing::CliRun shown = cli_testing::RunCli({"showkey", vmm});
+        QCOMPARE(shown.ExitCode, 0);
+        QCOMPARE(shown.Out, std::string("Modèle : M4\n"
+                                        "Rotors : Beta II IV I\n"
+                                        "Bagues : A A A V\n"
+                                        "Positions : V J N A\n"
+                                        "Réflecteur : B-thin\n"
+                                        "Câbles : AT BL DF GJ HM NW OP QY RZ VX\n"));
+
+        // "Afficher la clé" names the model and the thin wheel first.
+        frmViewKey shownKey(f.state.Machine);
+        QCOMPARE(f.Find<QLabel>(shownKey, "Model")->text(), QString("M4 (marine, quatre rotors)"));
+        QCOMPARE(f.Find<QLabel>(shownKey, "Rotors")->text(), QString("Beta II IV I"));
+        QCOMPARE(f.Find<QLabel>(shownKey, "Position")->text(), QString("V-22 J-10 N-14 A-01"));
+        QCOMPARE(f.Find<QLabel>(shownKey, "Reflector")->text(), QString("B mince"));
+        QVERIFY(shownKey.findChild<QLabel*>("Label6") == nullptr);
+        f.SaveShot(shownKey, "view_key_m4.png");
+
+        // The reverse: vexmal-cli's M3 key opened in an Enigma I window.
+        const std::string m3 = folder.filePath("m3.vmm").toStdString();
+        QCOMPARE(cli_testing::RunCli({"convert", "--model", "M3", "--rotors", "III VI VIII",
+                                      "--rings", "AHM", "--positions", "UZV", "-o", m3})
+                     .ExitCode,
+                 0);
+        Fixture enigmaI;
+        enigmaI.prompter.FileNames = {m3};
+        enigmaI.window.MenuAction("mnuLoadKey")->trigger();
+        QVERIFY(enigmaI.prompter.Texts().empty());
+        QCOMPARE(enigmaI.state.Machine.Model, MachineModel::M3);
+        QCOMPARE(enigmaI.window.windowTitle(), QString("Simulateur Enigma - M3 (marine)"));
+        QCOMPARE(CurrentModelKey(enigmaI.state.Machine),
+                 KeyFromText(MachineModel::M3, "III VI VIII", "B", "AHM", "", "UZV"));
+        QCOMPARE(enigmaI.window.Settings().LoadSelectRotors().SelectedRotor(RotorSlot::Right), 8);
+
+        // An Enigma I key on the M3 window: the Enigma I comes back with that key.
+        const std::string day = folder.filePath("day.vmk").toStdString();
+        QCOMPARE(cli_testing::RunCli({"createkey", "--password", "jour", "-o", day}).ExitCode, 0);
+        enigmaI.prompter.FileNames = {day};
+        enigmaI.window.MenuAction("mnuLoadKey")->trigger();
+        QCOMPARE(enigmaI.state.Machine.Model, MachineModel::EnigmaI);
+        QCOMPARE(enigmaI.window.windowTitle(), QString("Simulateur Enigma"));
+        QVERIFY(!enigmaI.state.Machine.Fourth.Present);
+        QVERIFY(enigmaI.prompter.Texts().empty());
+        const cli_testing::CliRun dayKey = cli_testing::RunCli({"showkey", day});
+        QVERIFY(dayKey.Out.find("Rotors : " + RotorsText(*CurrentModelKey(
+                                                  enigmaI.state.Machine))) != std::string::npos);
+
+        // A broken .vmm changes nothing and says why.
+        const std::string broken = folder.filePath("broken.vmm").toStdString();
+        QVERIFY(WriteFileAtomically(broken, "VEXMAL-CLE-MODELE 1\r\nmodele=M5\r\n").Ok());
+        enigmaI.prompter.FileNames = {broken};
+        enigmaI.window.MenuAction("mnuLoadKey")->trigger();
+        QCOMPARE(enigmaI.state.Machine.Model, MachineModel::EnigmaI);
+        QCOMPARE(enigmaI.prompter.Texts().size(), std::size_t{1});
+        QVERIFY(enigmaI.prompter.Texts().front().rfind("Fichier incorrect\rligne 2", 0) == 0);
     }
 
     // The thin wheel turns by its own buttons and thumbwheel only, the rotors stay.
