@@ -25,6 +25,7 @@ const QColor kIvory(0xf3, 0xec, 0xd9);
 const QColor kIvoryShade(0xd8, 0xcf, 0xb4);
 const QColor kIvoryEdge(0x3a, 0x30, 0x20);
 const QColor kRingInk(0x3b, 0x3a, 0x36);
+const QColor kNotchInk(0x9a, 0x2a, 0x12);  // the two notches of VI-VIII
 const QColor kPlate(0x1a, 0x1a, 0x1a);
 const QColor kPlateEdge(0x5d, 0x5d, 0x5d);
 const QColor kPlateInk(0xe9, 0xe6, 0xdc);
@@ -61,6 +62,17 @@ QString ReflectorTitle(const MachineState& machine) {
 
 QString WheelDetail(int rotorNumber, LetterIndex ring) {
     return RotorLabel(rotorNumber) + QStringLiteral(", bague ") + LetterChar(ring);
+}
+
+// The naval rotors VI-VIII carry two notches, so that the rotor beside them moves twice in a
+// turn: their ring shows both notch letters marked.
+void MarkTwoNotches(SceneColumn& column, int rotorNumber) {
+    if (rotorNumber < kRotorVI || rotorNumber > kRotorVIII) return;
+    const std::optional<RotorWiring> rotor = HistoricalRotor(rotorNumber);
+    for (int r = 0; r < kLetters; ++r) {
+        const char letter = static_cast<char>(column.Letters[r].unicode());
+        column.Notch[r] = letter == rotor->Notch1.front() || letter == rotor->Notch2.front();
+    }
 }
 
 bool GoesBack(StageKind kind) {
@@ -179,6 +191,7 @@ class Layout {
             column.Window = LetterChar(position);
             for (int r = 0; r < kLetters; ++r)
                 column.Letters[r] = LetterChar(RingLetterAt(position, r));
+            MarkTwoNotches(column, number);
         };
         for (RotorSlot slot : kSlotsRightToLeft) {
             const int k = ControlIndex(slot);
@@ -388,7 +401,7 @@ void PaintLetters(QPainter& painter, LetterTexts& texts, const SignalScene& scen
         for (bool right : {false, true}) {
             if (right && column.Kind == ColumnKind::Reflector) break;
             DrawLetter(painter, texts, ContactCentre(scene, column, right, r), letter,
-                       scene.LetterSize, false, ink);
+                       scene.LetterSize, column.Notch[r], column.Notch[r] ? kNotchInk : ink);
         }
     }
 }

@@ -34,6 +34,7 @@ struct SceneColumn {
     QRectF Body;
     std::array<QChar, kLetters> Letters{};      // the letter at each row: a wheel's ring letters
     std::array<LetterIndex, kLetters> Plugs{};  // the plugboard's cables (i where none)
+    std::array<bool, kLetters> Notch{};         // rotors VI-VIII: the rows of their two notches
 };
 
 // Where the current meets a column's contact: drawn in the colour of its way.
