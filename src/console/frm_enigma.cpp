@@ -795,6 +795,10 @@ void frmEnigma::mnuDefineReflektor() {
     components_->DefineReflector();
 }
 void frmEnigma::mnuCreateKey() {
+    if (state_.Machine.Model != MachineModel::EnigmaI) {
+        context_.Prompt.ShowMessage(kKeyMakingIsEnigmaIMessage, ui::MessageIcon::Information);
+        return;
+    }
     keyGeneration_->ShowCreateKey();
 }
 
@@ -804,10 +808,17 @@ void frmEnigma::mnuParcours() {
 }
 
 void frmEnigma::mnuImportKey() {
+    if (state_.Machine.Model != MachineModel::EnigmaI) {
+        context_.Prompt.ShowMessage(kKeyMakingIsEnigmaIMessage, ui::MessageIcon::Information);
+        return;
+    }
     keyGeneration_->ShowImportKey();
     components_->UnloadDialogForms();
 }
 void frmEnigma::mnuCryptanalyse() {
+    if (state_.Machine.Model != MachineModel::EnigmaI) {
+        context_.Prompt.ShowMessage(kCryptanalysisIsEnigmaIMessage, ui::MessageIcon::Information);
+    }
     if (cryptanalyse_.isNull()) {
         const auto install = [this](const analysis::CrackKey& key) {
             MachineState found = state_.Machine;

@@ -36,6 +36,13 @@ inline constexpr int kMainClientHeight = 6510;
 inline constexpr const char* kModelClearsPanesQuestion =
     "Changer de machine efface les deux textes et remet la clé du modèle choisi. Continuer ?";
 
+inline constexpr const char* kKeyMakingIsEnigmaIMessage =
+    "« Créer clé » et « Importer table de clés » font des clés de l'Enigma I : choisissez "
+    "d'abord l'Enigma I dans Configuration > Modèle de machine.";
+inline constexpr const char* kCryptanalysisIsEnigmaIMessage =
+    "La cryptanalyse casse les messages de l'Enigma I (rotors I à V, réflecteur B ou C), pas "
+    "ceux de la M3 ni de la M4. Une clé trouvée remet l'Enigma I à la place de la machine navale.";
+
 // The main window: the drawn machine on the left, the two text panes on the right, and the
 // menu from which every other window is reached. It sees every key before its controls do.
 class frmEnigma : public QMainWindow {

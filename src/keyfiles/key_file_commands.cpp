@@ -100,6 +100,11 @@ void KeyFileCommands::LoadModelKeyFile(const std::string& path) {
 }
 
 void KeyFileCommands::InstallKey(const MachineState& key) {
+    // The key another window found is an Enigma I key.
+    if (context_.State.Machine.Model != MachineModel::EnigmaI) {
+        ChangeModel(context_.State.Machine, MachineModel::EnigmaI);
+        SwitchedModel();
+    }
     ShowLoadResult(
         LoadKeyBytes(KeyFileFormat::Complete, CompleteKeyBytes(key), context_.State.Machine));
 }

@@ -16,13 +16,16 @@
 #include "cli/cli_run.h"
 #include "console/frm_enigma.h"
 #include "console/main_window_fixture.h"
+#include "console/signal_scene.h"
 #include "console/text_panes.h"
 #include "core/model_key_text.h"
 #include "core/stepping.h"
 #include "keyfiles/frm_view_key.h"
+#include "keyfiles/key_file_commands.h"
 #include "keyfiles/window_model_keys.h"
 #include "settings/model_choice.h"
 #include "state/program_state.h"
+#include "support/machine_fixtures.h"
 #include "support/scripted_prompter.h"
 #include "support/wait_limit.h"
 
@@ -432,6 +435,60 @@ class NavalWindowTest : public QObject {
         QCOMPARE(enigmaI.state.Machine.Model, MachineModel::EnigmaI);
         QCOMPARE(enigmaI.prompter.Texts().size(), std::size_t{1});
         QVERIFY(enigmaI.prompter.Texts().front().rfind("Fichier incorrect\rligne 2", 0) == 0);
+    }
+
+    // Key making and the codebreaker are the Enigma I's: they say so on a naval model, and a
+    // key put in from elsewhere brings the Enigma I back.
+    void theEnigmaIOnlyCommandsSaySo() {
+        Fixture f;
+        f.ChooseModel(MachineModel::M3);
+        f.window.MenuAction("mnuCreateKey")->trigger();
+        f.window.MenuAction("mnuImportKey")->trigger();
+        QCOMPARE(f.prompter.Texts(), (std::vector<std::string>{kKeyMakingIsEnigmaIMessage,
+                                                               kKeyMakingIsEnigmaIMessage}));
+        QVERIFY(f.window.findChild<QDialog*>("frmCreateDailyKey") == nullptr);
+        f.window.MenuAction("mnuCryptanalyse")->trigger();
+        QCOMPARE(f.prompter.Texts().back(), std::string(kCryptanalysisIsEnigmaIMessage));
+        QWidget* cryptanalyse = f.window.findChild<QDialog*>("frmCryptanalyse");
+        QVERIFY(cryptanalyse != nullptr);
+        cryptanalyse->close();
+
+        MachineState found = testing_support::StartedMachine();
+        found.SlotRotor = {5, 4, 3};
+        f.state.Machine.Position(RotorSlot::Right) = 4;
+        KeyFileCommands keys(ui::AppContext{f.state, f.prompter}, f.window.Settings());
+        keys.InstallKey(found);
+        QCOMPARE(f.state.Machine.Model, MachineModel::EnigmaI);
+        QCOMPARE(f.state.Machine.SlotRotor, (PerSlot<std::int16_t>{5, 4, 3}));
+    }
+
+    // "Parcours du courant" draws the thin wheel, and names the two notches of VI-VIII.
+    void theSignalPathShowsTheNavalParts() {
+        Fixture f;
+        f.ChooseModel(MachineModel::M4);
+        f.SetKeyWithDialogs(
+            KeyFromText(MachineModel::M4, "Gamma VI VII VIII", "C-thin", "ABCD", "", "ZZMA"));
+        f.window.MenuAction("mnuParcours")->trigger();
+        auto* parcours = f.window.findChild<frmParcours*>();
+        QVERIFY(parcours != nullptr);
+        f.Type("A");
+        QTest::keyRelease(f.Bild(), Qt::Key_A);
+        const SignalScene scene = BuildSignalScene(f.state.Machine, &f.state.Console.LastKeyPath,
+                                                   kMaxSignalStages, QSizeF(1000, 600));
+        QCOMPARE(scene.Columns[6].Title, QString("Roue fine"));
+        QCOMPARE(scene.Columns[6].Detail, QString("Gamma, bague A"));
+        QCOMPARE(scene.Columns[3].Detail, QString("VIII, bague D"));
+        // The right rotor VIII stands at M: its notches M and Z are marked on its ring.
+        std::string marked;
+        for (int r = 0; r < kLetters; ++r) {
+            if (scene.Columns[3].Notch[r])
+                marked += static_cast<char>(scene.Columns[3].Letters[r].unicode());
+        }
+        QCOMPARE(marked, std::string("MZ"));
+        QVERIFY(std::none_of(scene.Columns[6].Notch.begin(), scene.Columns[6].Notch.end(),
+                             [](bool notch) { return notch; }));
+        QCOMPARE(scene.Stages.size(), std::size_t{14});
+        f.SaveShot(*parcours, "parcours_m4.png");
     }
 
     // The thin wheel turns by its own buttons and thumbwheel only, the rotors stay.
