@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 #include "keyfiles/key_display.h"
@@ -87,10 +88,12 @@ frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(p
     value({"W3", 720, 840, 495, 255}, key.W[2]);
     value({"Z3", 1560, 840, 3495, 255}, key.Z[2]);
     value({"Zr", 1560, 1200, 3375, 255}, key.Zr);
-    value({"Position", 1560, 1560, 1935, 255}, key.Position);
-    value({"Reflector", 1560, 2000, 495, 255}, key.Reflector);
-    value({"Rotors", 1560, 2450, 1695, 255}, key.Rotors);
-    value({"Ring", 1560, 2880, 1815, 255}, key.Ring);
+    // A naval key's values are longer: "B mince", "Gamma VIII VII VI", four rings.
+    const int wide = naval ? 2535 : 0;
+    value({"Position", 1560, 1560, std::max(1935, wide), 255}, key.Position);
+    value({"Reflector", 1560, 2000, std::max(495, wide), 255}, key.Reflector);
+    value({"Rotors", 1560, 2450, std::max(1695, wide), 255}, key.Rotors);
+    value({"Ring", 1560, 2880, std::max(1815, wide), 255}, key.Ring);
     value({"Plug", 1560, 3360, 4215, 255}, key.Plug);
     value({"PlugN", 1560, 3720, 4215, 615}, key.PlugN);
     if (naval) value({"Model", 1560, 120, 3255, 255}, key.Model);

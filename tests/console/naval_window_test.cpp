@@ -165,6 +165,7 @@ class NavalWindowTest : public QObject {
         QVERIFY(!f.Find(f.window, "Rotor_Window(3)")->isVisible());
         QVERIFY(f.Find(f.window, "picModellschild(0)")->isVisible());
         QCOMPARE(f.window.windowTitle(), QString("Simulateur Enigma - M3 (marine)"));
+        f.SaveShot(f.window, "m3_machine.png");
 
         f.ChooseModel(MachineModel::EnigmaI);
         QCOMPARE(f.window.windowTitle(), QString("Simulateur Enigma"));
