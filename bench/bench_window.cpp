@@ -2,6 +2,7 @@
 // handlers, the same with every paint and with the signal-path window open, the idle processor
 // time with that window closed and open, a 1,000,000-letter fast playback from start to end, and
 // typing on after it into panes that hold its whole text, with and without X as space.
+// `--model M3` or `--model M4` measures that machine instead of the Enigma I.
 #include <sys/resource.h>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 #include "console/frm_enigma.h"
+#include "core/models.h"
 #include "state/program_state.h"
 #include "support/scripted_prompter.h"
 
@@ -107,6 +109,17 @@ int main(int argc, char* argv[]) {
     vexmal::testing_support::ScriptedPrompter prompter;
     vexmal::frmEnigma window(vexmal::ui::AppContext{state, prompter});
     window.show();
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype modelAt = arguments.indexOf(QStringLiteral("--model"));
+    if (modelAt >= 0 && modelAt + 1 < arguments.size()) {
+        const auto model = vexmal::ModelFromName(arguments[modelAt + 1].toStdString());
+        if (!model) {
+            std::fprintf(stderr, "--model takes I, M3 or M4\n");
+            return 2;
+        }
+        window.ChangeMachineModel(*model);
+    }
+    std::printf("model: %s\n", vexmal::ModelTitle(state.Machine.Model).data());
 
     constexpr int kTyped = 10'000;
     const double typedMs = TypeLetters(window, kTyped);
