@@ -179,6 +179,7 @@ class NavalWindowTest : public QObject {
         Fixture f;
         f.ChooseModel(MachineModel::M3);
         frmSelectRotors& rotors = f.window.Settings().LoadSelectRotors();
+        const int threeColumns = rotors.width();
         QStringList captions;
         for (int n = 1; n <= 8; ++n) {
             auto* option = f.Find<QRadioButton>(rotors, QStringLiteral("OptRotor%1(0)").arg(n));
@@ -207,7 +208,7 @@ class NavalWindowTest : public QObject {
 
         f.ChooseModel(MachineModel::M4);
         frmSelectRotors& m4Rotors = f.window.Settings().LoadSelectRotors();
-        QVERIFY(m4Rotors.width() > f.window.Settings().LoadSelectRotors().minimumWidth() - 1);
+        QVERIFY(m4Rotors.width() > threeColumns);  // the thin wheel's column beside the rotors
         QCOMPARE(f.Find<QRadioButton>(m4Rotors, "OptThinWheel(0)")->text(), QString("Roue Beta"));
         QCOMPARE(m4Rotors.SelectedThinWheel(), int{kRotorBeta});
         m4Rotors.SelectThinWheel(kRotorGamma);
@@ -246,10 +247,7 @@ class NavalWindowTest : public QObject {
         f.Type(kU264Cipher);
         QCOMPARE(LettersOnly(f.Cipher()), std::string(kU264Plain));
         QCOMPARE(f.state.Machine.Fourth.Wheel.Position, LetterIndex{21});  // it never stepped
-        for (const qreal zoom : {1.0}) {
-            Q_UNUSED(zoom);
-            f.SaveShot(f.window, "m4_u264.png");
-        }
+        f.SaveShot(f.window, "m4_u264.png");  // run with QT_SCALE_FACTOR for other zooms
     }
 
     // Keys typed through the window, with backspaces over the two-notch rotors' double steps,
