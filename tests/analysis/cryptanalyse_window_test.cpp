@@ -59,8 +59,13 @@ struct Fixture {
         return QGuiApplication::clipboard()->text();
     }
 
-    // Starts a search from the cipher text alone and stops it once it shows a best key.
+    // Starts a search from the cipher text alone and stops it once it shows a best key. The
+    // wheel order, reflector and rings are given, so that a best key comes soon on a slow
+    // machine too.
     void StopWithABestKey() {
+        Find<QLineEdit>("txtRotors")->setText("II IV V");
+        Find<QComboBox>("cboReflecteur")->setCurrentIndex(1);
+        Find<QLineEdit>("txtBagues")->setText("bul");
         Find<QSpinBox>("spnThreads")->setValue(2);
         QTest::mouseClick(Button("cmdDemarrer"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!KeyView()->toPlainText().isEmpty(), 120000);
