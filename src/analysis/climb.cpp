@@ -1,6 +1,7 @@
 #include "analysis/climb.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vexmal::analysis {
 namespace {
@@ -196,7 +197,25 @@ bool PlugClimber::CountsCoincidences() const {
 long PlugClimber::SteepestSteps(Plugboard& plugs, const LetterSet& locked, int steps) {
     if (!CountsCoincidences()) return Score(Measure::Coincidence, plugs);
     CoincidenceDelta& delta = Delta();
-    long best = delta.Reset(plugs);
+    return SteepestWith(
+        plugs, locked, steps, Moves::Light,
+        [&](const Plugboard& board) { return delta.Reset(board); },
+        [&](const Plugboard& board, int a, int b) { return delta.Try(board, a, b); });
+}
+
+long PlugClimber::SteepestClimb(Measure measure, Plugboard& plugs, const LetterSet& locked,
+                                int steps, Moves moveSet) {
+    if (measure == Measure::Coincidence && moveSet == Moves::Light)
+        return SteepestSteps(plugs, locked, steps);
+    const auto score = [&](const Plugboard& board) { return Score(measure, board); };
+    return SteepestWith(plugs, locked, steps, moveSet, score,
+                        [&](const Plugboard& board, int, int) { return Score(measure, board); });
+}
+
+template <typename Reset, typename Try>
+long PlugClimber::SteepestWith(Plugboard& plugs, const LetterSet& locked, int steps, Moves moveSet,
+                               Reset&& reset, Try&& tryBoard) {
+    long best = reset(plugs);
     std::array<Plugboard, 3> moves;
     for (int step = 0; step < steps; ++step) {
         Plugboard chosen{};
@@ -205,9 +224,9 @@ long PlugClimber::SteepestSteps(Plugboard& plugs, const LetterSet& locked, int s
             if (locked[a]) continue;
             for (int b = a + 1; b < kLetters; ++b) {
                 if (locked[b]) continue;
-                const int count = MovesOf(plugs, a, b, Moves::Light, moves);
+                const int count = MovesOf(plugs, a, b, moveSet, moves);
                 for (int m = 0; m < count; ++m) {
-                    const long score = delta.Try(moves[m], a, b);
+                    const long score = tryBoard(moves[m], a, b);
                     ++trials_;
                     if (score > best) {
                         best = score;
@@ -219,7 +238,7 @@ long PlugClimber::SteepestSteps(Plugboard& plugs, const LetterSet& locked, int s
         }
         if (!found) break;
         plugs = chosen;
-        delta.Reset(plugs);
+        reset(plugs);
     }
     return best;
 }
@@ -272,6 +291,57 @@ long PlugClimber::ClimbWith(Plugboard& plugs, const LetterSet& locked,
         }
         if (!improved) break;
     }
+    return best;
+}
+
+namespace {
+
+constexpr int kE = 'E' - 'A';
+// A steepest climb takes one move a step; ten cables and their corrections fit well within.
+constexpr int kTrigramSteps = 30;
+
+// Takes out, one at a time, each free cable whose removal raises the score.
+long RemoveHarmfulCables(PlugClimber& climber, Plugboard& plugs, const LetterSet& locked,
+                         long score) {
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (int a = 0; a < kLetters; ++a) {
+            if (locked[a] || plugs[a] <= a) continue;
+            Plugboard without = plugs;
+            Unplug(without, a);
+            const long trial = climber.Score(Measure::Trigrams, without);
+            if (trial > score) {
+                plugs = without;
+                score = trial;
+                removed = true;
+            }
+        }
+    }
+    return score;
+}
+
+}  // namespace
+
+long EStecker(PlugClimber& climber, Plugboard& plugs, const LetterSet& locked, int cables) {
+    Plugboard bestBoard = plugs;
+    long best = std::numeric_limits<long>::min();
+    for (int partner = 0; partner < kLetters; ++partner) {
+        // A known cable of E leaves one start; a known letter is no partner.
+        if (locked[kE] ? partner != plugs[kE] : partner != kE && locked[partner]) continue;
+        Plugboard board = plugs;
+        LetterSet held = locked;
+        if (!locked[kE] && partner != kE) Plug(board, kE, partner);
+        held[kE] = held[partner] = true;
+        climber.SteepestSteps(board, held, std::max(0, cables - CableCount(board)));
+        climber.SteepestClimb(Measure::Trigrams, board, held, kTrigramSteps);
+        const long score =
+            RemoveHarmfulCables(climber, board, locked, climber.Score(Measure::Trigrams, board));
+        if (score > best) {
+            best = score;
+            bestBoard = board;
+        }
+    }
+    plugs = bestBoard;
     return best;
 }
 

@@ -11,6 +11,21 @@ namespace {
 using testing::Encipher;
 using testing::KeyOf;
 
+// A climber of a cipher text at its key's own wheel setting.
+struct AtSetting {
+    AtSetting(const CrackKey& key, const std::vector<std::uint8_t>& cipher,
+              const LanguageModel& model)
+        : Paths(cipher.size() * kLetters), Climber(cipher, model) {
+        const MachineState machine = testing::StartupMachine();
+        const WheelSet wheels(machine.Catalogue, key.Rotors,
+                              *machine.Catalogue.Reflector(key.Reflector));
+        wheels.FillPaths(key.Rings, key.Positions, static_cast<int>(cipher.size()), Paths.data());
+        Climber.SetPaths(Paths.data());
+    }
+    std::vector<std::uint8_t> Paths;
+    PlugClimber Climber;
+};
+
 // The codebreaker's own tables must decipher exactly as the machine enciphers, through double
 // steps, ring offsets and both reflectors, or every attack looks for the wrong key.
 TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
@@ -22,18 +37,13 @@ TEST(WheelSet, DeciphersAsTheMachineEnciphers) {
               "QW ER"),  // middle rotor one before its notch
         KeyOf(3, 5, 2, ModelReflector::C, "MAQ", "XZD", "AZ"),
     };
-    const MachineState machine = testing::StartupMachine();
     const LanguageModel model = LoadLanguage(Language::German);
     const std::string plain = std::string(testing::kGermanMessage) + testing::kGermanMessage;
     for (const CrackKey& key : keys) {
         SCOPED_TRACE(KeyLine(key));
         const std::vector<std::uint8_t> cipher = Encipher(key, plain);
-        const WheelSet wheels(machine.Catalogue, key.Rotors,
-                              *machine.Catalogue.Reflector(key.Reflector));
-        std::vector<std::uint8_t> paths(cipher.size() * kLetters);
-        wheels.FillPaths(key.Rings, key.Positions, static_cast<int>(cipher.size()), paths.data());
-        PlugClimber climber(cipher, model);
-        climber.SetPaths(paths.data());
+        AtSetting at(key, cipher, model);
+        PlugClimber& climber = at.Climber;
         std::vector<std::uint8_t> deciphered(cipher.size());
         climber.Decipher(key.Plugs, deciphered.data());
         EXPECT_EQ(TextOf(deciphered), TextOf(LettersOf(plain)));
@@ -95,6 +105,36 @@ TEST(PlugClimber, CoincidenceClimbOfATextTooLongForItsCounts) {
         climber.Climb(Measure::Coincidence, plugs, LetterSet{}, order, 1, Moves::Light);
     EXPECT_GT(climbed, start);
     EXPECT_EQ(climbed, climber.Score(Measure::Coincidence, plugs));
+}
+
+// At the right wheel setting the E-Stecker stage finds the whole board of ten cables from a
+// bare board on a 150-letter message, with E plugged and with E on no cable; a known cable
+// stays where it is.
+TEST(PlugClimber, ESteckerFindsTheBoardAtTheRightSetting) {
+    struct Case {
+        const char* Plugs;
+        const char* Known;
+    };
+    const std::vector<Case> cases{
+        {"AV BS CG DL EU HZ IN KM OW RX", ""},
+        {"AQ BT CW DY FP GX HK JM LO NZ", ""},
+        {"AV BS CG DL EU HZ IN KM OW RX", "EU"},
+    };
+    const LanguageModel model = LoadLanguage(Language::German);
+    const std::string plain = std::string(testing::kGermanMessage).substr(0, 150);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Plugs) + " known " + c.Known);
+        const CrackKey key = KeyOf(3, 1, 4, ModelReflector::B, "FKR", "WQD", c.Plugs);
+        const std::vector<std::uint8_t> cipher = Encipher(key, plain);
+        AtSetting at(key, cipher, model);
+        PlugClimber& climber = at.Climber;
+        Plugboard plugs = testing::PlugsOf(c.Known);
+        LetterSet locked{};
+        for (int i = 0; i < kLetters; ++i) locked[i] = plugs[i] != i;
+        const long score = EStecker(climber, plugs, locked, 10);
+        EXPECT_EQ(plugs, key.Plugs);
+        EXPECT_EQ(score, climber.Score(Measure::Trigrams, key.Plugs));
+    }
 }
 
 TEST(KeyLine, HasTheEncipherOptionsInOrder) {
