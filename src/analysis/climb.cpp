@@ -198,23 +198,21 @@ long PlugClimber::SteepestSteps(Plugboard& plugs, const LetterSet& locked, int s
     if (!CountsCoincidences()) return Score(Measure::Coincidence, plugs);
     CoincidenceDelta& delta = Delta();
     return SteepestWith(
-        plugs, locked, steps, Moves::Light,
+        plugs, locked, steps, kLetters / 2, Moves::Light,
         [&](const Plugboard& board) { return delta.Reset(board); },
         [&](const Plugboard& board, int a, int b) { return delta.Try(board, a, b); });
 }
 
 long PlugClimber::SteepestClimb(Measure measure, Plugboard& plugs, const LetterSet& locked,
-                                int steps, Moves moveSet) {
-    if (measure == Measure::Coincidence && moveSet == Moves::Light)
-        return SteepestSteps(plugs, locked, steps);
+                                int steps, int maxCables, Moves moveSet) {
     const auto score = [&](const Plugboard& board) { return Score(measure, board); };
-    return SteepestWith(plugs, locked, steps, moveSet, score,
+    return SteepestWith(plugs, locked, steps, maxCables, moveSet, score,
                         [&](const Plugboard& board, int, int) { return Score(measure, board); });
 }
 
 template <typename Reset, typename Try>
-long PlugClimber::SteepestWith(Plugboard& plugs, const LetterSet& locked, int steps, Moves moveSet,
-                               Reset&& reset, Try&& tryBoard) {
+long PlugClimber::SteepestWith(Plugboard& plugs, const LetterSet& locked, int steps, int maxCables,
+                               Moves moveSet, Reset&& reset, Try&& tryBoard) {
     long best = reset(plugs);
     std::array<Plugboard, 3> moves;
     for (int step = 0; step < steps; ++step) {
@@ -226,6 +224,7 @@ long PlugClimber::SteepestWith(Plugboard& plugs, const LetterSet& locked, int st
                 if (locked[b]) continue;
                 const int count = MovesOf(plugs, a, b, moveSet, moves);
                 for (int m = 0; m < count; ++m) {
+                    if (CableCount(moves[m]) > maxCables) continue;
                     const long score = tryBoard(moves[m], a, b);
                     ++trials_;
                     if (score > best) {
@@ -333,7 +332,7 @@ long EStecker(PlugClimber& climber, Plugboard& plugs, const LetterSet& locked, i
         if (!locked[kE] && partner != kE) Plug(board, kE, partner);
         held[kE] = held[partner] = true;
         climber.SteepestSteps(board, held, std::max(0, cables - CableCount(board)));
-        climber.SteepestClimb(Measure::Trigrams, board, held, kTrigramSteps);
+        climber.SteepestClimb(Measure::Trigrams, board, held, kTrigramSteps, cables);
         const long score =
             RemoveHarmfulCables(climber, board, locked, climber.Score(Measure::Trigrams, board));
         if (score > best) {

@@ -51,10 +51,10 @@ class PlugClimber {
     // of the free letters while it raises the count. Taking the strongest cables first keeps
     // a later climb from building on a weak wrong one. Returns the final count.
     long SteepestSteps(Plugboard& plugs, const LetterSet& locked, int steps);
-    // Up to `steps` times, takes the best of all moves of the free letters while it raises the
-    // score. Returns the final score.
+    // Up to `steps` times, takes the best of all moves of the free letters that leave at most
+    // maxCables cables while it raises the score. Returns the final score.
     long SteepestClimb(Measure measure, Plugboard& plugs, const LetterSet& locked, int steps,
-                       Moves moves = Moves::Full);
+                       int maxCables, Moves moves = Moves::Full);
 
     ~PlugClimber();
 
@@ -64,8 +64,8 @@ class PlugClimber {
   private:
     class CoincidenceDelta;
     template <typename Reset, typename Try>
-    long SteepestWith(Plugboard& plugs, const LetterSet& locked, int steps, Moves moveSet,
-                      Reset&& reset, Try&& tryBoard);
+    long SteepestWith(Plugboard& plugs, const LetterSet& locked, int steps, int maxCables,
+                      Moves moveSet, Reset&& reset, Try&& tryBoard);
     template <typename Reset, typename Try>
     long ClimbWith(Plugboard& plugs, const LetterSet& locked,
                    const std::array<std::uint8_t, kLetters>& order, int maxPasses, Moves moveSet,
@@ -86,9 +86,9 @@ class PlugClimber {
 
 // Ostwald and Weierud's partial exhaustion of the plugboard at one wheel setting: from each of
 // E's 26 partners (E unplugged too), cables added greedily by the index of coincidence, at most
-// `cables` in all, a steepest trigram climb, and the removal of cables whose removal raises the
-// trigram score. The most frequent letter is nearly always right when its cable is, and the
-// rest of the board then shows through. Leaves the best board in `plugs`; returns its trigram
+// `cables` in all, a steepest trigram climb within as many, and the removal of cables whose removal
+// raises the trigram score. The most frequent letter is nearly always right when its cable is, and
+// the rest of the board then shows through. Leaves the best board in `plugs`; returns its trigram
 // score.
 long EStecker(PlugClimber& climber, Plugboard& plugs, const LetterSet& locked, int cables);
 
