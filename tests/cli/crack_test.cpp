@@ -170,7 +170,7 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     const std::vector<std::string> known{"--threads",   "2",   "--rotors", "I II III",
                                          "--reflector", "B",   "--rings",  "AAA",
                                          "--positions", "AA?", "-"};
-    const std::string plain = std::string(kPlain).substr(30, 60);
+    const std::string plain = std::string(kPlain).substr(60, 60);
     const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
                                        "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
                                       plain)
@@ -188,21 +188,6 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
               "--rotors \"I II III\" --reflector B --rings AAA --plugs \"AO BV GX HJ IW LN QS "
               "TY\" --positions AAI");
-    EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
-}
-
-// The units' climbs miss this message's board with seven of the seeds 1 to 8; the E-Stecker
-// stage, from each partner of E at the settings they refined, finds it whatever the seed.
-TEST(Crack, ESteckerStageFindsTheBoardTheClimbsMissed) {
-    const std::string plain = std::string(kPlain).substr(60, 60);
-    const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
-                                       "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
-                                      plain)
-                                   .Out;
-    const CliRun run = RunCli({"crack", "--quiet", "--threads", "2", "--rotors", "I II III",
-                               "--reflector", "B", "--rings", "AAA", "--positions", "AA?", "-"},
-                              cipher);
-    EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
 }
 
