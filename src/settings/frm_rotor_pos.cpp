@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <vector>
 
 #include "core/models.h"
 #include "settings/dial_rules.h"
@@ -19,6 +20,8 @@ constexpr int kHeightTwips = 2370;
 constexpr PerSlot<int> kColumnCentre{222, 136, 50};
 // The M4's thin wheel column moves the others this far to the right.
 constexpr int kThinColumnShift = 86;
+// The thin wheel's letter and number follow the three rotors' in the dials.
+constexpr int kThinWheelDial = 3;
 }  // namespace
 
 frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMainWindow,
@@ -37,24 +40,26 @@ frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMain
         number_[i] = settings::MakeNumberCombo(this, QStringLiteral("Ring11(%1)").arg(i));
         number_[i]->setGeometry(kColumnCentre[i] + shift - 29, 52, 58, 26);
     }
+    std::vector<QLineEdit*> boxes(letter_.begin(), letter_.end());
+    std::vector<QComboBox*> combos(number_.begin(), number_.end());
     if (machine.Fourth.Present) {
         thinWheel_ = new QLineEdit(this);
-        thinWheel_->setObjectName(QStringLiteral("Ring1(3)"));
+        thinWheel_->setObjectName(QStringLiteral("Ring1(%1)").arg(kThinWheelDial));
         thinWheel_->setAlignment(Qt::AlignCenter);
         thinWheel_->setGeometry(kColumnCentre[2] - 17, 16, 34, 26);
         thinWheel_->setToolTip(QString::fromUtf8("Position de la roue fine"));
-        connect(thinWheel_, &QLineEdit::textChanged, this, [this](const QString& text) {
-            const QString corrected =
-                settings::FromBytes(CorrectPositionLetter(settings::ToBytes(text)));
-            if (corrected != text) thinWheel_->setText(corrected);
-        });
-        thinWheel_->setText(settings::FromBytes(IndexToLetter(machine.Fourth.Wheel.Position)));
+        auto* thinNumber =
+            settings::MakeNumberCombo(this, QStringLiteral("Ring11(%1)").arg(kThinWheelDial));
+        thinNumber->setGeometry(kColumnCentre[2] - 29, 52, 58, 26);
+        thinNumber->setToolTip(thinWheel_->toolTip());
+        boxes.push_back(thinWheel_);
+        combos.push_back(thinNumber);
     }
     settings::AddOkCancel(*this, "cmdOk", QRect(36 + shift / 2, 110, 95, 30),
                           QRect(142 + shift / 2, 110, 95, 30));
 
     dials_ = std::make_unique<settings::LetterDials>(
-        settings::DialRules{&CorrectPositionLetter, &PositionComboNeedsReset}, letter_, number_,
+        settings::DialRules{&CorrectPositionLetter, &PositionComboNeedsReset}, boxes, combos,
         nullptr);
     timer1_ = settings::MakeCarryTimer(this);
     connect(timer1_, &QTimer::timeout, this, &frmRotorPos::Timer1Tick);
@@ -63,6 +68,10 @@ frmRotorPos::frmRotorPos(ui::AppContext& context, std::function<void()> showMain
     for (RotorSlot slot : {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right}) {
         const LetterIndex position = context_.State.Machine.Position(slot);
         dials_->Assign(ControlIndex(slot), settings::FromBytes(IndexToLetter(position)));
+    }
+    if (thinWheel_ != nullptr) {
+        dials_->Assign(kThinWheelDial,
+                       settings::FromBytes(IndexToLetter(machine.Fourth.Wheel.Position)));
     }
     timer1_->start();
 }
@@ -80,7 +89,8 @@ void frmRotorPos::accept() {
             LetterToIndex(settings::ToBytes(dials_->Letter(ControlIndex(slot))));
     }
     if (thinWheel_ != nullptr) {
-        SetFourthWheelPosition(machine, LetterToIndex(settings::ToBytes(thinWheel_->text())));
+        SetFourthWheelPosition(machine,
+                               LetterToIndex(settings::ToBytes(dials_->Letter(kThinWheelDial))));
     }
     machine.NotifyPositionsChanged();
     QDialog::accept();

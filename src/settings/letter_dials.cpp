@@ -84,10 +84,14 @@ QTimer* MakeCarryTimer(QWidget* parent) {
     return timer;
 }
 
-LetterDials::LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QComboBox*> combos,
-                         std::function<void(int)> letterChanged)
-    : rules_(rules), boxes_(boxes), combos_(combos), letterChanged_(std::move(letterChanged)) {
-    for (int i = 0; i < 3; ++i) {
+LetterDials::LetterDials(DialRules rules, std::span<QLineEdit* const> boxes,
+                         std::span<QComboBox* const> combos, std::function<void(int)> letterChanged)
+    : rules_(rules),
+      boxes_(boxes.begin(), boxes.end()),
+      combos_(combos.begin(), combos.end()),
+      letterChanged_(std::move(letterChanged)) {
+    VEXMAL_ASSERT(boxes_.size() == combos_.size());
+    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
         connections_.push_back(QObject::connect(boxes_[i], &QLineEdit::textChanged, boxes_[i],
                                                 [this, i] { OnLetterBoxChanged(i); }));
         connections_.push_back(QObject::connect(combos_[i]->lineEdit(), &QLineEdit::textEdited,
@@ -114,7 +118,7 @@ void LetterDials::Assign(int index, const QString& text) {
 }
 
 void LetterDials::Tick() {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
         // Only a box whose letter differs is written: setText also drops the selection and
         // moves the cursor, which would undo the user's selecting the letter to type over it.
         const std::string number = ToBytes(combos_[i]->currentText());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,16 +48,17 @@ struct DialRules {
     bool (*ComboNeedsReset)(std::string_view text);
 };
 
-// Three letter boxes with their number combo boxes, kept in step, indexed by control index
-// (right 0, middle 1, left 2). The letter box is corrected on every change of its text,
-// whoever made it, and then shows its number in the combo box; a combo box the user types
-// a wrong number into is reset to "01" with "A" (a lone "0" when the editing ends, since a
-// second digit may follow); Tick carries each combo's number into its letter box.
+// Letter boxes with their number combo boxes, kept in step, indexed by control index (right 0,
+// middle 1, left 2, and the M4's thin wheel 3 where a dialog has it). The letter box is corrected
+// on every change of its text, whoever made it, and then shows its number in the combo box; a combo
+// box the user types a wrong number into is reset to "01" with "A" (a lone "0" when the editing
+// ends, since a second digit may follow); Tick carries each combo's number into its letter box.
 // letterChanged(i) runs after each corrected change of letter box i.
 class LetterDials {
   public:
-    LetterDials(DialRules rules, PerSlot<QLineEdit*> boxes, PerSlot<QComboBox*> combos,
-                std::function<void(int)> letterChanged);
+    // As many combo boxes as letter boxes.
+    LetterDials(DialRules rules, std::span<QLineEdit* const> boxes,
+                std::span<QComboBox* const> combos, std::function<void(int)> letterChanged);
     ~LetterDials();
     LetterDials(const LetterDials&) = delete;
     LetterDials& operator=(const LetterDials&) = delete;
@@ -72,8 +74,8 @@ class LetterDials {
     void ResetWrongCombo(int index);
 
     DialRules rules_;
-    PerSlot<QLineEdit*> boxes_;
-    PerSlot<QComboBox*> combos_;
+    std::vector<QLineEdit*> boxes_;
+    std::vector<QComboBox*> combos_;
     std::function<void(int)> letterChanged_;
     std::vector<QMetaObject::Connection> connections_;
 };

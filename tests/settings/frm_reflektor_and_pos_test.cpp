@@ -5,6 +5,7 @@
 
 #include "settings/frm_rotor_pos.h"
 #include "settings/frm_select_reflektor.h"
+#include "settings/model_choice.h"
 #include "window_test_support.h"
 
 namespace vexmal {
@@ -250,6 +251,29 @@ class FrmRotorPosTest : public QObject {
         QCOMPARE(f.State.Machine.Position(RotorSlot::Right), std::int16_t{12});
         QCOMPARE(shown, QString(" Z"));
         QCOMPARE(f.MainWindowShown, 0);
+    }
+
+    // The M4's thin wheel has its letter and number at the left, kept in step as the rotors'
+    // are; OK turns the thin wheel only.
+    void theThinWheelHasItsNumberToo() {
+        testing::WindowFixture f;
+        MachineState& machine = f.State.Machine;
+        ChangeModel(machine, MachineModel::M4);
+        SetFourthWheelPosition(machine, 3);
+        QPointer<frmRotorPos> window = new frmRotorPos(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(*window);
+        QCOMPARE(Number(*window, 3)->currentText(), QString("04"));
+        QVERIFY(Letter(*window, 3)->x() < Letter(*window, 2)->x());
+        QVERIFY(Number(*window, 3)->geometry().right() < Number(*window, 2)->x());
+        testing::PickFromList(*Number(*window, 3), "22");
+        QTRY_COMPARE_WITH_TIMEOUT(Letter(*window, 3)->text(), QString("V"), testing::kWaitLimitMs);
+        testing::TypeOverSelection(*Letter(*window, 3), "k");
+        QCOMPARE(Number(*window, 3)->currentText(), QString("11"));
+        testing::SaveShot(*window, "frmRotorPos_M4");
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdOk"), Qt::LeftButton);
+        testing::FlushDeletes();
+        QCOMPARE(machine.Fourth.Wheel.Position, LetterIndex{10});
+        QCOMPARE(CurrentModelKey(machine)->Positions, (PerSlot<LetterIndex>{0, 0, 0}));
     }
 
     void annulerKeepsThePositions() {
