@@ -51,6 +51,10 @@ QChar LetterChar(int index) {
 QString ReflectorTitle(const MachineState& machine) {
     if (machine.Fourth.Present) return QStringLiteral("Réflecteur fin");
     switch (machine.ReflectorChoice) {
+        case ModelReflector::A:
+            return QStringLiteral("Réflecteur A");
+        case ModelReflector::D:
+            return QStringLiteral("Réflecteur D");
         case ModelReflector::B:
             return QStringLiteral("Réflecteur B");
         case ModelReflector::C:

@@ -110,6 +110,17 @@ bool IsLetter(int value) {
     return value >= 0 && value < kLetters;
 }
 
+// Every letter has a partner that leads back, none is alone, and B and O are each other's.
+bool IsReflectorDPairing(const ReflectorPairing& pairing) {
+    for (int x = 0; x < kLetters; ++x) {
+        if (!IsLetter(pairing[x]) || pairing[x] == x || pairing[pairing[x]] != x ||
+            (x == kReflectorDFixedA) != (pairing[x] == kReflectorDFixedB)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<MachineModel> ModelFromName(std::string_view name) {
@@ -276,14 +287,8 @@ std::optional<std::string> ModelKeyProblem(const ModelKey& key) {
                                ? "le réflecteur D attend son câblage (12 paires)"
                                : "un câblage de réflecteur ne sert qu'au réflecteur D");
     }
-    if (key.ReflectorD) {
-        const ReflectorPairing& pairing = *key.ReflectorD;
-        for (int x = 0; x < kLetters; ++x) {
-            if (!IsLetter(pairing[x]) || pairing[x] == x || pairing[pairing[x]] != x ||
-                (x == kReflectorDFixedA) != (pairing[x] == kReflectorDFixedB)) {
-                return ParseReflectorD("").Problem;
-            }
-        }
+    if (key.ReflectorD && !IsReflectorDPairing(*key.ReflectorD)) {
+        return ParseReflectorD("").Problem;
     }
     const auto allLetters = [](const PerSlot<LetterIndex>& letters) {
         return std::all_of(letters.begin(), letters.end(), IsLetter);
@@ -395,7 +400,7 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
         RemoveFourthWheel(machine);
         machine.ReflectorTable = reflector;
     }
-    if (key.Reflector == ModelReflector::B || key.Reflector == ModelReflector::C) {
+    if (key.Reflector != ModelReflector::BThin && key.Reflector != ModelReflector::CThin) {
         machine.ReflectorChoice = key.Reflector;
     }
     ClearPlugboard(machine);
@@ -457,14 +462,16 @@ ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cab
 }
 
 std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine) {
-    if (machine.ReflectorChoice != ModelReflector::B &&
-        machine.ReflectorChoice != ModelReflector::C) {
-        return std::nullopt;
-    }
     ModelKey key = DefaultModelKey(MachineModel::EnigmaI);
     key.Reflector = machine.ReflectorChoice;
-    // Personal files may have replaced a catalogue rotor or reflector under its own name.
-    if (machine.ReflectorTable != HistoricalReflector(key.Reflector)) return std::nullopt;
+    if (key.Reflector == ModelReflector::D) {
+        key.ReflectorD = MachineReflectorD(machine);
+        if (!key.ReflectorD) return std::nullopt;
+    } else if (!ReflectorFitsModel(key.Reflector, MachineModel::EnigmaI) ||
+               machine.ReflectorTable != HistoricalReflector(key.Reflector)) {
+        // Personal files may have replaced a catalogue rotor or reflector under its own name.
+        return std::nullopt;
+    }
     for (RotorSlot slot : kSlotsRightToLeft) {
         const int n = ControlIndex(slot);
         const int rotor = machine.SlotRotor[n];
@@ -483,6 +490,37 @@ std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine) {
         if (pair.InUse()) key.Plugs.emplace_back(pair.LetterA, pair.LetterB);
     }
     return key;
+}
+
+bool SelectEnigmaIReflector(MachineState& machine, ModelReflector reflector,
+                            const std::optional<ReflectorPairing>& pairingD) {
+    switch (reflector) {
+        case ModelReflector::B:
+        case ModelReflector::C:
+        case ModelReflector::Custom:
+            SelectReflector(machine, reflector);
+            return true;
+        case ModelReflector::A:
+            machine.ReflectorTable = *HistoricalReflector(reflector);
+            break;
+        case ModelReflector::D:
+            if (!pairingD || !IsReflectorDPairing(*pairingD)) return false;
+            machine.ReflectorTable = ReflectorTableFromPairing(*pairingD);
+            break;
+        case ModelReflector::BThin:
+        case ModelReflector::CThin:
+            return false;
+    }
+    machine.ReflectorChoice = reflector;
+    return true;
+}
+
+std::optional<ReflectorPairing> MachineReflectorD(const MachineState& machine) {
+    if (machine.ReflectorChoice != ModelReflector::D || machine.Fourth.Present) return std::nullopt;
+    ReflectorPairing pairing{};
+    for (int x = 0; x < kLetters; ++x) pairing[x] = WrapLetterIndex(x + machine.ReflectorTable[x]);
+    if (!IsReflectorDPairing(pairing)) return std::nullopt;
+    return pairing;
 }
 
 }  // namespace vexmal

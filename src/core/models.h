@@ -116,8 +116,8 @@ bool ReflectorFitsModel(ModelReflector reflector, MachineModel model);
 // Installs a sound key (ModelKeyProblem gives nothing) into a started machine: rotors with
 // rings, the fourth wheel or none, the reflector table, the plugboard (PlugPairs hold the
 // letters, no cable drawing) and the positions. SlotRotor gets the rotor numbers;
-// ReflectorChoice becomes B or C for those two and is left alone for the others, which the
-// window's choices do not name.
+// ReflectorChoice becomes A, B, C or D for those and is left alone for the thin ones, which
+// ReflectorChoice does not name.
 void ApplyModelKey(MachineState& machine, const ModelKey& key);
 
 // A whole key of the model drawn from a keyed generator, in a fixed order (a password key
@@ -127,9 +127,19 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key);
 ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cableCount,
                       bool drawPositions);
 
-// The Enigma I key of a machine with rotors I-V and reflector B or C as its ReflectorChoice
-// says (the window's key, as a key file loads it); nothing for custom rotors or reflector.
+// The Enigma I key of a machine with rotors I-V and reflector A, B, C or D as its
+// ReflectorChoice says (the window's key, as a key file loads it); nothing for custom rotors or
+// reflector.
 std::optional<ModelKey> ModelKeyFromMachine(const MachineState& machine);
+
+// The window's Enigma I reflector by its choice: B, C or Custom from the catalogue as
+// SelectReflector puts them, A, or D with `pairingD`. False, and nothing changed, for a thin
+// reflector or for D without a pairing.
+bool SelectEnigmaIReflector(MachineState& machine, ModelReflector reflector,
+                            const std::optional<ReflectorPairing>& pairingD = std::nullopt);
+// Reflector D's pairing as the machine's reflector table holds it, while ReflectorChoice is D
+// and no fourth wheel is folded in; nothing otherwise.
+std::optional<ReflectorPairing> MachineReflectorD(const MachineState& machine);
 
 // The key a machine set up as machine.Model holds now. The Enigma I: ModelKeyFromMachine. A
 // naval model (set up by ApplyModelKey and the calls below): its rotors, rings, positions,

@@ -91,7 +91,9 @@ frmViewKey::frmViewKey(const MachineState& machine, QWidget* parent) : QDialog(p
     // A naval key's values are longer: "B mince", "Gamma VIII VII VI", four rings.
     const int wide = naval ? 2535 : 0;
     value({"Position", 1560, 1560, std::max(1935, wide), 255}, key.Position);
-    value({"Reflector", 1560, 2000, std::max(495, wide), 255}, key.Reflector);
+    // Reflector D's twelve pairs take the width of the plugboard's row.
+    const int reflectorWidth = key.Reflector.starts_with("D ") ? 4215 : std::max(495, wide);
+    value({"Reflector", 1560, 2000, reflectorWidth, 255}, key.Reflector);
     value({"Rotors", 1560, 2450, std::max(1695, wide), 255}, key.Rotors);
     value({"Ring", 1560, 2880, std::max(1815, wide), 255}, key.Ring);
     value({"Plug", 1560, 3360, 4215, 255}, key.Plug);

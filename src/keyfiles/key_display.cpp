@@ -84,6 +84,14 @@ KeyDisplay MakeKeyDisplay(const MachineState& machine) {
         case ModelReflector::Custom:
             display.Reflector = "Rp";
             break;
+        case ModelReflector::A:
+            display.Reflector = "A";
+            break;
+        case ModelReflector::D:
+            // Its wiring is part of the key.
+            display.Reflector =
+                "D " + ReflectorDText(MachineReflectorD(machine).value_or(ReflectorPairing{}));
+            break;
         default:
             break;
     }

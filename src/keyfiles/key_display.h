@@ -14,7 +14,7 @@ struct KeyDisplay {
     std::array<std::string, 3> Z;  // Z[k - 1] is label Zk: wiring of custom rotor k
     std::string Zr;                // wiring of the custom reflector, when it is in use
     std::string Position;          // "A-01 A-01 A-01", left to right
-    std::string Reflector;         // "B", "C" or "Rp"
+    std::string Reflector;         // "A", "B", "C", "Rp", or "D " and its pairs "AC DK ..."
     std::string Rotors;            // "I II III", left to right
     std::string Ring;              // "A-01 A-01 A-01", left to right
     std::string Plug;              // "AZ BY ", or "None" without cables

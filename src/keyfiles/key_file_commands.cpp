@@ -44,9 +44,9 @@ void KeyFileCommands::LoadKey() {
 void KeyFileCommands::SaveKey() {
     ConsoleState& console = context_.State.Console;
     console.Operation = FileOperation::SaveKey;
-    const bool naval = context_.State.Machine.Model != MachineModel::EnigmaI;
-    SaveKeyFile(context_.Prompt.AskSaveFileName(
-        DialogRequest(naval ? kSaveModelKeyDialog : kSaveKeyDialog, console.InitialDirectory)));
+    SaveKeyFile(context_.Prompt.AskSaveFileName(DialogRequest(
+        KeyNeedsModelFile(context_.State.Machine) ? kSaveModelKeyDialog : kSaveKeyDialog,
+        console.InitialDirectory)));
     console.Operation = FileOperation::None;
 }
 
@@ -87,13 +87,14 @@ void KeyFileCommands::LoadModelKeyFile(const std::string& path) {
     const WindowModelKey key = WindowKeyFromModelFile(file.Bytes, context_.State.Machine);
     if (!key.Machine) {
         prompt.ShowMessage(key.Message);
-    } else if (key.Machine->Model == MachineModel::EnigmaI) {
+    } else if (key.Machine->Model == MachineModel::EnigmaI && !KeyNeedsModelFile(*key.Machine)) {
         InstallKey(*key.Machine);
     } else {
-        // A naval key brings its model; its whole key is in the file.
+        // A naval key, or one with reflector A or D, brings its model; its whole key is in the
+        // file, which the Enigma I's own formats could not carry.
         MachineState& machine = context_.State.Machine;
-        machine.Model = key.Machine->Model;
-        ApplyModelKey(machine, *CurrentModelKey(*key.Machine));
+        machine.Model = key.Key.Model;
+        ApplyModelKey(machine, key.Key);
         machine.NotifyPositionsChanged();
         SwitchedModel();
     }

@@ -135,6 +135,8 @@ std::string_view KeySavePlan::RefusalMessage() const {
             return kCustomInIniMessage;
         case KeySaveStatus::TirNeedsCustom:
             return kTirNeedsCustomMessage;
+        case KeySaveStatus::ReflectorNeedsVmm:
+            return kReflectorNeedsVmmMessage;
         case KeySaveStatus::Ready:
         case KeySaveStatus::Ignored:
             return {};
@@ -151,6 +153,10 @@ KeySavePlan PlanKeySave(std::string_view path, const MachineState& machine) {
         if (refused) return KeySavePlan{refusal, format, {}, {}};
         return KeySavePlan{KeySaveStatus::Ready, format, std::move(target), bytes(machine)};
     };
+    if (format != None && (machine.ReflectorChoice == ModelReflector::A ||
+                           machine.ReflectorChoice == ModelReflector::D)) {
+        return {KeySaveStatus::ReflectorNeedsVmm, format, {}, {}};
+    }
     switch (format) {
         case None:
             return {};

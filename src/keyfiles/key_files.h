@@ -31,6 +31,9 @@ inline constexpr const char* kCustomInIniMessage =
     "Impossible de sauver rotor ou réflecteur personnel dans le format .ini";
 inline constexpr const char* kTirNeedsCustomMessage =
     "Il faut une clé avec 3 rotors perso et 1 réflecteur perso pour utiliser le format .tir";
+inline constexpr const char* kReflectorNeedsVmmMessage =
+    "Aucune clé enregistrée : la clé au réflecteur A ou D ne s'enregistre qu'au format .vmm "
+    "(Simulateur Vexmal machines navales).";
 // Asked before any key file replaces an existing one: Yes/No, exclamation icon.
 inline constexpr const char* kOverwriteQuestion = "Fichier existe Ecraser quand même ?";
 inline constexpr const char* kOverwriteTitle = "Attention";
@@ -118,7 +121,8 @@ enum class KeySaveStatus {
     Ignored,      // empty name or not a key-file ending: nothing is written or shown
     CustomInEni,  // a custom rotor or reflector in use
     CustomInIni,
-    TirNeedsCustom,  // .tir needs three custom rotors and the custom reflector
+    TirNeedsCustom,     // .tir needs three custom rotors and the custom reflector
+    ReflectorNeedsVmm,  // reflector A or D, which only the .vmm holds
 };
 
 struct KeySavePlan {

@@ -152,18 +152,13 @@ ModelKeyRead ReadModelKeyBytes(std::string_view bytes) {
 WindowModelKey WindowKeyFromModelFile(std::string_view bytes, const MachineState& start) {
     const ModelKeyRead read = ReadModelKeyBytes(bytes);
     if (!read.Key)
-        return {std::nullopt, std::string(kIncorrectCustomBlockMessage) + "\r" + read.Problem};
+        return {std::nullopt, std::string(kIncorrectCustomBlockMessage) + "\r" + read.Problem, {}};
     const ModelKey& key = *read.Key;
-    if (key.Model == MachineModel::EnigmaI && key.Reflector != ModelReflector::B &&
-        key.Reflector != ModelReflector::C) {
-        return {std::nullopt,
-                "Réflecteur " + std::string(ReflectorName(key.Reflector)) + " non supporté"};
-    }
     MachineState machine = start;
     machine.PositionsChanged = nullptr;
     machine.Model = key.Model;
     ApplyModelKey(machine, key);
-    return {std::move(machine), {}};
+    return {std::move(machine), {}, key};
 }
 
 }  // namespace vexmal

@@ -41,12 +41,13 @@ struct ModelKeyRead {
 // Any bytes: a sound key (ModelKeyProblem gives nothing) or the first problem found.
 ModelKeyRead ReadModelKeyBytes(std::string_view bytes);
 
-// A .vmm key for the window, which works the M3, the M4 and the Enigma I with reflector B or
-// C: `start` with the key and its model in it, or the message saying why not ("Fichier
-// incorrect" and the file's problem, or the reflector the window does not work).
+// A .vmm key for the window, which works every model and reflector the file holds: `start`
+// with the key and its model in it, or the message saying why not ("Fichier incorrect" and the
+// file's problem).
 struct WindowModelKey {
     std::optional<MachineState> Machine;
     std::string Message;
+    ModelKey Key;  // the file's, with Machine
 };
 WindowModelKey WindowKeyFromModelFile(std::string_view bytes, const MachineState& start);
 

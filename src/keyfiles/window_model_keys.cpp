@@ -5,6 +5,11 @@
 
 namespace vexmal {
 
+bool KeyNeedsModelFile(const MachineState& machine) {
+    return machine.Model != MachineModel::EnigmaI || machine.ReflectorChoice == ModelReflector::A ||
+           machine.ReflectorChoice == ModelReflector::D;
+}
+
 bool OpeningNeedsEnigmaI(std::string_view path, const MachineState& machine) {
     return machine.Model != MachineModel::EnigmaI && KeyFileFormatOf(path) != KeyFileFormat::None;
 }

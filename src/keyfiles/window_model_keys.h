@@ -16,6 +16,10 @@ inline constexpr const char* kNavalKeyNeedsVmmMessage =
 inline constexpr const char* kCustomPartsNotInVmmMessage =
     "Aucune clé enregistrée : le format .vmm ne tient ni les rotors ni le réflecteur personnels.";
 
+// Whether only a .vmm holds the machine's key: a naval model's, or the Enigma I's with
+// reflector A or D.
+bool KeyNeedsModelFile(const MachineState& machine);
+
 // What opening a key needs first: the machine to become the Enigma I when a naval model is
 // chosen and the file is one of the Enigma I's formats.
 bool OpeningNeedsEnigmaI(std::string_view path, const MachineState& machine);

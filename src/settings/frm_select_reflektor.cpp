@@ -3,12 +3,15 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "settings/letter_dials.h"
 #include "settings/model_choice.h"
 #include "state/program_state.h"
 #include "ui/prompter.h"
+#include "ui/twips.h"
 #include "ui/window_util.h"
 
 namespace vexmal {
@@ -16,8 +19,12 @@ namespace vexmal {
 namespace {
 constexpr int kWidthTwips = 4950;
 constexpr int kHeightTwips = 3930;
-// The options are numbered in the order of kWindowReflectors, which ends with Custom.
+// The options are numbered in the order of kWindowReflectors, which ends with Custom; the
+// Enigma I's A and D follow it.
 constexpr int kCustomChoice = 2;
+constexpr int kOptionPitch = 38;
+// The Enigma I's rows below the first three options: A, D, and reflector D's wiring.
+constexpr int kEnigmaIExtraRows = 4;
 
 // The option of a reflector, -1 for one the window does not offer.
 int OptionOf(const std::vector<ModelReflector>& choices, ModelReflector reflector) {
@@ -26,8 +33,6 @@ int OptionOf(const std::vector<ModelReflector>& choices, ModelReflector reflecto
     }
     return -1;
 }
-constexpr std::array<const char*, 3> kCaptions{"Réflecteur &B", "Réflecteur &C",
-                                               "Réflecteur &perso"};
 }  // namespace
 
 frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
@@ -38,27 +43,31 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
       model_(context.State.Machine.Model),
       choices_(ReflectorChoices(model_)) {
     setObjectName("frmSelectReflektor");
+    const bool enigmaI = model_ == MachineModel::EnigmaI;
+    const int extraHeight = enigmaI ? kEnigmaIExtraRows * kOptionPitch : 0;
     ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection du réflecteur"), kWidthTwips,
-                        kHeightTwips);
+                        kHeightTwips + extraHeight * ui::kTwipsPerPixel);
 
     QGroupBox* frame =
         settings::AddChoiceFrame(*this, QStringLiteral("Séléctionner le réflecteur désiré :"));
+    frame->resize(frame->width(), frame->height() + extraHeight);
     auto* group = new QButtonGroup(this);
-    for (int choice = 0; choice < 3; ++choice) {
+    const int optionCount = std::max(3, static_cast<int>(choices_.size()));
+    for (int choice = 0; choice < optionCount; ++choice) {
         const bool offered = choice < static_cast<int>(choices_.size());
-        auto* option =
-            new QRadioButton(model_ == MachineModel::EnigmaI ? QString::fromUtf8(kCaptions[choice])
-                             : offered ? QString::fromStdString(ReflectorCaption(choices_[choice]))
-                                       : QString(),
-                             frame);
+        auto* option = new QRadioButton(
+            offered ? QString::fromStdString(ReflectorCaption(choices_[choice])) : QString(),
+            frame);
         option->setVisible(offered);
         option->setObjectName(QStringLiteral("OptReflektor(%1)").arg(choice));
-        option->setGeometry(28, 16 + 38 * choice, frame->width() - 40, 26);
+        option->setGeometry(28, 16 + kOptionPitch * choice, frame->width() - 40, 26);
         group->addButton(option, choice);
-        options_[choice] = option;
+        options_.push_back(option);
     }
     options_[kCustomChoice]->setEnabled(false);
-    if (model_ != MachineModel::EnigmaI) {
+    if (enigmaI) {
+        BuildReflectorDEditor(*frame, 16 + kOptionPitch * optionCount);
+    } else {
         auto* note =
             new QLabel(QString::fromUtf8(model_ == MachineModel::M4
                                              ? "La M4 prend un réflecteur mince, à côté de sa "
@@ -67,14 +76,14 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
                        frame);
         note->setObjectName("txtModelReflectors");
         note->setWordWrap(true);
-        note->setGeometry(28, 16 + 38 * 2, frame->width() - 40, 40);
+        note->setGeometry(28, 16 + kOptionPitch * 2, frame->width() - 40, 40);
     }
 
-    settings::AddOkCancel(*this, "cmdOK", QRect(55, 206, 100, 30), QRect(175, 206, 100, 30));
+    settings::AddOkCancel(*this, "cmdOK", QRect(55, 206 + extraHeight, 100, 30),
+                          QRect(175, 206 + extraHeight, 100, 30));
 
     ui::CentreOnScreen(*this);
     const MachineState& machine = context_.State.Machine;
-    const bool enigmaI = model_ == MachineModel::EnigmaI;
     if (enigmaI && machine.Catalogue.CustomReflectorLoaded != 0) {
         options_[kCustomChoice]->setEnabled(true);
     }
@@ -82,6 +91,37 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
     const int current =
         OptionOf(choices_, enigmaI || !key ? machine.ReflectorChoice : key->Reflector);
     if (current >= 0) options_[current]->setChecked(true);
+    if (reflectorD_ != nullptr) {
+        if (const auto pairing = MachineReflectorD(machine)) {
+            reflectorD_->setText(QString::fromStdString(ReflectorDText(*pairing)));
+        }
+        reflectorD_->setEnabled(SelectedChoice() == ModelReflector::D);
+    }
+}
+
+void frmSelectReflektor::BuildReflectorDEditor(QWidget& frame, int top) {
+    auto* caption = new QLabel(
+        QString::fromUtf8("Câblage du réflecteur D, 12 paires (B et O reliées d'office) :"),
+        &frame);
+    caption->setObjectName("lblReflektorD");
+    caption->setWordWrap(true);
+    caption->setGeometry(12, top - 4, frame.width() - 24, 38);
+    reflectorD_ = new QLineEdit(&frame);
+    reflectorD_->setObjectName("txtReflektorD");
+    reflectorD_->setGeometry(12, top + 36, frame.width() - 24, 26);
+    reflectorD_->setPlaceholderText(QStringLiteral("AC DK ..."));
+    reflectorD_->setToolTip(
+        QString::fromUtf8("Les 12 paires des 24 lettres autres que B et O, par exemple "
+                          "« AC DK EF GH IJ LM NP QR ST UV WX YZ »"));
+    caption->setBuddy(reflectorD_);
+    // Letters in capitals, as the other letter boxes show them.
+    connect(reflectorD_, &QLineEdit::textEdited, reflectorD_, [this](const QString& text) {
+        const int cursor = reflectorD_->cursorPosition();
+        reflectorD_->setText(text.toUpper());
+        reflectorD_->setCursorPosition(cursor);
+    });
+    QRadioButton* optionD = options_[OptionOf(choices_, ModelReflector::D)];
+    connect(optionD, &QRadioButton::toggled, reflectorD_, &QLineEdit::setEnabled);
 }
 
 void frmSelectReflektor::SelectReflectorOption(ModelReflector reflector) {
@@ -95,6 +135,10 @@ void frmSelectReflektor::ShowDefaultKey() {
     SelectReflectorOption(ModelReflector::B);
     options_[kCustomChoice]->setEnabled(context_.State.Machine.Catalogue.CustomReflectorLoaded !=
                                         0);
+}
+
+void frmSelectReflektor::SetReflectorDText(const QString& pairs) {
+    if (reflectorD_ != nullptr) reflectorD_->setText(pairs);
 }
 
 std::optional<ModelReflector> frmSelectReflektor::SelectedChoice() const {
@@ -117,8 +161,17 @@ void frmSelectReflektor::accept() {
                 return;
             }
         }
+    } else if (reflector == ModelReflector::D) {
+        const ReflectorDParse wiring = ParseReflectorD(settings::ToBytes(reflectorD_->text()));
+        if (!wiring.Pairing) {
+            context_.Prompt.ShowMessage("Ce câblage ne convient pas : " + wiring.Problem + ".",
+                                        ui::MessageIcon::Warning);
+            reflectorD_->setFocus();
+            return;
+        }
+        SelectEnigmaIReflector(machine, *reflector, wiring.Pairing);
     } else if (reflector) {
-        SelectReflector(machine, *reflector);
+        SelectEnigmaIReflector(machine, *reflector);
     }
     if (showMainWindow_) showMainWindow_();
     QDialog::accept();

@@ -39,8 +39,11 @@ std::string RotorOptionCaption(int rotorNumber) {
 
 std::vector<ModelReflector> ReflectorChoices(MachineModel model) {
     switch (model) {
-        case MachineModel::EnigmaI:
-            return {kWindowReflectors.begin(), kWindowReflectors.end()};
+        case MachineModel::EnigmaI: {
+            std::vector<ModelReflector> choices(kWindowReflectors.begin(), kWindowReflectors.end());
+            choices.insert(choices.end(), {ModelReflector::A, ModelReflector::D});
+            return choices;
+        }
         case MachineModel::M3:
             return {ModelReflector::B, ModelReflector::C};
         case MachineModel::M4:

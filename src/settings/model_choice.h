@@ -31,7 +31,8 @@ std::array<int, 8> RotorOptionNumbers(MachineModel model);
 // "Rotor I".."Rotor VIII", "Perso 1".."Perso 3".
 std::string RotorOptionCaption(int rotorNumber);
 
-// The reflector dialog's options for the model, and their captions.
+// The reflector dialog's options for the model, and their captions: on the Enigma I B, C,
+// Custom, then A and D.
 std::vector<ModelReflector> ReflectorChoices(MachineModel model);
 std::string ReflectorCaption(ModelReflector reflector);
 

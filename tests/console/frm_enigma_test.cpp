@@ -20,6 +20,7 @@
 #include "console/main_window_fixture.h"
 #include "console/text_panes.h"
 #include "core/codepage.h"
+#include "core/models.h"
 #include "keyfiles/key_files.h"
 #include "state/program_state.h"
 #include "support/machine_fixtures.h"
@@ -400,8 +401,8 @@ class FrmEnigmaTest : public QObject {
             << "cle.vmm" << QString(model).arg("M3", "C").toUtf8() << "2 4 5"
             << "";
         QTest::newRow("vmm with reflector A")
-            << "cle.VMM" << QString(model).arg("I", "A").toUtf8() << ""
-            << QString::fromUtf8("Réflecteur A non supporté");
+            << "cle.VMM" << QString(model).arg("I", "A").toUtf8() << "2 4 5"
+            << "";
         QTest::newRow("damaged vmm")
             << "cle.vmm" << QByteArray("VEXMAL-CLE-MODELE 1\r\nrotors\r\n") << ""
             << QString::fromUtf8("Fichier incorrect\rligne 2 : nom=valeur attendu");
@@ -430,8 +431,12 @@ class FrmEnigmaTest : public QObject {
         }
         const PerSlot<std::int16_t>& slots = f.state.Machine.SlotRotor;
         QCOMPARE(QString("%1 %2 %3").arg(slots[2]).arg(slots[1]).arg(slots[0]), rotors);
-        if (name.endsWith("vmm")) {
-            QCOMPARE(f.state.Machine.ReflectorChoice, ModelReflector::C);
+        if (name.endsWith("vmm", Qt::CaseInsensitive)) {
+            // The reflector the file names, A as well as C.
+            const ModelReflector named =
+                bytes.contains("reflecteur=A") ? ModelReflector::A : ModelReflector::C;
+            QCOMPARE(f.state.Machine.ReflectorChoice, named);
+            QVERIFY(f.state.Machine.ReflectorTable == HistoricalReflector(named));
             QCOMPARE(f.RotorWindows(), QString(" B L A"));
         }
     }

@@ -87,6 +87,17 @@ struct Fixture : testing_support::MainWindowFixture {
         }
         QTest::mouseClick(Find<QPushButton>(positions, "cmdOk"), Qt::LeftButton);
     }
+    // "Enregistrer clé" under the .vmk is refused with `refusal`, nothing written; then under
+    // the .vmm, which the file dialog offers first.
+    void SaveOnlyAsVmm(const std::string& vmk, const std::string& vmm, const char* refusal) {
+        prompter.FileNames = {vmk, vmm};
+        window.MenuAction("mnuSaveKey")->trigger();
+        QCOMPARE(prompter.Texts(), std::vector<std::string>{refusal});
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(vmk)));
+        QCOMPARE(prompter.FileRequests.back().Filters.front().Pattern, std::string("*.vmm"));
+        window.MenuAction("mnuSaveKey")->trigger();
+        QCOMPARE(prompter.Texts().size(), std::size_t{1});
+    }
     void SaveShot(QWidget& widget, const QString& name) {
         QDir().mkpath(VEXMAL_SHOTS_DIR "/naval");
         QVERIFY(widget.grab().save(QStringLiteral(VEXMAL_SHOTS_DIR "/naval/") + name));
@@ -371,14 +382,7 @@ class NavalWindowTest : public QObject {
         f.ChooseModel(MachineModel::M4);
         f.SetKeyWithDialogs(u264);
         // Another format cannot hold the naval key: refused, nothing written.
-        const std::string vmk = folder.filePath("u264.vmk").toStdString();
-        f.prompter.FileNames = {vmk, vmm};
-        f.window.MenuAction("mnuSaveKey")->trigger();
-        QCOMPARE(f.prompter.Texts(), std::vector<std::string>{kNavalKeyNeedsVmmMessage});
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(vmk)));
-        QCOMPARE(f.prompter.FileRequests.back().Filters.front().Pattern, std::string("*.vmm"));
-        f.window.MenuAction("mnuSaveKey")->trigger();
-        QCOMPARE(f.prompter.Texts().size(), std::size_t{1});
+        f.SaveOnlyAsVmm(folder.filePath("u264.vmk").toStdString(), vmm, kNavalKeyNeedsVmmMessage);
         const cli_testing::CliRun shown = cli_testing::RunCli({"showkey", vmm});
         QCOMPARE(shown.ExitCode, 0);
         QCOMPARE(shown.Out, std::string("Modèle : M4\n"
@@ -434,6 +438,74 @@ class NavalWindowTest : public QObject {
         QCOMPARE(enigmaI.state.Machine.Model, MachineModel::EnigmaI);
         QCOMPARE(enigmaI.prompter.Texts().size(), std::size_t{1});
         QVERIFY(enigmaI.prompter.Texts().front().rfind("Fichier incorrect\rligne 2", 0) == 0);
+    }
+
+    // The Enigma I's reflector D, wired in the reflector dialog, enciphers as vexmal-cli does;
+    // its key saves only as .vmm, which vexmal-cli reads and the window opens again; a .vmm of
+    // reflector A that vexmal-cli wrote opens on the Enigma I and enciphers as vexmal-cli does.
+    void theEnigmaIReflectorsAAndDWorkAsOnTheCommandLine() {
+        QTemporaryDir folder;
+        const char* pairs = "AV CQ DX EJ FN GL HI KS MW PR TZ UY";
+        const std::string text = "WETTERVORHERSAGEBISKAYA";
+        const auto cliCipher = [&](std::vector<std::string> key) {
+            for (const char* option : {"--groups", "0", "--width", "0"}) key.push_back(option);
+            key.insert(key.begin(), "encipher");
+            const cli_testing::CliRun run = cli_testing::RunCli(key, text);
+            if (run.ExitCode != 0) qWarning("%s", run.Err.c_str());
+            return run.Out;
+        };
+        Fixture f;
+        frmSelectReflektor& reflector = f.window.Settings().LoadSelectReflektor();
+        reflector.SelectReflectorOption(ModelReflector::D);
+        reflector.SetReflectorDText(pairs);
+        QTest::mouseClick(f.Find<QPushButton>(reflector, "cmdOK"), Qt::LeftButton);
+        f.Type(QString::fromStdString(text));
+        QCOMPARE(LettersOnly(f.Cipher()) + "\n",
+                 cliCipher({"--rotors", "I II III", "--reflector", "D", "--ukwd", pairs}));
+        frmViewKey shownKey(f.state.Machine);
+        QCOMPARE(f.Find<QLabel>(shownKey, "Reflector")->text(), QString("D ") + pairs);
+        f.SaveShot(shownKey, "view_key_reflector_d.png");
+        for (std::size_t n = 0; n < text.size(); ++n) QTest::keyClick(f.Bild(), Qt::Key_Backspace);
+
+        const std::string vmm = folder.filePath("d.vmm").toStdString();
+        f.SaveOnlyAsVmm(folder.filePath("d.vmk").toStdString(), vmm, kReflectorNeedsVmmMessage);
+        const cli_testing::CliRun shown = cli_testing::RunCli({"showkey", vmm});
+        QCOMPARE(shown.ExitCode, 0);
+        QCOMPARE(shown.Out,
+                 "Modèle : Enigma I\n"
+                 "Rotors : I II III\n"
+                 "Bagues : A A A\n"
+                 "Positions : A A A\n"
+                 "Réflecteur : D\n"
+                 "Câblage D : " +
+                     std::string(pairs) +
+                     "\n"
+                     "Câbles :\n");
+
+        Fixture reopened;
+        reopened.prompter.FileNames = {vmm};
+        reopened.window.MenuAction("mnuLoadKey")->trigger();
+        QVERIFY(reopened.prompter.Texts().empty());
+        QCOMPARE(reopened.state.Machine.ReflectorChoice, ModelReflector::D);
+        QCOMPARE(CurrentModelKey(reopened.state.Machine), CurrentModelKey(f.state.Machine));
+
+        const std::string a = folder.filePath("a.vmm").toStdString();
+        QCOMPARE(
+            cli_testing::RunCli({"convert", "--model", "I", "--rotors", "II IV V", "--reflector",
+                                 "A", "--rings", "BUL", "--positions", "BLA", "-o", a})
+                .ExitCode,
+            0);
+        reopened.ChooseModel(MachineModel::M4);
+        reopened.prompter.FileNames = {a};
+        reopened.window.MenuAction("mnuLoadKey")->trigger();
+        QCOMPARE(reopened.state.Machine.Model, MachineModel::EnigmaI);
+        QCOMPARE(reopened.state.Machine.ReflectorChoice, ModelReflector::A);
+        QCOMPARE(reopened.window.windowTitle(), QString("Simulateur Enigma"));
+        reopened.Type(QString::fromStdString(text));
+        QCOMPARE(LettersOnly(reopened.Cipher()) + "\n",
+                 cliCipher({"--rotors", "II IV V", "--reflector", "A", "--rings", "BUL",
+                            "--positions", "BLA"}));
+        QVERIFY(reopened.prompter.Texts().empty());
     }
 
     // Key making and the codebreaker are the Enigma I's: they say so on a naval model, and a

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/models.h"
 #include "key_fixtures.h"
 #include "keyfiles/ini_reader.h"
 #include "keyfiles/key_files.h"
@@ -279,6 +280,12 @@ TEST(ForeignKeys, FormatsRefuseKeysTheyCannotHold) {
     MachineState twoCustom = AllCustomMachine("Q", "Q");
     SetRotors(twoCustom, 11, 12, 3);
     const MachineState started = StartedMachine();
+    // Reflectors A and D fit no format but the .vmm, whatever the rotors.
+    MachineState reflectorA = StartedMachine();
+    SelectEnigmaIReflector(reflectorA, ModelReflector::A);
+    MachineState reflectorD = AllCustomMachine("Q", "Q");
+    SelectEnigmaIReflector(reflectorD, ModelReflector::D,
+                           ParseReflectorD("AC DK EF GH IJ LM NP QR ST UV WX YZ").Pairing);
 
     struct Case {
         const char* name;
@@ -304,6 +311,14 @@ TEST(ForeignKeys, FormatsRefuseKeysTheyCannotHold) {
          KeySaveStatus::TirNeedsCustom, tirMessage},
         {"two custom rotors", twoCustom, "/k/key.tir", KeySaveStatus::TirNeedsCustom, tirMessage},
         {"start-up machine", started, "/k/key.tir", KeySaveStatus::TirNeedsCustom, tirMessage},
+        {"reflector A in .vmk", reflectorA, "/k/key.vmk", KeySaveStatus::ReflectorNeedsVmm,
+         kReflectorNeedsVmmMessage},
+        {"reflector A in .eni", reflectorA, "/k/key.eni", KeySaveStatus::ReflectorNeedsVmm,
+         kReflectorNeedsVmmMessage},
+        {"reflector D in .ini", reflectorD, "/k/key.ini", KeySaveStatus::ReflectorNeedsVmm,
+         kReflectorNeedsVmmMessage},
+        {"reflector D in .tir", reflectorD, "/k/key.tir", KeySaveStatus::ReflectorNeedsVmm,
+         kReflectorNeedsVmmMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

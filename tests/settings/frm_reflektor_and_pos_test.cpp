@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/models.h"
 #include "settings/frm_rotor_pos.h"
 #include "settings/frm_select_reflektor.h"
 #include "settings/model_choice.h"
@@ -16,6 +17,20 @@ namespace {
 
 QRadioButton* Reflector(const QWidget& window, int choice) {
     return Find<QRadioButton>(window, QStringLiteral("OptReflektor(%1)").arg(choice));
+}
+
+// The Enigma I's dialog is taller than the naval ones by reflector A's and D's options and D's
+// wiring box.
+constexpr int kReflectorDRowsHeight = 152;
+constexpr const char* kPairsD = "AV CQ DX EJ FN GL HI KS MW PR TZ UY";
+
+// A click on the option's round button: the caption is narrower than the option.
+void ClickOption(QRadioButton* option) {
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+}
+
+QLineEdit* WiringD(const QWidget& window) {
+    return Find<QLineEdit>(window, "txtReflektorD");
 }
 
 QLineEdit* Letter(const QWidget& window, int slot) {
@@ -36,7 +51,7 @@ class FrmSelectReflektorTest : public QObject {
         {
             frmSelectReflektor window(f.Context);
             QCOMPARE(window.windowTitle(), QStringLiteral("Enigma - Sélection du réflecteur"));
-            QCOMPARE(window.size(), QSize(330, 262));
+            QCOMPARE(window.size(), QSize(330, 262 + kReflectorDRowsHeight));
             QCOMPARE(Reflector(window, 2)->text(), QStringLiteral("Réflecteur &perso"));
             QVERIFY(Reflector(window, 0)->isChecked());
             QVERIFY(!Reflector(window, 2)->isEnabled());
@@ -80,13 +95,85 @@ class FrmSelectReflektorTest : public QObject {
         QCOMPARE(f.MainWindowShown, 1);
     }
 
+    // A and D go in as B and C do; D with the pairs typed into its box, which is in use only
+    // while D is chosen and shows the machine's pairs when the dialog opens again.
+    void reflectorsAAndDGoInOnOk() {
+        testing::WindowFixture f;
+        MachineState& machine = f.State.Machine;
+        QPointer<frmSelectReflektor> window = new frmSelectReflektor(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(*window);
+        QVERIFY(!WiringD(*window)->isEnabled());
+        ClickOption(Reflector(*window, 4));
+        QVERIFY(WiringD(*window)->isEnabled());
+        QTest::keyClicks(WiringD(*window), "yu zt rp wm sk ih lg nf je xd qc va");
+        testing::SaveShot(*window, "frmSelectReflektor_D");
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdOK"), Qt::LeftButton);
+        testing::FlushDeletes();
+        QVERIFY(window.isNull());
+        QVERIFY(f.Prompt.Log.empty());
+        QCOMPARE(machine.ReflectorChoice, ModelReflector::D);
+        const std::optional<ReflectorPairing> pairing = ParseReflectorD(kPairsD).Pairing;
+        QVERIFY(machine.ReflectorTable == ReflectorTableFromPairing(*pairing));
+        QCOMPARE(f.MainWindowShown, 1);
+
+        window = new frmSelectReflektor(f.Context, f.ShowMainWindow());
+        QCOMPARE(window->SelectedChoice(), std::optional(ModelReflector::D));
+        QCOMPARE(WiringD(*window)->text(), QString(kPairsD));
+        ClickOption(Reflector(*window, 3));
+        QVERIFY(!WiringD(*window)->isEnabled());
+        QTest::mouseClick(Find<QPushButton>(*window, "cmdOK"), Qt::LeftButton);
+        testing::FlushDeletes();
+        QCOMPARE(machine.ReflectorChoice, ModelReflector::A);
+        QVERIFY(machine.ReflectorTable == HistoricalReflector(ModelReflector::A));
+    }
+
+    // Pairs that do not join each of the 24 letters once are refused, saying why; the dialog
+    // stays open and the machine keeps its reflector.
+    void reflectorDWiringRefusals_data() {
+        QTest::addColumn<QString>("pairs");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("nothing") << ""
+                                 << "12 paires disjointes";
+        QTest::newRow("eleven pairs") << "AV CQ DX EJ FN GL HI KS MW PR TZ"
+                                      << "12 paires disjointes";
+        QTest::newRow("B wired") << "AB CQ DX EJ FN GL HI KS MW PR TZ UY"
+                                 << QString::fromUtf8("« AB » prend B ou O");
+        QTest::newRow("letter twice") << "AV CQ DX EJ FN GL HI KS MW PR TZ UA"
+                                      << "la lettre A sert deux fois";
+        QTest::newRow("not a letter")
+            << "AV CQ DX EJ FN GL HI KS MW PR TZ U1" << QString::fromUtf8("pas « 1 »");
+    }
+    void reflectorDWiringRefusals() {
+        QFETCH(QString, pairs);
+        QFETCH(QString, why);
+        testing::WindowFixture f;
+        SelectReflector(f.State.Machine, ModelReflector::C);
+        const MachineState before = f.State.Machine;
+        frmSelectReflektor window(f.Context, f.ShowMainWindow());
+        testing::ShowAndWait(window);
+        ClickOption(Reflector(window, 4));
+        QTest::keyClicks(WiringD(window), pairs);
+        QTest::mouseClick(Find<QPushButton>(window, "cmdOK"), Qt::LeftButton);
+        QVERIFY(window.isVisible());
+        const std::vector<std::string> shown = f.Prompt.Texts();
+        QCOMPARE(shown.size(), std::size_t{1});
+        const QString message = QString::fromStdString(shown.front());
+        QVERIFY2(message.startsWith(QString::fromUtf8("Ce câblage ne convient pas : "
+                                                      "le réflecteur D attend")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(why), qPrintable(message));
+        QCOMPARE(f.State.Machine.ReflectorChoice, ModelReflector::C);
+        QVERIFY(f.State.Machine.ReflectorTable == before.ReflectorTable);
+        QCOMPARE(f.MainWindowShown, 0);
+    }
+
     void setAsAUserWould() {
         testing::WindowFixture f;
         frmSelectReflektor window(f.Context);
         window.SelectReflectorOption(ModelReflector::Custom);
         QVERIFY(Reflector(window, 2)->isEnabled());
         QCOMPARE(window.SelectedChoice(), std::optional(ModelReflector::Custom));
-        window.SelectReflectorOption(ModelReflector::A);
+        window.SelectReflectorOption(ModelReflector::BThin);
         QCOMPARE(window.SelectedChoice(), std::optional(ModelReflector::Custom));
         // No custom reflector is loaded, so the reset takes the option away again.
         window.ShowDefaultKey();

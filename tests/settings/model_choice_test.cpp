@@ -69,8 +69,11 @@ TEST(ModelChoice, DialogsOfferWhatTheModelTakes) {
         }
         EXPECT_EQ(ReflectorChoices(model).size(), 2u);
     }
-    EXPECT_EQ(ReflectorChoices(MachineModel::EnigmaI),
-              std::vector<ModelReflector>(kWindowReflectors.begin(), kWindowReflectors.end()));
+    // The Enigma I's first three options stay where they were; A and D follow.
+    EXPECT_EQ(
+        ReflectorChoices(MachineModel::EnigmaI),
+        (std::vector<ModelReflector>{ModelReflector::B, ModelReflector::C, ModelReflector::Custom,
+                                     ModelReflector::A, ModelReflector::D}));
 }
 
 // A change the model does not allow is refused with ModelKeyProblem's words, and the machine
