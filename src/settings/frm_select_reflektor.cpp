@@ -23,8 +23,10 @@ constexpr int kHeightTwips = 3930;
 // Enigma I's A and D follow it.
 constexpr int kCustomChoice = 2;
 constexpr int kOptionPitch = 38;
-// The Enigma I's rows below the first three options: A, D, and reflector D's wiring.
-constexpr int kEnigmaIExtraRows = 4;
+// The Enigma I's frame holds A and D below the first three options, and the dialog reflector
+// D's wiring box below the frame, as wide as the heading.
+constexpr int kEnigmaIExtraOptions = 2;
+constexpr int kWiringBoxHeight = 80;
 
 // The option of a reflector, -1 for one the window does not offer.
 int OptionOf(const std::vector<ModelReflector>& choices, ModelReflector reflector) {
@@ -44,13 +46,14 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
       choices_(ReflectorChoices(model_)) {
     setObjectName("frmSelectReflektor");
     const bool enigmaI = model_ == MachineModel::EnigmaI;
-    const int extraHeight = enigmaI ? kEnigmaIExtraRows * kOptionPitch : 0;
+    const int extraOptions = enigmaI ? kEnigmaIExtraOptions * kOptionPitch : 0;
+    const int extraHeight = enigmaI ? extraOptions + kWiringBoxHeight : 0;
     ui::MakeFixedDialog(*this, QStringLiteral("Enigma - Sélection du réflecteur"), kWidthTwips,
                         kHeightTwips + extraHeight * ui::kTwipsPerPixel);
 
     QGroupBox* frame =
         settings::AddChoiceFrame(*this, QStringLiteral("Séléctionner le réflecteur désiré :"));
-    frame->resize(frame->width(), frame->height() + extraHeight);
+    frame->resize(frame->width(), frame->height() + extraOptions);
     auto* group = new QButtonGroup(this);
     const int optionCount = std::max(3, static_cast<int>(choices_.size()));
     for (int choice = 0; choice < optionCount; ++choice) {
@@ -66,7 +69,7 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
     }
     options_[kCustomChoice]->setEnabled(false);
     if (enigmaI) {
-        BuildReflectorDEditor(*frame, 16 + kOptionPitch * optionCount);
+        BuildReflectorDEditor(frame->geometry().bottom() + 8);
     } else {
         auto* note =
             new QLabel(QString::fromUtf8(model_ == MachineModel::M4
@@ -99,16 +102,15 @@ frmSelectReflektor::frmSelectReflektor(ui::AppContext& context,
     }
 }
 
-void frmSelectReflektor::BuildReflectorDEditor(QWidget& frame, int top) {
+void frmSelectReflektor::BuildReflectorDEditor(int top) {
     auto* caption = new QLabel(
-        QString::fromUtf8("Câblage du réflecteur D, 12 paires (B et O reliées d'office) :"),
-        &frame);
+        QString::fromUtf8("Câblage du réflecteur D, 12 paires (B et O reliées d'office) :"), this);
     caption->setObjectName("lblReflektorD");
     caption->setWordWrap(true);
-    caption->setGeometry(12, top - 4, frame.width() - 24, 38);
-    reflectorD_ = new QLineEdit(&frame);
+    caption->setGeometry(24, top, width() - 48, 38);
+    reflectorD_ = new QLineEdit(this);
     reflectorD_->setObjectName("txtReflektorD");
-    reflectorD_->setGeometry(12, top + 36, frame.width() - 24, 26);
+    reflectorD_->setGeometry(24, top + 40, width() - 48, 26);
     reflectorD_->setPlaceholderText(QStringLiteral("AC DK ..."));
     reflectorD_->setToolTip(
         QString::fromUtf8("Les 12 paires des 24 lettres autres que B et O, par exemple "

@@ -41,8 +41,8 @@ class frmSelectReflektor : public QDialog {
     void reject() override;  // Annuler, and Esc
 
   private:
-    // Reflector D's wiring box under the options, in use while D is selected.
-    void BuildReflectorDEditor(QWidget& frame, int top);
+    // Reflector D's wiring box from `top` down, in use while D is selected.
+    void BuildReflectorDEditor(int top);
 
     ui::AppContext context_;
     std::function<void()> showMainWindow_;

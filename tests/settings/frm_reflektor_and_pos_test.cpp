@@ -21,7 +21,7 @@ QRadioButton* Reflector(const QWidget& window, int choice) {
 
 // The Enigma I's dialog is taller than the naval ones by reflector A's and D's options and D's
 // wiring box.
-constexpr int kReflectorDRowsHeight = 152;
+constexpr int kReflectorDRowsHeight = 156;
 constexpr const char* kPairsD = "AV CQ DX EJ FN GL HI KS MW PR TZ UY";
 
 // A click on the option's round button: the caption is narrower than the option.
