@@ -201,11 +201,20 @@ std::optional<Displacements> HistoricalReflector(ModelReflector reflector) {
 
 ReflectorDParse ParseReflectorD(std::string_view text) {
     std::string letters;
-    for (char c : UpperAscii(text)) {
+    const std::string upper = UpperAscii(text);
+    for (std::size_t n = 0; n < upper.size(); ++n) {
+        const char c = upper[n];
         if (c == ' ' || c == '\t' || c == ',') continue;
         if (!IsCapitalLetter(c)) {
+            // The whole character, when the text is UTF-8 and this byte starts one of its
+            // characters, so that the message stays UTF-8.
+            std::size_t length = 1;
+            while ((static_cast<unsigned char>(c) & 0xC0) == 0xC0 && n + length < upper.size() &&
+                   (static_cast<unsigned char>(upper[n + length]) & 0xC0) == 0x80 && length < 4) {
+                ++length;
+            }
             return {std::nullopt, "le réflecteur D attend des paires de lettres, pas « " +
-                                      std::string(1, c) + " »"};
+                                      upper.substr(n, length) + " »"};
         }
         letters += c;
     }

@@ -78,7 +78,7 @@ struct ReflectorDParse {
     std::string Problem;  // French, when Pairing is empty
 };
 // "AC DK ..." : 12 disjoint pairs of the 24 letters other than B and O, blanks anywhere between
-// pairs, any case.
+// pairs, any case. Any bytes; a UTF-8 character that is no letter is named whole in Problem.
 ReflectorDParse ParseReflectorD(std::string_view text);
 // The 12 pairs in alphabetical order of their first letter, "AC DK ...".
 std::string ReflectorDText(const ReflectorPairing& pairing);

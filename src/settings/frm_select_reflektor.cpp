@@ -164,7 +164,7 @@ void frmSelectReflektor::accept() {
             }
         }
     } else if (reflector == ModelReflector::D) {
-        const ReflectorDParse wiring = ParseReflectorD(settings::ToBytes(reflectorD_->text()));
+        const ReflectorDParse wiring = ParseReflectorD(reflectorD_->text().toStdString());
         if (!wiring.Pairing) {
             context_.Prompt.ShowMessage("Ce câblage ne convient pas : " + wiring.Problem + ".",
                                         ui::MessageIcon::Warning);

@@ -331,6 +331,11 @@ TEST(MachineModels, ReflectorDRefusesWhatIsNotTwelveDisjointPairs) {
     }
     EXPECT_NE(ParseReflectorD("AV CQ DX EJ FN GL HI KS MW PR TZ UA").Problem.find("A sert deux"),
               std::string::npos);
+    // A letter with an accent is named whole, and a stray byte alone.
+    EXPECT_NE(ParseReflectorD("AV CQ DX EJ FN GL HI KS MW PR TZ U\xC3\xA9")
+                  .Problem.find("pas « \xC3\xA9 »"),
+              std::string::npos);
+    EXPECT_NE(ParseReflectorD("AV \xC3").Problem.find("pas « \xC3 »"), std::string::npos);
 }
 
 TEST(MachineModels, KeyProblemsSayWhatTheModelAllows) {

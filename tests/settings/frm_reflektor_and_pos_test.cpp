@@ -142,6 +142,8 @@ class FrmSelectReflektorTest : public QObject {
                                       << "la lettre A sert deux fois";
         QTest::newRow("not a letter")
             << "AV CQ DX EJ FN GL HI KS MW PR TZ U1" << QString::fromUtf8("pas « 1 »");
+        QTest::newRow("accented letter") << QString::fromUtf8("AV CQ DX EJ FN GL HI KS MW PR TZ Ué")
+                                         << QString::fromUtf8("pas « É »");
     }
     void reflectorDWiringRefusals() {
         QFETCH(QString, pairs);
@@ -152,7 +154,7 @@ class FrmSelectReflektorTest : public QObject {
         frmSelectReflektor window(f.Context, f.ShowMainWindow());
         testing::ShowAndWait(window);
         ClickOption(Reflector(window, 4));
-        QTest::keyClicks(WiringD(window), pairs);
+        testing::TypeKeys(*WiringD(window), pairs);
         QTest::mouseClick(Find<QPushButton>(window, "cmdOK"), Qt::LeftButton);
         QVERIFY(window.isVisible());
         const std::vector<std::string> shown = f.Prompt.Texts();
