@@ -52,11 +52,11 @@ constexpr std::int16_t kFirstCustomRotor = 11;
 constexpr std::int16_t kLastCustomRotor = 13;
 constexpr int kCustomRotorCount = 3;
 // Every reflector the program knows: those of the machine models, and the catalogue's custom
-// reflector, which only the window's Enigma I uses (never a ModelKey). The window's machine
-// takes B, C or Custom.
+// reflector, which only the window's Enigma I uses (never a ModelKey). The window's Enigma I
+// takes A, B, C, D or Custom (A and D through SelectEnigmaIReflector in core/models.h).
 enum class ModelReflector : std::uint8_t { A, B, C, BThin, CThin, D, Custom };
 
-// The window's reflector choices in the order its dialog lists them.
+// The catalogue's reflector choices, in the order the window's dialogs list them first.
 constexpr std::array<ModelReflector, 3> kWindowReflectors{ModelReflector::B, ModelReflector::C,
                                                           ModelReflector::Custom};
 
@@ -134,7 +134,7 @@ struct MachineState {
     ComponentCatalogue Catalogue;
     PerSlot<std::int16_t> SlotRotor{3, 2, 1};
     PerSlot<LetterIndex> RingSetting{0, 0, 0};
-    ModelReflector ReflectorChoice = ModelReflector::B;  // B, C or Custom
+    ModelReflector ReflectorChoice = ModelReflector::B;  // A, B, C, D or Custom
     PerSlot<RotorWiring> Installed{};
     Displacements ReflectorTable{};
     std::array<LetterIndex, kLetters> Plugboard{};
