@@ -34,8 +34,6 @@
 
 namespace vexmal {
 
-using ui::PxRect;
-
 namespace {
 
 constexpr int kClientWidth = kMainClientWidth;
@@ -150,24 +148,17 @@ frmEnigma::frmEnigma(ui::AppContext context, QWidget* parent)
     });
 
     // The line beside the drawing, the white strip next to it, and the line between the panes.
-    auto* line = new QFrame(client_);
-    line->setObjectName("LineDrawing");
+    auto* line = ui::Place(new QFrame(client_), "LineDrawing", kDrawingWidth, 0, 15, kClientHeight);
     line->setFrameShape(QFrame::VLine);
-    line->setGeometry(PxRect(kDrawingWidth, 0, 15, kClientHeight));
-    auto* strip = new QWidget(client_);
-    strip->setObjectName("StripDrawing");
-    strip->setGeometry(PxRect(kDrawingWidth + 15, 0, 90, kClientHeight));
-    auto* paneLine = new QFrame(client_);
-    paneLine->setObjectName("LinePanes");
+    ui::Place(new QWidget(client_), "StripDrawing", kDrawingWidth + 15, 0, 90, kClientHeight);
+    auto* paneLine = ui::Place(new QFrame(client_), "LinePanes", kDrawingWidth + 15, 2880,
+                               kClientWidth - kDrawingWidth, 15);
     paneLine->setFrameShape(QFrame::HLine);
-    paneLine->setGeometry(PxRect(kDrawingWidth + 15, 2880, kClientWidth - kDrawingWidth, 15));
 
     panes_ = new TextPanes(client_, state_.Console, [this] { FocusBild(); });
     connect(panes_, &TextPanes::pasteAndEncipherRequested, this, &frmEnigma::PasteAndEncipher);
 
-    bild_ = new QWidget(client_);
-    bild_->setObjectName("Bild");
-    bild_->setGeometry(PxRect(8760, 6450, 15, 15));
+    bild_ = ui::Place(new QWidget(client_), "Bild", 8760, 6450, 15, 15);
     bild_->setFocusPolicy(Qt::StrongFocus);
 
     keySound_ = new ui::KeySound(this);

@@ -12,8 +12,6 @@
 
 namespace vexmal {
 
-using ui::PxRect;
-
 frmInit::frmInit(ProgramState& state, std::function<void()> onOk, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmInit");
@@ -26,18 +24,15 @@ frmInit::frmInit(ProgramState& state, std::function<void()> onOk, QWidget* paren
     anzeige1_->setPixmap(ui::RenderArtwork(ui::Artwork::Splash, size(), devicePixelRatioF()));
     anzeige1_->setScaledContents(true);
 
-    bezeichnung1_ = new QLabel(" Simulateur ENIGMA Vexmal", this);
-    bezeichnung1_->setObjectName("Bezeichnung1");
-    bezeichnung1_->setGeometry(PxRect(0, 120, 5370, 1500));
+    bezeichnung1_ = ui::Place(new QLabel(" Simulateur ENIGMA Vexmal", this), "Bezeichnung1", 0, 120,
+                              5370, 1500);
     bezeichnung1_->setAttribute(Qt::WA_TranslucentBackground);
     bezeichnung1_->setFont(QFont("Arial", 30));
     bezeichnung1_->setWordWrap(true);
     bezeichnung1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     bezeichnung1_->setStyleSheet("color: #2b1a0e; background: transparent;");
 
-    befehl1_ = new QPushButton("&OK", this);
-    befehl1_->setObjectName("Befehl1");
-    befehl1_->setGeometry(PxRect(2085, 4770, 1200, 450));
+    befehl1_ = ui::Place(new QPushButton("&OK", this), "Befehl1", 2085, 4770, 1200, 450);
     befehl1_->setDefault(true);
     connect(befehl1_, &QPushButton::clicked, this, [onOk = std::move(onOk)] { onOk(); });
 

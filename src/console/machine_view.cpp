@@ -12,6 +12,7 @@
 #include "ui/artwork.h"
 #include "ui/clickable_label.h"
 #include "ui/twips.h"
+#include "ui/window_util.h"
 
 namespace vexmal {
 
@@ -62,22 +63,19 @@ RotorControls MakeRotorControls(MachineView* view, int k, const RotorPlaces& pla
     QFont rotorFont = view->font();
     rotorFont.setBold(true);
     RotorControls controls{};
-    controls.Window = new QLabel(view);
-    controls.Window->setObjectName(QStringLiteral("Rotor_Window(%1)").arg(k));
-    controls.Window->setGeometry(PxRect(places.Window.x, places.Window.y, 255, 230));
+    controls.Window = ui::Place(new QLabel(view), QStringLiteral("Rotor_Window(%1)").arg(k),
+                                places.Window.x, places.Window.y, 255, 230);
     controls.Window->setAlignment(Qt::AlignCenter);
     controls.Window->setFont(rotorFont);
     controls.Window->setStyleSheet("background: #f3ecd9; color: #111; border: 1px solid #222;");
 
-    controls.Down = new QPushButton("-", view);
-    controls.Down->setObjectName(QStringLiteral("Rotor_down(%1)").arg(k));
-    controls.Down->setGeometry(PxRect(places.Down.x, places.Down.y, 200, 255));
+    controls.Down = ui::Place(new QPushButton("-", view), QStringLiteral("Rotor_down(%1)").arg(k),
+                              places.Down.x, places.Down.y, 200, 255);
     QObject::connect(controls.Down, &QPushButton::clicked, view,
                      [view, k] { Q_EMIT view->rotorDown(k); });
 
-    controls.Up = new QPushButton("+", view);
-    controls.Up->setObjectName(QStringLiteral("Rotor_up(%1)").arg(k));
-    controls.Up->setGeometry(PxRect(places.Up.x, places.Up.y, 210, 255));
+    controls.Up = ui::Place(new QPushButton("+", view), QStringLiteral("Rotor_up(%1)").arg(k),
+                            places.Up.x, places.Up.y, 210, 255);
     QObject::connect(controls.Up, &QPushButton::clicked, view,
                      [view, k] { Q_EMIT view->rotorUp(k); });
 
@@ -87,9 +85,8 @@ RotorControls MakeRotorControls(MachineView* view, int k, const RotorPlaces& pla
     controls.Down->setFocusPolicy(Qt::NoFocus);
     controls.Up->setFocusPolicy(Qt::NoFocus);
 
-    controls.Wheel = new ThumbWheel(view);
-    controls.Wheel->setObjectName(QStringLiteral("Rotor_Wheel(%1)").arg(k));
-    controls.Wheel->setGeometry(PxRect(places.Wheel.x, places.Wheel.y, 180, 960));
+    controls.Wheel = ui::Place(new ThumbWheel(view), QStringLiteral("Rotor_Wheel(%1)").arg(k),
+                               places.Wheel.x, places.Wheel.y, 180, 960);
     controls.Wheel->setCursor(Qt::SizeVerCursor);
     controls.Wheel->setToolTip(
         QString::fromUtf8("Molette %1 :\nfaites-la glisser ou tournez la molette de "
@@ -221,9 +218,7 @@ MachineView::MachineView(QWidget* parent) : QWidget(parent) {
     openMachine_->hide();
     for (ui::ClickableLabel* part : parts_) part->hide();
 
-    plugStrip_ = new PlugStrip(this);
-    plugStrip_->setObjectName("PlugStrip");
-    plugStrip_->setGeometry(PxRect(230, 6030, 5330, 480));
+    plugStrip_ = ui::Place(new PlugStrip(this), "PlugStrip", 230, 6030, 5330, 480);
 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const int i = letter - 'A';

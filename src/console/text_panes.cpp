@@ -10,11 +10,9 @@
 #include <algorithm>
 
 #include "core/codepage.h"
-#include "ui/twips.h"
+#include "ui/window_util.h"
 
 namespace vexmal {
-
-using ui::PxRect;
 
 namespace {
 
@@ -69,15 +67,14 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
 
     for (int k = 0; k < 2; ++k) {
         const SideLayout& layout = kSides[k];
-        caption_[k] = new QLabel(QString::fromUtf8(layout.caption), client);
-        caption_[k]->setObjectName(QString::fromUtf8(layout.captionName));
-        caption_[k]->setGeometry(PxRect(6240, layout.captionY, 2175, 255));
+        caption_[k] =
+            ui::Place(new QLabel(QString::fromUtf8(layout.caption), client),
+                      QString::fromUtf8(layout.captionName), 6240, layout.captionY, 2175, 255);
         caption_[k]->setFont(captionFont);
         caption_[k]->setAlignment(Qt::AlignCenter);
 
-        pane_[k] = new QLabel(client);
-        pane_[k]->setObjectName(QString::fromUtf8(layout.paneName));
-        pane_[k]->setGeometry(PxRect(6000, layout.paneY, 2535, 1935));
+        pane_[k] = ui::Place(new QLabel(client), QString::fromUtf8(layout.paneName), 6000,
+                             layout.paneY, 2535, 1935);
         pane_[k]->setFrameShape(QFrame::Box);
         pane_[k]->setFont(paneFont);
         pane_[k]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -88,9 +85,9 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
         pane_[k]->installEventFilter(this);
         BuildContextMenu(k);
 
-        scrollBar_[k] = new QScrollBar(Qt::Vertical, client);
-        scrollBar_[k]->setObjectName(QString::fromUtf8(layout.scrollName));
-        scrollBar_[k]->setGeometry(PxRect(8520, layout.paneY, 255, 1935));
+        scrollBar_[k] =
+            ui::Place(new QScrollBar(Qt::Vertical, client), QString::fromUtf8(layout.scrollName),
+                      8520, layout.paneY, 255, 1935);
         scrollBar_[k]->setRange(0, 0);
         scrollBar_[k]->setPageStep(kPaneLines);
         scrollBar_[k]->setEnabled(false);
@@ -100,20 +97,21 @@ TextPanes::TextPanes(QWidget* client, ConsoleState& console, std::function<void(
         // While the thumb is dragged the focus goes back to the focus sink at once.
         connect(scrollBar_[k], &QScrollBar::sliderMoved, this, [this] { focusSink_(); });
 
-        clear_[k] = new QPushButton("Effacer", client);
-        clear_[k]->setObjectName(QStringLiteral("cmdLöschen(%1)").arg(k));
-        clear_[k]->setGeometry(PxRect(6000, layout.buttonY, 1215, 375));
+        clear_[k] =
+            ui::Place(new QPushButton("Effacer", client), QStringLiteral("cmdLöschen(%1)").arg(k),
+                      6000, layout.buttonY, 1215, 375);
         connect(clear_[k], &QPushButton::clicked, this, [this, k] { Clear(k); });
 
-        invisible_[k] = new QPushButton(QString::fromUtf8(layout.invisibleCaption), client);
-        invisible_[k]->setObjectName(QStringLiteral("cmdTextInvisible(%1)").arg(k));
-        invisible_[k]->setGeometry(PxRect(layout.toggleX, layout.buttonY, layout.toggleWidth, 375));
+        invisible_[k] =
+            ui::Place(new QPushButton(QString::fromUtf8(layout.invisibleCaption), client),
+                      QStringLiteral("cmdTextInvisible(%1)").arg(k), layout.toggleX, layout.buttonY,
+                      layout.toggleWidth, 375);
         connect(invisible_[k], &QPushButton::clicked, this,
                 [this, k] { SetPaneVisible(k, false); });
 
-        visible_[k] = new QPushButton(QString::fromUtf8(layout.visibleCaption), client);
-        visible_[k]->setObjectName(QStringLiteral("cmdTextVisible(%1)").arg(k));
-        visible_[k]->setGeometry(PxRect(layout.toggleX, layout.buttonY, layout.toggleWidth, 375));
+        visible_[k] = ui::Place(new QPushButton(QString::fromUtf8(layout.visibleCaption), client),
+                                QStringLiteral("cmdTextVisible(%1)").arg(k), layout.toggleX,
+                                layout.buttonY, layout.toggleWidth, 375);
         visible_[k]->hide();
         visible_[k]->setEnabled(false);
         connect(visible_[k], &QPushButton::clicked, this, [this, k] { SetPaneVisible(k, true); });
