@@ -87,11 +87,10 @@ frmSteckerbrett::frmSteckerbrett(ui::AppContext& context, std::function<void()> 
 
     for (int i = 0; i < kLetters; ++i) {
         const auto letter = static_cast<LetterIndex>(i);
-        auto* plug = new settings::PlugPicture(
-            *plugArt_, [this, letter] { SelectSocket(letter); }, this);
-        plug->setObjectName(QStringLiteral("Stecker(%1)").arg(i));
-        plug->setGeometry(
-            ui::PxRect(kPlugCorner[i].x, kPlugCorner[i].y, kPlugWidthTwips, kPlugHeightTwips));
+        auto* plug = ui::Place(new settings::PlugPicture(
+                                   *plugArt_, [this, letter] { SelectSocket(letter); }, this),
+                               QStringLiteral("Stecker(%1)").arg(i), kPlugCorner[i].x,
+                               kPlugCorner[i].y, kPlugWidthTwips, kPlugHeightTwips);
         plug->setCursor(Qt::PointingHandCursor);
         plug->hide();
         stecker_[i] = plug;
@@ -106,9 +105,7 @@ frmSteckerbrett::frmSteckerbrett(ui::AppContext& context, std::function<void()> 
     txtVertauschung_->installEventFilter(this);
 
     // In the gap of the bottom row, between V and W, where no socket lies.
-    befehl1_ = new QPushButton("&OK", this);
-    befehl1_->setObjectName("Befehl1");
-    befehl1_->setGeometry(ui::PxRect(2550, 1470, 900, 390));
+    befehl1_ = ui::Place(new QPushButton("&OK", this), "Befehl1", 2550, 1470, 900, 390);
     befehl1_->setDefault(true);
     befehl1_->installEventFilter(this);
     connect(befehl1_, &QPushButton::clicked, this, &frmSteckerbrett::accept);
