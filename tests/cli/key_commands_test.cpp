@@ -226,6 +226,36 @@ TEST(CliKeyFiles, NewKeysAreTheOwnersAloneAndFailuresSayWhy) {
     }
 }
 
+// Every writer refuses alike to replace a file without --force, naming the file that stands
+// there (for .ini, the writer's own name), and keeps it; --force replaces it.
+TEST(CliKeyFiles, AnExistingFileIsReplacedOnlyWithForce) {
+    const testing::TempFolder folder;
+    const auto path = [&](const char* name) { return (folder.Path() / name).string(); };
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Existing;
+    } writers[]{
+        {{"createkey", "-o", path("key.vmk")}, "key.vmk"},
+        {{"createkey", "-o", path("day.ini")}, "ENIGMA3S.INI"},
+        {{"createkey", "--model", "M4", "-o", path("key.vmm")}, "key.vmm"},
+        {{"keysheet", "--month", "2026-05", "-o", path("table.txt")}, "table.txt"},
+    };
+    for (const auto& writer : writers) {
+        const std::string existing = folder.Write(writer.Existing, "old").string();
+        const cli_testing::CliRun kept = RunCli(writer.Arguments);
+        EXPECT_EQ(kept.ExitCode, 1) << existing;
+        EXPECT_EQ(kept.Err,
+                  "vexmal-cli: Fichier existe : " + existing + " (--force pour le remplacer)\n");
+        EXPECT_EQ(ReadFileBytes(existing, kTextFileSizeLimit).Bytes, "old");
+
+        std::vector<std::string> forced = writer.Arguments;
+        forced.push_back("--force");
+        const cli_testing::CliRun replaced = RunCli(forced);
+        EXPECT_EQ(replaced.ExitCode, 0) << existing << replaced.Err;
+        EXPECT_NE(ReadFileBytes(existing, kTextFileSizeLimit).Bytes, "old") << existing;
+    }
+}
+
 TEST(CliKeyFiles, ShowKeyPrintsOneLabelledLinePerField) {
     const cli_testing::CliRun startup =
         RunCli({"showkey", std::string(VEXMAL_TEST_DATA) + "/keyfiles/startup.vmk"});
