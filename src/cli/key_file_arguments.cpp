@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "components/file_io.h"
 #include "keyfiles/model_key_file.h"
 
 namespace vexmal::cli {
 namespace {
+
+// Every writer's refusal to replace a file without --force.
+[[noreturn]] void FailFileExists(const std::string& path) {
+    FailInput({"Fichier existe : " + path + " (--force pour le remplacer)"});
+}
 
 bool Readable(KeyFileFormat format) {
     return format == KeyFileFormat::Complete || format == KeyFileFormat::Eni ||
@@ -69,6 +75,12 @@ void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat s
     }
 }
 
+void WriteOwnFile(const std::string& name, std::string_view bytes, bool force) {
+    if (NameIsTaken(name) && !force) FailFileExists(name);
+    const FileWriteResult written = WriteFileAtomically(name, bytes, NewFilePermissions::OwnerOnly);
+    if (!written.Ok()) FailInput({name + " : " + FileWriteMessage(written)});
+}
+
 void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileFormat streamFormat,
                bool force, const Streams& streams) {
     if (name == "-") {
@@ -94,7 +106,7 @@ void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileForm
             // Like a format the key cannot have on standard output: the command asked it.
             FailUsage(result.Message);
         case KeySaveOutcome::Declined:
-            FailInput({"Fichier existe : " + result.TargetPath + " (--force pour le remplacer)"});
+            FailFileExists(result.TargetPath);
         case KeySaveOutcome::WriteFailed:
             FailInput({result.TargetPath + " : " + result.Message});
     }

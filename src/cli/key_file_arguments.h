@@ -48,6 +48,10 @@ void LoadKeyInto(MachineState& machine, const std::string& name, KeyFileFormat s
 // The endings -o takes, for its messages.
 inline constexpr const char* kWrittenKeyEndings = "vmk, eni, ini, tir ou vmm";
 
+// `bytes` to the file `name`, readable by its owner only; an existing file is replaced only
+// with `force`. Either refusal is an input failure naming the file.
+void WriteOwnFile(const std::string& name, std::string_view bytes, bool force);
+
 // A window's key to a file, which only --force lets replace an existing one, or to standard
 // output in `streamFormat`. A format that cannot hold the key is a usage failure.
 void SaveKeyTo(const MachineState& machine, const std::string& name, KeyFileFormat streamFormat,

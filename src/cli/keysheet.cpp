@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "cli/key_file_arguments.h"
 #include "cli/month_sheet.h"
 #include "cli/password.h"
-#include "components/file_io.h"
 #include "core/codepage.h"
 
 namespace vexmal::cli {
@@ -85,12 +85,7 @@ int KeySheetCommand(const ParsedArguments& arguments, const Streams& streams) {
         Write(streams.Out, sheet);
         return kExitDone;
     }
-    if (NameIsTaken(*output) && !arguments.Has("--force")) {
-        FailInput({"Fichier existe : " + *output + " (--force pour le remplacer)"});
-    }
-    const FileWriteResult written =
-        WriteFileAtomically(*output, sheet, NewFilePermissions::OwnerOnly);
-    if (!written.Ok()) FailInput({*output + " : " + FileWriteMessage(written)});
+    WriteOwnFile(*output, sheet, arguments.Has("--force"));
     return kExitDone;
 }
 

@@ -222,11 +222,7 @@ void SaveModelKeyTo(const ModelKey& key, const std::string& name, bool force,
         std::fwrite(bytes.data(), 1, bytes.size(), streams.Out);
         return;
     }
-    if (NameIsTaken(name) && !force) {
-        FailInput({"Fichier existe : " + name + " (--force pour le remplacer)"});
-    }
-    const FileWriteResult written = WriteFileAtomically(name, bytes, NewFilePermissions::OwnerOnly);
-    if (!written.Ok()) FailInput({name + " : " + FileWriteMessage(written)});
+    WriteOwnFile(name, bytes, force);
 }
 
 }  // namespace
