@@ -56,6 +56,11 @@ std::vector<LetterIndex> AllLetters() {
     return letters;
 }
 
+// The one letter known, or every letter.
+std::vector<LetterIndex> LettersOr(std::optional<LetterIndex> known) {
+    return known ? std::vector<LetterIndex>{*known} : AllLetters();
+}
+
 std::uint64_t UnitSeed(std::uint64_t seed, std::size_t unit) {
     std::uint64_t z = seed + 0x9E3779B97F4A7C15ULL * (unit + 1);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -168,26 +173,6 @@ class Codebreaker::UnitRun {
         std::iota(order.begin(), order.end(), 0);
         std::shuffle(order.begin(), order.end(), random_);
         return order;
-    }
-
-    // The (position, ring) pairs a slot takes in the first stage: with unknown rings the ring
-    // stays at A, except where the position is known and only the ring can move the wiring.
-    std::vector<SlotChoice> ScanChoices(int slot, int phases = 1) const {
-        std::vector<SlotChoice> choices;
-        const std::optional<LetterIndex> position = owner_.options_.Known.Positions[slot];
-        if (ringsKnown_) {
-            for (LetterIndex p : position ? std::vector<LetterIndex>{*position} : AllLetters()) {
-                choices.push_back({p, base_.Rings[slot]});
-            }
-        } else if (position) {
-            for (LetterIndex r : AllLetters()) choices.push_back({*position, r});
-        } else {
-            for (int phase = 0; phase < phases; ++phase) {
-                const auto ring = static_cast<LetterIndex>(phase * kLetters / phases);
-                for (LetterIndex p : AllLetters()) choices.push_back({p, ring});
-            }
-        }
-        return choices;
     }
 
     // Every middle offset, with the middle rotor just past its notch: the left rotor then stays
@@ -331,9 +316,9 @@ class Codebreaker::UnitRun {
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
         const std::vector<SlotChoice> middles =
-            RingFree(kMiddle) ? MiddlesWithoutDoubleStep() : ScanChoices(kMiddle);
+            RingFree(kMiddle) ? MiddlesWithoutDoubleStep() : owner_.ScanChoices(kMiddle);
         const std::vector<SlotChoice> rights =
-            ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
+            owner_.ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
         // Where the middle rotor moves decides which letters decipher with which middle offset:
         // after the first climb its board is tried under every turnover point and double step.
         const bool singleNotches = SingleNotch(RotorSlot::Middle) && SingleNotch(RotorSlot::Right);
@@ -555,13 +540,8 @@ class Codebreaker::UnitRun {
         for (int i = 0; i < kLetters; ++i) {
             if (base_.Plugs[i] != i) known[i] = base_.Plugs[i];
         }
-        const KnownParts& parts = owner_.options_.Known;
-        // Right rotor: every position with every ring unless known.
-        const std::vector<LetterIndex> rightPositions =
-            parts.Positions[kRight] ? std::vector<LetterIndex>{*parts.Positions[kRight]}
-                                    : AllLetters();
-        const std::vector<LetterIndex> rightRings =
-            ringsKnown_ ? std::vector<LetterIndex>{base_.Rings[kRight]} : AllLetters();
+        const std::vector<LetterIndex> rightPositions = owner_.CribRightPositions();
+        const std::vector<LetterIndex> rightRings = owner_.CribRightRings();
         const bool middleTimingFree = RingFree(kMiddle);
         const int notch = wheels_.Rotor(RotorSlot::Middle).Notch1;
         const RotorPaths& rightRotor = wheels_.Rotor(RotorSlot::Right);
@@ -603,7 +583,7 @@ class Codebreaker::UnitRun {
                 }
             }
         }
-        const std::vector<SlotChoice> middles = ScanChoices(kMiddle);
+        const std::vector<SlotChoice> middles = owner_.ScanChoices(kMiddle);
         const std::size_t rows = middles.size() * rightPositions.size();
         std::size_t looked = 0;
         for (const SlotChoice& middle : middles) {
@@ -749,6 +729,42 @@ void Codebreaker::BuildUnits() {
                   (2.0 * (c + 1));
     }
     searchBits_ = std::log2(std::max(1.0, settings)) + std::log2(boards);
+}
+
+std::vector<Codebreaker::SlotChoice> Codebreaker::ScanChoices(int slot, int phases) const {
+    std::vector<SlotChoice> choices;
+    const KnownParts& known = options_.Known;
+    const std::optional<LetterIndex> position = known.Positions[slot];
+    if (known.Rings) {
+        for (LetterIndex p : LettersOr(position)) choices.push_back({p, (*known.Rings)[slot]});
+    } else if (position) {
+        for (LetterIndex r : AllLetters()) choices.push_back({*position, r});
+    } else {
+        for (int phase = 0; phase < phases; ++phase) {
+            const auto ring = static_cast<LetterIndex>(phase * kLetters / phases);
+            for (LetterIndex p : AllLetters()) choices.push_back({p, ring});
+        }
+    }
+    return choices;
+}
+
+std::vector<LetterIndex> Codebreaker::CribRightPositions() const {
+    return LettersOr(options_.Known.Positions[kRight]);
+}
+
+std::vector<LetterIndex> Codebreaker::CribRightRings() const {
+    const std::optional<PerSlot<LetterIndex>>& rings = options_.Known.Rings;
+    return LettersOr(rings ? std::optional<LetterIndex>((*rings)[kRight]) : std::nullopt);
+}
+
+std::uint64_t Codebreaker::SettingCount() const {
+    // Every middle choice of the first stage and of the bombe has as many entries as the
+    // position and ring the scan takes when both are free, past the notch or not.
+    const std::size_t middles = ScanChoices(kMiddle).size();
+    const std::size_t rights = options_.Crib.empty()
+                                   ? ScanChoices(kRight, RightTurnoverStarts(CipherLength())).size()
+                                   : CribRightPositions().size() * CribRightRings().size();
+    return static_cast<std::uint64_t>(MineCount()) * middles * rights;
 }
 
 Codebreaker::Unit Codebreaker::UnitAt(std::size_t index) const {

@@ -104,6 +104,9 @@ class Codebreaker {
     // (no offset where the crib fits, too few letters). Units are made as they are needed, so
     // memory does not grow with their number.
     std::size_t UnitCount() const { return unitCount_; }
+    // The wheel settings this run (its shard) looks at, all its units together: what
+    // Progress::SettingsTried comes to when it ends on its own.
+    std::uint64_t SettingCount() const;
 
     // The letters from which this search can tell the right key from the best of the wrong
     // ones: the more it has to find beyond what a crib gives (in bits), the higher the best
@@ -148,6 +151,13 @@ class Codebreaker {
     class UnitRun;
 
     void BuildUnits();
+    // The (position, ring) pairs a slot takes in the first stage and the bombe: with unknown
+    // rings the ring stays at A (or one start per turnover phase), except where the position
+    // is known and only the ring can move the wiring.
+    std::vector<SlotChoice> ScanChoices(int slot, int phases = 1) const;
+    // The bombe tries every position of the right rotor with every ring, unless known.
+    std::vector<LetterIndex> CribRightPositions() const;
+    std::vector<LetterIndex> CribRightRings() const;
     Unit UnitAt(std::size_t index) const;
     bool HoldsTracedKey(const Unit& unit) const;
     std::vector<std::uint8_t> Plaintext(const CrackKey& key) const;

@@ -21,7 +21,10 @@ std::optional<Candidate> RunToEnd(const std::vector<std::uint8_t>& cipher, Searc
     Codebreaker codebreaker(testing::StartupMachine().Catalogue, cipher, std::move(options));
     codebreaker.Start();
     codebreaker.Wait();
-    EXPECT_DOUBLE_EQ(codebreaker.CurrentProgress().Fraction, 1.0);
+    const Progress progress = codebreaker.CurrentProgress();
+    EXPECT_DOUBLE_EQ(progress.Fraction, 1.0);
+    // The size the window shows before the start is what the search then looks at.
+    EXPECT_EQ(progress.SettingsTried, codebreaker.SettingCount());
     return codebreaker.Best();
 }
 
