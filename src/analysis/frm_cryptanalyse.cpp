@@ -1,13 +1,16 @@
 #include "analysis/frm_cryptanalyse.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
@@ -30,9 +33,64 @@ constexpr int kRowHeight = 330;
 constexpr int kButtonHeight = 420;
 constexpr int kPollMs = 200;
 constexpr int kShownLetters = 120;
+// The texts, the known parts and the list on the left; how the search runs beside them.
+constexpr int kTextColumnWidth = 8520;
+constexpr int kControlColumnX = kMargin + kTextColumnWidth + kMargin;
+constexpr int kControlColumnWidth = kWidthTwips - kMargin - kControlColumnX;
+// The estimate waits for the controls to rest that long, then runs the search for a second.
+constexpr int kPlanDelayMs = 600;
+constexpr double kMeasureSeconds = 1.0;
+enum Column { kRankColumn, kScoreColumn, kLevelColumn, kOpeningColumn, kKeyColumn, kColumns };
 
 QLabel* Caption(QWidget& window, const char* name, const char* text, int x, int y, int w) {
     return ui::Place(new QLabel(QString::fromUtf8(text), &window), name, x, y, w, kRowHeight);
+}
+
+QFont ListFont(bool fixedPitch) {
+    QFont font = fixedPitch ? QFont("Courier New") : QFont();
+    if (fixedPitch) font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(ui::Px(180));
+    return font;
+}
+
+// The best keys, one a row: rank, score, level, the text's first letters, the key line. Each
+// column is as wide as its heading or its widest value, the letters whole; the key line runs
+// on to the right.
+QTableWidget* MakeCandidateList(QWidget& window, int x, int y, int w, int h) {
+    auto* list = ui::Place(new QTableWidget(0, kColumns, &window), "grdCandidats", x, y, w, h);
+    list->setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Score"),
+                                     QStringLiteral("Niveau"), QStringLiteral("Début du texte"),
+                                     QStringLiteral("Clé")});
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setWordWrap(false);
+    list->verticalHeader()->hide();
+    list->setFont(ListFont(false));
+    const QFontMetrics figures(ListFont(false));
+    const QFontMetrics letters(ListFont(true));
+    const int padding = figures.averageCharWidth() * 3 / 2;
+    list->verticalHeader()->setDefaultSectionSize(figures.height() + padding / 2);
+    const auto fit = [&](int column, const QString& widest) {
+        const QString heading = list->horizontalHeaderItem(column)->text();
+        list->setColumnWidth(column, std::max(figures.horizontalAdvance(heading),
+                                              figures.horizontalAdvance(widest)) +
+                                         padding);
+    };
+    fit(kRankColumn, QStringLiteral("20"));
+    fit(kScoreColumn, QStringLiteral("000000"));
+    fit(kLevelColumn, QStringLiteral("00,00"));
+    list->setColumnWidth(
+        kOpeningColumn,
+        letters.horizontalAdvance(QString(analysis::kCandidateOpeningLetters, QLatin1Char('M'))) +
+            padding);
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+QString Counted(std::uint64_t count, const char* one, const char* many) {
+    return QLocale(QLocale::French).toString(static_cast<qulonglong>(count)) + QLatin1Char(' ') +
+           QString::fromUtf8(count > 1 ? many : one);
 }
 
 QString Clock(double seconds) {
@@ -94,74 +152,97 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     : QDialog(parent), context_(context), install_(std::move(install)) {
     setObjectName("frmCryptanalyse");
     ui::MakeFixedDialog(*this, QStringLiteral("Cryptanalyse"), kWidthTwips, kHeightTwips);
-    const int inner = kWidthTwips - 2 * kMargin;
+    const int inner = kTextColumnWidth;
 
     Caption(*this, "lblChiffre",
             "Texte chiffré (collez-le, ou prenez-le du panneau ou d'un fichier) :", kMargin, 120,
             inner);
-    cipher_ = ui::Place(new QPlainTextEdit(this), "txtChiffre", kMargin, 480, inner, 1800);
+    cipher_ = ui::Place(new QPlainTextEdit(this), "txtChiffre", kMargin, 480, inner, 1320);
     fromPane_ = ui::Place(new QPushButton(QStringLiteral("Du panneau chiffré"), this), "cmdPanneau",
-                          kMargin, 2400, 2400, kButtonHeight);
+                          kMargin, 1920, 2400, kButtonHeight);
     fromFile_ = ui::Place(new QPushButton(QStringLiteral("Ouvrir un fichier..."), this),
-                          "cmdFichier", kMargin + 2520, 2400, 2400, kButtonHeight);
+                          "cmdFichier", kMargin + 2520, 1920, 2400, kButtonHeight);
     connect(fromPane_, &QPushButton::clicked, this, &frmCryptanalyse::TakeCipherPane);
     connect(fromFile_, &QPushButton::clicked, this, &frmCryptanalyse::OpenCipherFile);
     // A result belongs to the text it was found in.
     connect(cipher_, &QPlainTextEdit::textChanged, this, &frmCryptanalyse::ClearResult);
 
-    Caption(*this, "lblCrib", "Mot probable (facultatif) :", kMargin, 3000, 2400);
-    crib_ = ui::Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 3000, 3600, kRowHeight);
-    Caption(*this, "lblCribAt", "Place :", kMargin + 6150, 3000, 700);
-    cribAt_ = ui::Place(new QSpinBox(this), "spnCribAt", kMargin + 6850, 3000, 1600, kRowHeight);
+    Caption(*this, "lblCrib", "Mot probable (facultatif) :", kMargin, 2460, 2400);
+    crib_ = ui::Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 2460, 3600, kRowHeight);
+    Caption(*this, "lblCribAt", "Place :", kMargin + 6150, 2460, 700);
+    cribAt_ = ui::Place(new QSpinBox(this), "spnCribAt", kMargin + 6850, 2460, 1600, kRowHeight);
     cribAt_->setRange(-1, 1'000'000);
     cribAt_->setValue(-1);
     cribAt_->setSpecialValueText(QStringLiteral("partout"));
     cribAt_->setToolTip(QStringLiteral("Lettres du texte avant le mot probable"));
 
-    Caption(*this, "lblRotors", "Rotors :", kMargin, 3480, 900);
-    rotors_ = ui::Place(new QLineEdit(this), "txtRotors", kMargin + 900, 3480, 1500, kRowHeight);
+    Caption(*this, "lblRotors", "Rotors :", kMargin, 2880, 900);
+    rotors_ = ui::Place(new QLineEdit(this), "txtRotors", kMargin + 900, 2880, 1500, kRowHeight);
     rotors_->setPlaceholderText(QStringLiteral("inconnus"));
     rotors_->setToolTip(
         QStringLiteral("Ordre des rotors s'il est connu, de gauche à droite : II IV V"));
-    Caption(*this, "lblReflecteur", "Réflecteur :", kMargin + 2600, 3480, 1100);
+    Caption(*this, "lblReflecteur", "Réflecteur :", kMargin + 2600, 2880, 1100);
     reflector_ =
-        ui::Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 3480, 1300, kRowHeight);
+        ui::Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 2880, 1300, kRowHeight);
     reflector_->addItems({QStringLiteral("inconnu"), QStringLiteral("B"), QStringLiteral("C")});
-    Caption(*this, "lblBagues", "Bagues :", kMargin + 5200, 3480, 900);
-    rings_ = ui::Place(new QLineEdit(this), "txtBagues", kMargin + 6100, 3480, 1200, kRowHeight);
+    Caption(*this, "lblBagues", "Bagues :", kMargin + 5200, 2880, 900);
+    rings_ = ui::Place(new QLineEdit(this), "txtBagues", kMargin + 6100, 2880, 1200, kRowHeight);
     rings_->setPlaceholderText(QStringLiteral("inconnues"));
     rings_->setToolTip(QStringLiteral("Bagues si elles sont connues, de gauche à droite : BUL"));
 
-    Caption(*this, "lblThreads", "Fils de calcul :", kMargin, 3960, 2400);
-    threads_ = ui::Place(new QSpinBox(this), "spnThreads", kMargin + 2400, 3960, 1200, kRowHeight);
+    Caption(*this, "lblCandidats", "", kMargin, 3330, inner)
+        ->setText(QStringLiteral("Les %1 meilleures clés (cliquez sur une ligne pour la choisir) :")
+                      .arg(analysis::kListedCandidates));
+    list_ = MakeCandidateList(*this, kMargin, 3660, inner, 2580);
+    connect(list_, &QTableWidget::itemSelectionChanged, this, &frmCryptanalyse::PickCandidate);
+    connect(list_, &QTableWidget::cellDoubleClicked, this, &frmCryptanalyse::InstallChosen);
+
+    chosenCaption_ = Caption(*this, "lblMeilleure", "", kMargin, 6330, inner);
+    bestKey_ = ui::Place(new KeyLineView(this), "lblCle", kMargin, 6660, inner, 2 * kRowHeight);
+    bestText_ = ui::Place(new QPlainTextEdit(this), "txtClair", kMargin, 7350, inner, 660);
+    bestText_->setReadOnly(true);
+    status_ = Caption(*this, "lblEtat", "", kMargin, 8100, inner);
+
+    // The column beside: how the search is run, its size and time, its progress.
+    const int x = kControlColumnX, width = kControlColumnWidth;
+    Caption(*this, "lblThreads", "Fils de calcul :", x, 120, 1500);
+    threads_ = ui::Place(new QSpinBox(this), "spnThreads", x + width - 1200, 120, 1200, kRowHeight);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_->setRange(1, cores);
     threads_->setValue(cores);
+    // The machine the search breaks; the place of a choice once the search knows others.
+    Caption(*this, "lblMachine", "Machine :", x, 540, 1000);
+    QLabel* model = Caption(*this, "lblModele", "Enigma I", x + 1000, 540, width - 1000);
+    model->setToolTip(
+        QStringLiteral("La cryptanalyse casse les messages de l'Enigma I : rotors I à V, "
+                       "réflecteur B ou C."));
+    size_ = ui::Place(new QLabel(this), "lblTaille", x, 960, width, 1080);
+    size_->setToolTip(
+        QStringLiteral("Une unité : un ordre des rotors, un réflecteur, une position du rotor de "
+                       "gauche et, sans place donnée, une place du mot probable."));
+    duration_ = ui::Place(new QLabel(this), "lblDuree", x, 2100, width, 1080);
+    for (QLabel* label : {size_, duration_}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
-    start_ = ui::Place(new QPushButton(QStringLiteral("Démarrer"), this), "cmdDemarrer", kMargin,
-                       4500, 2000, kButtonHeight);
-    stop_ = ui::Place(new QPushButton(QStringLiteral("Arrêter"), this), "cmdArreter",
-                      kMargin + 2120, 4500, 2000, kButtonHeight);
+    start_ = ui::Place(new QPushButton(QStringLiteral("Démarrer"), this), "cmdDemarrer", x, 3300,
+                       width, kButtonHeight);
+    stop_ = ui::Place(new QPushButton(QStringLiteral("Arrêter"), this), "cmdArreter", x, 3780,
+                      width, kButtonHeight);
     connect(start_, &QPushButton::clicked, this, &frmCryptanalyse::StartSearch);
     connect(stop_, &QPushButton::clicked, this, &frmCryptanalyse::StopSearch);
-    progress_ =
-        ui::Place(new QProgressBar(this), "prgRecherche", kMargin, 5100, inner - 2700, kRowHeight);
+    progress_ = ui::Place(new QProgressBar(this), "prgRecherche", x, 4320, width, kRowHeight);
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->setFormat(QStringLiteral("%p %"));
-    timeLeft_ = Caption(*this, "lblReste", "", kWidthTwips - kMargin - 2550, 5100, 2550);
+    timeLeft_ = Caption(*this, "lblReste", "", x, 4680, width);
 
-    Caption(*this, "lblMeilleure", "Meilleure clé jusqu'ici :", kMargin, 5640, inner);
-    bestKey_ = ui::Place(new KeyLineView(this), "lblCle", kMargin, 6000, inner, 2 * kRowHeight);
-    bestText_ = ui::Place(new QPlainTextEdit(this), "txtClair", kMargin, 6660, inner, 840);
-    bestText_->setReadOnly(true);
-    status_ = Caption(*this, "lblEtat", "", kMargin, 7560, inner - 3000);
-    installButton_ =
-        ui::Place(new QPushButton(QStringLiteral("Installer cette clé"), this), "cmdInstaller",
-                  kWidthTwips - kMargin - 2700, 7980, 2700, kButtonHeight);
-    connect(installButton_, &QPushButton::clicked, this, &frmCryptanalyse::InstallBest);
-    auto* close = ui::Place(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", kMargin,
-                            7980, 2000, kButtonHeight);
+    installButton_ = ui::Place(new QPushButton(QStringLiteral("Installer cette clé"), this),
+                               "cmdInstaller", x, 7860, width, kButtonHeight);
+    connect(installButton_, &QPushButton::clicked, this, &frmCryptanalyse::InstallChosen);
+    auto* close = ui::Place(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer", x, 8340,
+                            width, kButtonHeight);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     poll_ = new QTimer(this);
@@ -169,6 +250,20 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     poll_->setInterval(kPollMs);
     connect(poll_, &QTimer::timeout, this, &frmCryptanalyse::ShowProgress);
 
+    estimate_ = new QTimer(this);
+    estimate_->setObjectName("tmrEstimation");
+    estimate_->setSingleShot(true);
+    connect(estimate_, &QTimer::timeout, this, &frmCryptanalyse::Estimate);
+    connect(cipher_, &QPlainTextEdit::textChanged, this, &frmCryptanalyse::PlanChanged);
+    for (QLineEdit* edit : {crib_, rotors_, rings_}) {
+        connect(edit, &QLineEdit::textChanged, this, &frmCryptanalyse::PlanChanged);
+    }
+    for (QSpinBox* spin : {cribAt_, threads_}) {
+        connect(spin, &QSpinBox::valueChanged, this, &frmCryptanalyse::PlanChanged);
+    }
+    connect(reflector_, &QComboBox::currentIndexChanged, this, &frmCryptanalyse::PlanChanged);
+
+    ShowChosen();
     TakeCipherPane();
     UpdateButtons();
     ui::CentreOnScreen(*this);
@@ -176,6 +271,7 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
 
 frmCryptanalyse::~frmCryptanalyse() {
     if (search_) search_->Stop();
+    if (probe_) probe_->Stop();
 }
 
 bool frmCryptanalyse::Searching() const {
@@ -206,14 +302,13 @@ void frmCryptanalyse::OpenCipherFile() {
         QString::fromStdString(analysis::TextOf(analysis::LettersOf(read.Bytes))));
 }
 
-void frmCryptanalyse::StartSearch() {
-    if (Searching()) return;
-    ClearResult();
+std::unique_ptr<analysis::Codebreaker> frmCryptanalyse::PlannedSearch(QString& refusal) const {
     std::vector<std::uint8_t> cipher = analysis::LettersOf(cipher_->toPlainText().toStdString());
     analysis::SearchOptions options;
     options.Crib = analysis::LettersOf(crib_->text().toStdString());
     if (!options.Crib.empty() && cribAt_->value() >= 0) options.CribOffset = cribAt_->value();
     options.Threads = static_cast<unsigned>(threads_->value());
+    options.CandidateCount = analysis::kListedCandidates;
     options.Known.Rotors = analysis::RotorOrderFromText(rotors_->text().toStdString());
     options.Known.Rings = analysis::ThreeLettersFromText(rings_->text().toStdString());
     if (reflector_->currentIndex() > 0) {
@@ -223,33 +318,48 @@ void frmCryptanalyse::StartSearch() {
     const bool unreadable = (!rotors_->text().trimmed().isEmpty() && !options.Known.Rotors) ||
                             (!rings_->text().trimmed().isEmpty() && !options.Known.Rings);
     if (unreadable) {
-        status_->setText(QStringLiteral("Rotors : trois noms I à V ; bagues : trois lettres."));
-        return;
+        refusal = QStringLiteral("Rotors : trois noms I à V ; bagues : trois lettres.");
+        return nullptr;
     }
     if (options.Known.Rotors) {
         if (const std::optional<std::int16_t> twice = RotorInTwoSlots(*options.Known.Rotors)) {
-            status_->setText(QStringLiteral("Le rotor %1 est nommé deux fois.")
-                                 .arg(QString::fromStdString(analysis::RotorName(*twice))));
-            return;
+            refusal = QStringLiteral("Le rotor %1 est nommé deux fois.")
+                          .arg(QString::fromStdString(analysis::RotorName(*twice)));
+            return nullptr;
         }
     }
-    search_.reset();
-    search_ = std::make_unique<analysis::Codebreaker>(context_.State.Machine.Catalogue,
-                                                      std::move(cipher), options);
-    if (search_->UnitCount() == 0) {
-        search_.reset();
-        status_->setText(options.Crib.empty()
-                             ? QStringLiteral("Texte trop court.")
-                             : QStringLiteral("Le mot probable ne tient pas à cette place."));
-        return;
+    auto search = std::make_unique<analysis::Codebreaker>(context_.State.Machine.Catalogue,
+                                                          std::move(cipher), options);
+    if (search->UnitCount() == 0) {
+        refusal = options.Crib.empty()
+                      ? QStringLiteral("Texte trop court.")
+                      : QStringLiteral("Le mot probable ne tient pas à cette place.");
+        return nullptr;
     }
-    if (search_->TooShort()) {
+    if (search->TooShort()) {
         // No key found on it could be trusted: the best wrong key reads as well.
-        status_->setText(QStringLiteral("Texte trop court pour cette recherche : %1 lettres, il "
-                                        "en faut au moins %2.")
-                             .arg(search_->CipherLength())
-                             .arg(search_->LettersNeeded()));
-        search_.reset();
+        refusal = QStringLiteral(
+                      "Texte trop court pour cette recherche : %1 lettres, il "
+                      "en faut au moins %2.")
+                      .arg(search->CipherLength())
+                      .arg(search->LettersNeeded());
+        return nullptr;
+    }
+    return search;
+}
+
+void frmCryptanalyse::StartSearch() {
+    if (Searching()) return;
+    ClearResult();
+    // A probe would only slow the search; an estimate it cut short is made once it ends.
+    planStale_ = estimate_->isActive() || probe_ != nullptr;
+    estimate_->stop();
+    DropProbe();
+    QString refusal;
+    search_ = PlannedSearch(refusal);
+    if (!search_) {
+        status_->setText(refusal);
+        if (planStale_) PlanChanged();
         return;
     }
     status_->setText(QStringLiteral("Recherche en cours..."));
@@ -271,13 +381,10 @@ void frmCryptanalyse::ShowProgress() {
     const double left =
         progress.Fraction > 0 ? progress.Seconds * (1 - progress.Fraction) / progress.Fraction : 0;
     timeLeft_->setText(QStringLiteral("Reste %1").arg(Clock(left)));
-    if (progress.Best && (!best_ || analysis::Better(*progress.Best, *best_))) {
-        best_ = progress.Best;
-        bestKey_->ShowKeyLine(analysis::KeyLine(best_->Key));
-        bestText_->setPlainText(QString::fromStdString(best_->Text.substr(0, kShownLetters)));
-    }
+    if (candidates_.Update(search_->Candidates())) ShowCandidates();
     if (!progress.Running) {
         poll_->stop();
+        if (planStale_) PlanChanged();
         if (const std::optional<std::string> failure = search_->FailureMessage()) {
             status_->setText(QStringLiteral("Recherche interrompue."));
             timeLeft_->clear();
@@ -286,15 +393,17 @@ void frmCryptanalyse::ShowProgress() {
                                         ui::MessageIcon::Critical);
             return;
         }
-        const bool plausible = best_ && search_->Plausible(*best_);
+        const std::vector<analysis::Candidate>& listed = candidates_.Rows();
+        const bool found = !listed.empty();
+        const bool plausible = found && search_->Plausible(listed.front());
         if (stopped_) {
-            status_->setText(best_ ? QStringLiteral("Recherche arrêtée : voici la meilleure clé "
+            status_->setText(found ? QStringLiteral("Recherche arrêtée : voici la meilleure clé "
                                                     "jusqu'ici.")
                                    : QStringLiteral("Recherche arrêtée avant le premier essai."));
         } else {
             status_->setText(
                 plausible ? QStringLiteral("Clé trouvée.")
-                : best_   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
+                : found   ? QStringLiteral("Pas de clé plausible : le meilleur essai est montré.")
                           : QStringLiteral("Aucune clé essayée."));
         }
         timeLeft_->clear();
@@ -302,18 +411,68 @@ void frmCryptanalyse::ShowProgress() {
     UpdateButtons();
 }
 
-void frmCryptanalyse::InstallBest() {
-    if (best_ && install_) install_(best_->Key);
+// Every row anew: the list is short and changes only when a unit offers better keys.
+void frmCryptanalyse::ShowCandidates() {
+    const QSignalBlocker quiet(list_);
+    const std::vector<analysis::Candidate>& rows = candidates_.Rows();
+    const QLocale french(QLocale::French);
+    list_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const analysis::Candidate& candidate = rows[n];
+        const QString keyLine = QString::fromStdString(analysis::KeyLine(candidate.Key));
+        const QString cells[kColumns] = {
+            QString::number(n + 1), QString::number(candidate.Score),
+            french.toString(candidate.Level, 'f', 2),
+            QString::fromStdString(analysis::CandidateOpening(candidate)), keyLine};
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(keyLine);
+            if (column < kOpeningColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column >= kOpeningColumn) item->setFont(ListFont(true));
+            list_->setItem(static_cast<int>(n), column, item);
+        }
+    }
+    list_->clearSelection();
+    if (const std::optional<std::size_t> row = candidates_.ChosenRow()) {
+        list_->selectRow(static_cast<int>(*row));
+    }
+    ShowChosen();
+}
+
+void frmCryptanalyse::ShowChosen() {
+    chosenCaption_->setText(candidates_.Picked() ? QStringLiteral("Clé choisie dans la liste :")
+                                                 : QStringLiteral("Meilleure clé jusqu'ici :"));
+    const analysis::Candidate* chosen = candidates_.Chosen();
+    if (chosen == nullptr) {
+        bestKey_->clear();
+        bestText_->clear();
+        return;
+    }
+    bestKey_->ShowKeyLine(analysis::KeyLine(chosen->Key));
+    bestText_->setPlainText(QString::fromStdString(chosen->Text.substr(0, kShownLetters)));
+}
+
+void frmCryptanalyse::PickCandidate() {
+    const QList<QTableWidgetSelectionRange> picked = list_->selectedRanges();
+    if (picked.isEmpty()) return;
+    candidates_.Choose(static_cast<std::size_t>(picked.front().topRow()));
+    ShowChosen();
+    UpdateButtons();
+}
+
+void frmCryptanalyse::InstallChosen() {
+    const analysis::Candidate* chosen = candidates_.Chosen();
+    if (chosen != nullptr && install_) install_(chosen->Key);
 }
 
 void frmCryptanalyse::ClearResult() {
     if (Searching()) return;
     poll_->stop();
     search_.reset();
-    best_.reset();
+    candidates_.Clear();
+    list_->setRowCount(0);
+    ShowChosen();
     stopped_ = false;
-    bestKey_->clear();
-    bestText_->clear();
     progress_->setValue(0);
     timeLeft_->clear();
     status_->clear();
@@ -324,11 +483,59 @@ void frmCryptanalyse::UpdateButtons() {
     const bool searching = Searching();
     start_->setEnabled(!searching);
     stop_->setEnabled(searching);
-    installButton_->setEnabled(best_.has_value());
+    installButton_->setEnabled(candidates_.Chosen() != nullptr);
     // The text stays the one searched until the search ends.
     cipher_->setReadOnly(searching);
     fromPane_->setEnabled(!searching);
     fromFile_->setEnabled(!searching);
+}
+
+void frmCryptanalyse::PlanChanged() {
+    DropProbe();
+    if (Searching()) {
+        planStale_ = true;
+        return;
+    }
+    planStale_ = false;
+    estimate_->start(kPlanDelayMs);
+}
+
+void frmCryptanalyse::Estimate() {
+    if (Searching()) return;
+    if (!probe_) {
+        QString refusal;
+        probe_ = PlannedSearch(refusal);
+        duration_->clear();
+        if (!probe_) {
+            size_->setText(refusal);
+            return;
+        }
+        size_->setText(QStringLiteral("Taille : %1 de recherche, %2 des rotors en tout.")
+                           .arg(Counted(probe_->UnitCount(), "unité", "unités"),
+                                Counted(probe_->SettingCount(), "réglage", "réglages")));
+        duration_->setText(QStringLiteral("Durée prévue : mesure en cours..."));
+        probe_->Start();
+        estimate_->start(kPollMs);
+        return;
+    }
+    const std::optional<double> seconds =
+        analysis::ProjectedSeconds(probe_->CurrentProgress(), kMeasureSeconds);
+    if (!seconds) {
+        estimate_->start(kPollMs);
+        return;
+    }
+    duration_->setText(
+        QStringLiteral("Durée prévue avec %1 : %2, d'après la première seconde de recherche.")
+            .arg(Counted(static_cast<std::uint64_t>(threads_->value()), "fil", "fils"),
+                 *seconds < 1 ? QStringLiteral("moins d'une seconde")
+                              : QStringLiteral("environ %1").arg(Clock(*seconds))));
+    DropProbe();
+}
+
+void frmCryptanalyse::DropProbe() {
+    if (!probe_) return;
+    probe_->Stop();
+    probe_.reset();
 }
 
 }  // namespace vexmal

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -50,6 +53,13 @@ struct Fixture {
     int Progress() const { return Find<QProgressBar>("prgRecherche")->value(); }
     QString Status() const { return Find<QLabel>("lblEtat")->text(); }
     QTextEdit* KeyView() const { return Find<QTextEdit>("lblCle"); }
+    QTableWidget* List() const { return Find<QTableWidget>("grdCandidats"); }
+    QString Cell(int row, int column) const { return List()->item(row, column)->text(); }
+    // A label's text with the French digit groups written with plain spaces.
+    QString Shown(const char* label) const {
+        return Find<QLabel>(label)->text().replace(QLocale(QLocale::French).groupSeparator(),
+                                                   QStringLiteral(" "));
+    }
     // The key line as it is copied.
     QString KeyShown() const {
         QGuiApplication::clipboard()->clear();
@@ -59,14 +69,17 @@ struct Fixture {
         return QGuiApplication::clipboard()->text();
     }
 
-    // Starts a search from the cipher text alone and stops it once it shows a best key. The
-    // wheel order, reflector and rings are given, so that a best key comes soon on a slow
-    // machine too.
-    void StopWithABestKey() {
+    // The wheel order, reflector and rings, so that a search from the cipher text alone ends
+    // soon on a slow machine too.
+    void GiveWheelsReflectorAndRings() {
         Find<QLineEdit>("txtRotors")->setText("II IV V");
         Find<QComboBox>("cboReflecteur")->setCurrentIndex(1);
         Find<QLineEdit>("txtBagues")->setText("bul");
         Find<QSpinBox>("spnThreads")->setValue(2);
+    }
+    // Starts a search from the cipher text alone and stops it once it shows a best key.
+    void StopWithABestKey() {
+        GiveWheelsReflectorAndRings();
         QTest::mouseClick(Button("cmdDemarrer"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!KeyView()->toPlainText().isEmpty(), 120000);
         QTest::mouseClick(Button("cmdArreter"), Qt::LeftButton);
@@ -77,7 +90,27 @@ struct Fixture {
         QVERIFY(KeyView()->toPlainText().isEmpty());
         QVERIFY(Find<QPlainTextEdit>("txtClair")->toPlainText().isEmpty());
         QCOMPARE(Progress(), 0);
+        QCOMPARE(List()->rowCount(), 0);
         QVERIFY(!Button("cmdInstaller")->isEnabled());
+    }
+    // The machine holds the key, and the rotor windows show its positions.
+    void ExpectInstalled(const analysis::CrackKey& key) const {
+        const MachineState& machine = state.Machine;
+        QCOMPARE(machine.SlotRotor, key.Rotors);
+        QCOMPARE(machine.RingSetting, key.Rings);
+        for (RotorSlot slot : kSlotsRightToLeft) {
+            QCOMPARE(machine.Position(slot), key.Positions[ControlIndex(slot)]);
+            QCOMPARE(
+                main.findChild<QLabel*>(QStringLiteral("Rotor_Window(%1)").arg(ControlIndex(slot)))
+                    ->text()
+                    .trimmed(),
+                QString(QChar('A' + key.Positions[ControlIndex(slot)])));
+        }
+        for (int letter = 0; letter < kLetters; ++letter) {
+            QCOMPARE(static_cast<int>(machine.Plugboard[letter]),
+                     static_cast<int>(key.Plugs[letter]));
+        }
+        QVERIFY(prompter.Texts().empty());
     }
 };
 
@@ -113,21 +146,93 @@ class CryptanalyseWindowTest : public QObject {
         QVERIFY(f.window->grab().save(VEXMAL_SHOTS_DIR "/frmCryptanalyse.png"));
 
         QTest::mouseClick(f.Button("cmdInstaller"), Qt::LeftButton);
-        const MachineState& machine = f.state.Machine;
-        QCOMPARE(machine.SlotRotor, kKey.Rotors);
-        QCOMPARE(machine.RingSetting, kKey.Rings);
-        for (RotorSlot slot : kSlotsRightToLeft) {
-            QCOMPARE(machine.Position(slot), kKey.Positions[ControlIndex(slot)]);
+        f.ExpectInstalled(kKey);
+    }
+
+    // The search lists its 20 best keys, best first, as the command line's --candidates does;
+    // the row the user picks is the key shown and installed.
+    void ListsTheBestKeysAndInstallsThePickedOne() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        f.GiveWheelsReflectorAndRings();
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(f.Status(), QStringLiteral("Clé trouvée."), 120000);
+        QTableWidget* list = f.List();
+        QCOMPARE(list->rowCount(), 20);
+        const std::string plain =
+            analysis::TextOf(analysis::LettersOf(analysis::testing::kGermanMessage));
+        QCOMPARE(f.Cell(0, 4).toStdString(), analysis::KeyLine(kKey));
+        QCOMPARE(f.Cell(0, 3).toStdString(), plain.substr(0, 40));
+        QStringList keyLines;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            QCOMPARE(f.Cell(row, 0), QString::number(row + 1));
+            if (row > 0) QVERIFY(f.Cell(row - 1, 1).toLong() >= f.Cell(row, 1).toLong());
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d{2}$"))
+                         .match(f.Cell(row, 2))
+                         .hasMatch(),
+                     qPrintable(f.Cell(row, 2)));
+            QCOMPARE(f.Cell(row, 3).size(), 40);
+            QVERIFY(analysis::KeyFromLine(f.Cell(row, 4).toStdString()));
+            keyLines << f.Cell(row, 4);
         }
-        for (int letter = 0; letter < kLetters; ++letter) {
-            QCOMPARE(static_cast<int>(machine.Plugboard[letter]),
-                     static_cast<int>(kKey.Plugs[letter]));
+        keyLines.removeDuplicates();
+        QCOMPARE(keyLines.size(), 20);
+        // Until a pick, the best is the one chosen.
+        QCOMPARE(list->selectedItems().front()->row(), 0);
+        QCOMPARE(f.Find<QLabel>("lblMeilleure")->text(),
+                 QStringLiteral("Meilleure clé jusqu'ici :"));
+
+        const QRect third = list->visualItemRect(list->item(2, 3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(f.KeyShown(), f.Cell(2, 4));
+        QVERIFY(f.Find<QPlainTextEdit>("txtClair")->toPlainText().startsWith(f.Cell(2, 3)));
+        QCOMPARE(f.Find<QLabel>("lblMeilleure")->text(),
+                 QStringLiteral("Clé choisie dans la liste :"));
+        QDir().mkpath(VEXMAL_SHOTS_DIR);
+        QVERIFY(f.window->grab().save(VEXMAL_SHOTS_DIR "/frmCryptanalyse_liste.png"));
+        QTest::mouseClick(f.Button("cmdInstaller"), Qt::LeftButton);
+        f.ExpectInstalled(*analysis::KeyFromLine(f.Cell(2, 4).toStdString()));
+    }
+
+    // Before the start the window shows how big the search the controls ask for is and how
+    // long it should take, measured on a moment of that search; for a search it would refuse,
+    // why. Nothing of it is a result.
+    void ShowsTheSearchSizeAndTimeBeforeTheStart() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        f.Find<QSpinBox>("spnThreads")->setValue(2);
+        struct Case {
+            const char* Rotors;
+            const char* Rings;
+            const char* Crib;
+            const char* Size;
+        };
+        // 26 units: one left position each. A crib at its place tries each middle and right
+        // position with each right ring; the text alone each middle and right position.
+        const Case cases[] = {
+            {"II IV V", "", "DXFEINDLICHEXPANZERV",
+             "Taille : 26 unités de recherche, 456 976 réglages des rotors en tout."},
+            {"II iv ii", "", "", "Le rotor II est nommé deux fois."},
+            {"II IV V", "bul", "",
+             "Taille : 26 unités de recherche, 17 576 réglages des rotors en tout."},
+        };
+        f.Find<QComboBox>("cboReflecteur")->setCurrentIndex(1);
+        f.Find<QSpinBox>("spnCribAt")->setValue(40);
+        for (const Case& c : cases) {
+            f.Find<QLineEdit>("txtRotors")->setText(c.Rotors);
+            f.Find<QLineEdit>("txtBagues")->setText(c.Rings);
+            f.Find<QLineEdit>("txtCrib")->setText(c.Crib);
+            QTRY_COMPARE_WITH_TIMEOUT(f.Shown("lblTaille"), QString::fromUtf8(c.Size), 60000);
         }
-        QCOMPARE(f.main.findChild<QLabel*>("Rotor_Window(2)")->text().trimmed(),
-                 QStringLiteral("B"));
-        QCOMPARE(f.main.findChild<QLabel*>("Rotor_Window(0)")->text().trimmed(),
-                 QStringLiteral("A"));
-        QVERIFY(f.prompter.Texts().empty());
+        const QRegularExpression estimate(QStringLiteral(
+            "^Durée prévue avec 2 fils : (moins d'une seconde|environ \\d+:\\d\\d:\\d\\d), "
+            "d'après la première seconde de recherche\\.$"));
+        QTRY_VERIFY_WITH_TIMEOUT(estimate.match(f.Shown("lblDuree")).hasMatch(), 60000);
+        QDir().mkpath(VEXMAL_SHOTS_DIR);
+        QVERIFY(f.window->grab().save(VEXMAL_SHOTS_DIR "/frmCryptanalyse_estimation.png"));
+        f.ExpectNoResult();
+        QVERIFY(f.Status().isEmpty());
+        QVERIFY(f.Button("cmdDemarrer")->isEnabled());
     }
 
     // The whole search from the cipher text alone runs far longer than this test: the bar
@@ -158,6 +263,9 @@ class CryptanalyseWindowTest : public QObject {
         QVERIFY(cipher->isReadOnly());
         QVERIFY(!f.Button("cmdPanneau")->isEnabled() && !f.Button("cmdFichier")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!f.KeyView()->toPlainText().isEmpty(), 120000);
+        // The list fills while the search runs; its best is the key shown.
+        QVERIFY(f.List()->rowCount() >= 1);
+        QCOMPARE(f.KeyShown(), f.Cell(0, 4));
         QTest::mouseClick(f.Button("cmdArreter"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.Button("cmdDemarrer")->isEnabled(), 60000);
         QVERIFY(f.Progress() < 1000);
