@@ -518,8 +518,17 @@ void frmCryptanalyse::Estimate() {
         estimate_->start(kPollMs);
         return;
     }
-    const std::optional<double> seconds =
-        analysis::ProjectedSeconds(probe_->CurrentProgress(), kMeasureSeconds);
+    const analysis::Progress progress = probe_->CurrentProgress();
+    const std::optional<double> seconds = analysis::ProjectedSeconds(progress, kMeasureSeconds);
+    if (!seconds && !progress.Running) {
+        // A worker failed (memory, the system) before the measurement was long enough.
+        const std::string why = probe_->FailureMessage().value_or(std::string());
+        duration_->setText(QStringLiteral("Durée prévue inconnue : la mesure a échoué") +
+                           (why.empty() ? QString() : QStringLiteral(" (%1)").arg(why.c_str())) +
+                           QLatin1Char('.'));
+        DropProbe();
+        return;
+    }
     if (!seconds) {
         estimate_->start(kPollMs);
         return;
