@@ -150,17 +150,20 @@ class CryptanalyseWindowTest : public QObject {
     }
 
     // The search lists its 20 best keys, best first, as the command line's --candidates does;
-    // the row the user picks is the key shown and installed.
+    // the row the user picks is the key shown and installed. A crib of ten letters at its place
+    // stops the bombe often enough for a full list, soon.
     void ListsTheBestKeysAndInstallsThePickedOne() {
         Fixture f;
         QVERIFY(f.window != nullptr);
         f.GiveWheelsReflectorAndRings();
+        const std::string plain =
+            analysis::TextOf(analysis::LettersOf(analysis::testing::kGermanMessage));
+        f.Find<QLineEdit>("txtCrib")->setText(QString::fromStdString(plain.substr(40, 10)));
+        f.Find<QSpinBox>("spnCribAt")->setValue(40);
         QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f.Status(), QStringLiteral("Clé trouvée."), 120000);
         QTableWidget* list = f.List();
         QCOMPARE(list->rowCount(), 20);
-        const std::string plain =
-            analysis::TextOf(analysis::LettersOf(analysis::testing::kGermanMessage));
         QCOMPARE(f.Cell(0, 4).toStdString(), analysis::KeyLine(kKey));
         QCOMPARE(f.Cell(0, 3).toStdString(), plain.substr(0, 40));
         QStringList keyLines;
