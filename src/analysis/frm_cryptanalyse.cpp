@@ -503,9 +503,12 @@ void frmCryptanalyse::PlanChanged() {
 void frmCryptanalyse::Estimate() {
     if (Searching()) return;
     if (!probe_) {
+        duration_->clear();
+        size_->clear();
+        // Nothing to say of a search on no text yet.
+        if (cipher_->toPlainText().trimmed().isEmpty()) return;
         QString refusal;
         probe_ = PlannedSearch(refusal);
-        duration_->clear();
         if (!probe_) {
             size_->setText(refusal);
             return;
