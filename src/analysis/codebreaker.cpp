@@ -884,6 +884,8 @@ void Codebreaker::Work() {
     if (--workersLeft_ == 0) {
         seconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const std::lock_guard lock(finishedMutex_);
+        finished_.notify_all();
     }
 }
 
@@ -899,6 +901,11 @@ void Codebreaker::Wait() {
 
 bool Codebreaker::Finished() const {
     return !workers_.empty() && workersLeft_.load() == 0;
+}
+
+bool Codebreaker::WaitFor(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(finishedMutex_);
+    return finished_.wait_for(lock, timeout, [this] { return Finished(); });
 }
 
 std::exception_ptr Codebreaker::Failure() const {

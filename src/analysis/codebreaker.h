@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -121,6 +122,8 @@ class Codebreaker {
     void Stop();
     void Wait();
     bool Finished() const;
+    // Waits until the search is finished or the time is up: whether it is finished.
+    bool WaitFor(std::chrono::milliseconds timeout);
     // What ended the search early when a worker failed (memory, the system): the first such
     // failure stops every worker; null otherwise. Its text, for a message.
     std::exception_ptr Failure() const;
@@ -188,6 +191,8 @@ class Codebreaker {
     std::atomic<std::uint64_t> workDone_{0};
     std::atomic<std::uint64_t> settingsTried_{0};
     std::atomic<unsigned> workersLeft_{0};
+    std::mutex finishedMutex_;
+    std::condition_variable finished_;
     std::chrono::steady_clock::time_point started_;
     std::atomic<double> seconds_{0};
     mutable std::mutex bestMutex_;
