@@ -1,8 +1,9 @@
-// The codebreaker's inner loops, per core, beside the batch enciphering path, and the speed-up
-// of whole searches from one thread to every core.
+// The codebreaker's inner loops, per core, beside the batch enciphering path, the speed-up of
+// whole searches from one thread to every core, and searches that known parts make short.
 //
 //   vexmal_analysis_bench [threads]     (every core by default)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -126,6 +127,29 @@ void Speedup(const char* name, const MachineState& machine, const std::vector<st
         name, single, one, many, threads, all, many / single, 100 * many / single / threads);
 }
 
+// A search with most of the key known, from its making to its end: the median of a few runs,
+// and whether it read the message.
+void ToTheEnd(const char* name, const MachineState& machine,
+              const std::vector<std::uint8_t>& cipher, const std::vector<std::uint8_t>& plain,
+              SearchOptions options, unsigned threads) {
+    constexpr int kRounds = 7;
+    options.Threads = threads;
+    std::vector<double> seconds;
+    bool read = true;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = Clock::now();
+        Codebreaker search(machine.Catalogue, cipher, options);
+        search.Start();
+        search.Wait();
+        seconds.push_back(Seconds(start));
+        const std::optional<Candidate> best = search.Best();
+        read = read && best && best->Text == TextOf(plain);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("  %-44s %8.4f s on %u thread(s)%s\n", name, seconds[kRounds / 2], threads,
+                read ? "" : "  (message not read)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,5 +176,18 @@ int main(int argc, char** argv) {
     SearchOptions alone;
     alone.RotorChoices = {2, 4, 5};
     Speedup("cipher text alone, 6 rotor orders", machine, cipher, alone, threads);
+
+    std::printf("Searches to their end with parts of the key known:\n");
+    SearchOptions plugsKnown;
+    plugsKnown.Known.Rotors = key.Rotors;
+    plugsKnown.Known.Reflector = key.Reflector;
+    plugsKnown.Known.Plugs = key.Plugs;
+    SearchOptions wholeKey = plugsKnown;
+    wholeKey.Known.Rings = key.Rings;
+    wholeKey.Known.Positions = {key.Positions[0], key.Positions[1], key.Positions[2]};
+    for (const unsigned count : {1u, threads}) {
+        ToTheEnd("rotors, reflector and the ten cables", machine, cipher, plain, plugsKnown, count);
+        ToTheEnd("the whole key", machine, cipher, plain, wholeKey, count);
+    }
     return 0;
 }

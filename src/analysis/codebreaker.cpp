@@ -8,6 +8,7 @@
 
 #include "analysis/bombe.h"
 #include "analysis/climb.h"
+#include "analysis/fixed_plugboard.h"
 #include "analysis/turnover.h"
 #include "analysis/wheels.h"
 #include "core/batch.h"
@@ -47,6 +48,9 @@ int RightTurnoverStarts(int length) {
     return length < 300 ? 3 : 2;
 }
 constexpr int kTrigramPasses = 12;
+// With the whole plugboard known, the settings of a unit whose middle and left rotors are tried
+// in every place of the double step.
+constexpr std::size_t kFixedPlugboardKept = 4;
 // The share of a unit's time the first stage takes, for the progress.
 constexpr double kScanShare = 0.8;
 
@@ -120,7 +124,7 @@ class Codebreaker::UnitRun {
 
     void Run() {
         if (unit_.Offset < 0) {
-            RunCiphertextOnly();
+            plugsKnown_ ? RunWholePlugboard() : RunCiphertextOnly();
         } else {
             RunCrib();
         }
@@ -437,6 +441,103 @@ class Codebreaker::UnitRun {
         if (traced) {
             if (!best_.empty()) trace.BestLettersRight = lettersRight(best_.front());
             owner_.Traces(trace);
+        }
+    }
+
+    // The whole plugboard known ------------------------------------------------------------
+
+    // The right rings that give the right rotor this offset at the start.
+    std::vector<LetterIndex> RightRingsWithOffset(int offset) const {
+        const std::optional<LetterIndex> position = owner_.options_.Known.Positions[kRight];
+        if (ringsKnown_) {
+            const LetterIndex ring = base_.Rings[kRight];
+            if (position && WrapLetter(*position - ring) != offset) return {};
+            return {ring};
+        }
+        if (position) return {WrapLetterIndex(*position - offset)};
+        return AllLetters();
+    }
+
+    // The (position, ring) pairs that give the middle rotor this offset at the start.
+    std::vector<SlotChoice> MiddlesWithOffset(int offset) const {
+        const std::optional<LetterIndex> position = owner_.options_.Known.Positions[kMiddle];
+        std::vector<SlotChoice> choices;
+        if (ringsKnown_) {
+            const LetterIndex ring = base_.Rings[kMiddle];
+            const LetterIndex at = WrapLetterIndex(offset + ring);
+            if (!position || *position == at) choices.push_back({at, ring});
+        } else if (position) {
+            choices.push_back({*position, WrapLetterIndex(*position - offset)});
+        } else {
+            for (LetterIndex ring : AllLetters()) {
+                choices.push_back({WrapLetterIndex(offset + ring), ring});
+            }
+        }
+        return choices;
+    }
+
+    bool LeftStepsInText(const CrackKey& key) const {
+        Stand stand;
+        for (int n = 0; n < 3; ++n) stand.Positions[n] = key.Positions[n];
+        wheels_.Advance(stand, climber_.Length());
+        return stand.Positions[kLeft] != key.Positions[kLeft];
+    }
+
+    // The text of each setting read through the known plugboard: first every right offset and
+    // ring with every middle offset, without double step; then the best few with every middle
+    // start that keeps the offset (the double step in each place) and with the left rotor one
+    // back, which a double step early in the text brings to this unit's offset.
+    void RunWholePlugboard() {
+        FixedPlugboardScan scan(wheels_, owner_.cipher_, base_.Plugs, owner_.model_,
+                                kFixedPlugboardKept);
+        const int leftOffset = WrapLetter(base_.Positions[kLeft] - base_.Rings[kLeft]);
+        std::vector<int> middleOffsets;
+        for (int offset = 0; offset < kLetters; ++offset) {
+            if (!MiddlesWithOffset(offset).empty()) middleOffsets.push_back(offset);
+        }
+        bool stopped = false;
+        for (int rightOffset = 0; rightOffset < kLetters && !stopped; ++rightOffset) {
+            const std::vector<LetterIndex> rings = RightRingsWithOffset(rightOffset);
+            scan.Scan(leftOffset, rightOffset, rings, middleOffsets);
+            owner_.settingsTried_ += rings.size() * middleOffsets.size();
+            ReportDone(kScanShare * (rightOffset + 1) / kLetters);
+            stopped = Stopped();
+        }
+        const bool leftMoves = !owner_.options_.Known.Positions[kLeft].has_value();
+        for (const OffsetSetting& setting : scan.Kept()) {
+            CrackKey key = base_;
+            key.Rings[kRight] = setting.RightRing;
+            key.Positions[kRight] = WrapLetterIndex(setting.RightOffset + setting.RightRing);
+            const SlotChoice middle = MiddlesWithOffset(setting.MiddleOffset).front();
+            key.Positions[kMiddle] = middle.Position;
+            key.Rings[kMiddle] = middle.Ring;
+            CrackKey best = key;
+            long bestScore = -1;
+            for (int back = 0; back <= (leftMoves ? 1 : 0) && !stopped; ++back) {
+                CrackKey trial = key;
+                trial.Positions[kLeft] = WrapLetterIndex(key.Positions[kLeft] - back);
+                // The starts without a double step in the text all read it alike: one of them
+                // is enough, and none with the left rotor back, which is another unit's.
+                bool steadyTried = back > 0;
+                for (const SlotChoice& middle : MiddlesWithOffset(setting.MiddleOffset - back)) {
+                    trial.Positions[kMiddle] = middle.Position;
+                    trial.Rings[kMiddle] = middle.Ring;
+                    if (!LeftStepsInText(trial)) {
+                        if (steadyTried) continue;
+                        steadyTried = true;
+                    }
+                    Fill(trial);
+                    const long score = climber_.Score(Measure::Trigrams, trial.Plugs);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        best = trial;
+                    }
+                }
+            }
+            Fill(best);
+            Keep(Scored(best));
+            // Stopped, the unit offers the best setting of the first stage as it stands.
+            if (stopped || Stopped()) return;
         }
     }
 

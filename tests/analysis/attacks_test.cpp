@@ -262,6 +262,41 @@ TEST(CiphertextOnly, ReadsTheTextThroughTheWholePlugboardGiven) {
     EXPECT_EQ(best->Key.Plugs, kKey.Plugs);
 }
 
+// With the whole plugboard given the right and middle rings come from the text alone: where
+// the middle rotor moves and where it double-steps, late in the text or just after its start
+// (from a left rotor one back), and with rings or positions given as well.
+TEST(CiphertextOnly, FindsRingsAndPositionsAroundTheWholePlugboardGiven) {
+    struct Case {
+        const char* Name;
+        const char* Rings;
+        const char* Positions;
+        bool RingsKnown;
+        std::vector<RotorSlot> PositionsKnown;
+    };
+    const Case cases[] = {
+        {"double step late in the text", "AUL", "BEA", false, {}},
+        {"double step after the first carry", "AUL", "BIA", false, {}},
+        {"rings given", "BUL", "BEA", true, {}},
+        {"middle position given", "AUL", "BEA", false, {RotorSlot::Middle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const CrackKey key = KeyOf(2, 4, 5, ModelReflector::B, c.Rings, c.Positions,
+                                   "AV BS CG DL FU HZ IN KM OW RX");
+        SearchOptions options = Known(key);
+        options.Known.Plugs = key.Plugs;
+        if (c.RingsKnown) options.Known.Rings = key.Rings;
+        for (const RotorSlot slot : c.PositionsKnown) {
+            options.Known.Positions[ControlIndex(slot)] = key.Positions[ControlIndex(slot)];
+        }
+        const std::optional<Candidate> best =
+            RunToEnd(Encipher(key, testing::kGermanMessage), options);
+        ASSERT_TRUE(best);
+        EXPECT_EQ(KeyLine(best->Key), KeyLine(key));
+        EXPECT_EQ(best->Text, testing::kGermanMessage);
+    }
+}
+
 // The same seed gives the same key whatever the number of threads; another split of the search
 // into shards gives the same best key too.
 TEST(Codebreaker, SameResultForAnyThreadsAndShards) {
