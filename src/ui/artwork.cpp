@@ -1,5 +1,8 @@
 #include "ui/artwork.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -82,7 +85,28 @@ QSize DrawnSize(const QString& resource) {
 }  // namespace
 
 QPixmap RenderArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio) {
+    const QString prerendered = PrerenderedPath(artwork, logicalSize, devicePixelRatio);
+    if (QFile::exists(prerendered)) {
+        QImage image(prerendered);
+        // A ratio near a step's may still round to other pixels.
+        if (image.size() == logicalSize * devicePixelRatio) {
+            image.setDevicePixelRatio(devicePixelRatio);
+            return QPixmap::fromImage(std::move(image));
+        }
+    }
+    return DrawArtwork(artwork, logicalSize, devicePixelRatio);
+}
+
+QPixmap DrawArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio) {
     return Render(ResourcePath(artwork), logicalSize, devicePixelRatio);
+}
+
+QString PrerenderedPath(Artwork artwork, QSize logicalSize, qreal devicePixelRatio) {
+    return QStringLiteral(":/prerendered/%1_%2x%3_%4.bmp")
+        .arg(QFileInfo(ResourcePath(artwork)).baseName())
+        .arg(logicalSize.width())
+        .arg(logicalSize.height())
+        .arg(qRound(devicePixelRatio * 100));
 }
 
 QIcon ProgramIcon() {

@@ -27,8 +27,14 @@ enum class Artwork {
     PlateM4,              // picModellschild, M4
 };
 
-// Renders one of the pictures at the given logical size, sharp at the device pixel ratio.
+// Renders one of the pictures at the given logical size, sharp at the device pixel ratio. A
+// picture drawn when the program was built for that size and ratio is taken as it is: the
+// splash at the zoom steps, whose drawing would take longer than the rest of the start.
 QPixmap RenderArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio);
+// The same, always drawn from the vector picture.
+QPixmap DrawArtwork(Artwork artwork, QSize logicalSize, qreal devicePixelRatio);
+// Where a picture drawn at the build for that size and ratio is found among the resources.
+QString PrerenderedPath(Artwork artwork, QSize logicalSize, qreal devicePixelRatio);
 
 // The program's icon, drawn at the sizes window managers and task bars ask for.
 QIcon ProgramIcon();

@@ -9,6 +9,7 @@
 
 #include "console/keyboard_layout.h"
 #include "ui/twips.h"
+#include "ui/zoom.h"
 
 namespace vexmal {
 
@@ -169,6 +170,26 @@ class ArtworkTest : public QObject {
             const QImage image = ui::RenderArtwork(a, ui::ArtworkSize(a), 1).toImage();
             QCOMPARE(OpaquePixels(image), image.width() * image.height());
         }
+    }
+
+    // The splash drawn at the build for each zoom step is what its drawing gives at the start;
+    // between the steps it is drawn at the start.
+    void splashDrawnAtTheBuildIsTheDrawing() {
+        const QSize size = ui::ArtworkSize(Artwork::Splash);
+        for (const int percent : ui::kZoomSteps) {
+            const qreal dpr = percent / 100.0;
+            // Of the size the start takes it at.
+            const QImage stored(ui::PrerenderedPath(Artwork::Splash, size, dpr));
+            QCOMPARE(stored.size(), size * dpr);
+            const QPixmap taken = ui::RenderArtwork(Artwork::Splash, size, dpr);
+            QCOMPARE(taken.devicePixelRatio(), dpr);
+            QCOMPARE(taken.toImage().convertToFormat(QImage::Format_RGB32),
+                     ui::DrawArtwork(Artwork::Splash, size, dpr)
+                         .toImage()
+                         .convertToFormat(QImage::Format_RGB32));
+        }
+        QVERIFY(!QFile::exists(ui::PrerenderedPath(Artwork::Splash, size, 1.1)));
+        QCOMPARE(ui::RenderArtwork(Artwork::Splash, size, 1.1).size(), size * 1.1);
     }
 
     void keysAndLampsMatchTheWindowTable() {
