@@ -483,6 +483,28 @@ class Codebreaker::UnitRun {
         return stand.Positions[kLeft] != key.Positions[kLeft];
     }
 
+    // The first stage leaves out the trigrams across a step of the middle rotor, where a right
+    // ring one or two letters off reads differently: the whole text chooses among them.
+    void NearRightRings(int rightOffset, CrackKey& key) {
+        const std::vector<LetterIndex> allowed = RightRingsWithOffset(rightOffset);
+        const CrackKey start = key;
+        long bestScore = -1;
+        for (int shift = -2; shift <= 2; ++shift) {
+            CrackKey trial = start;
+            trial.Rings[kRight] = WrapLetterIndex(start.Rings[kRight] + shift);
+            if (std::find(allowed.begin(), allowed.end(), trial.Rings[kRight]) == allowed.end()) {
+                continue;
+            }
+            trial.Positions[kRight] = WrapLetterIndex(rightOffset + trial.Rings[kRight]);
+            Fill(trial);
+            const long score = climber_.Score(Measure::Trigrams, trial.Plugs);
+            if (score > bestScore) {
+                bestScore = score;
+                key = trial;
+            }
+        }
+    }
+
     // The text of each setting read through the known plugboard: first every right offset and
     // ring with every middle offset, without double step; then the best few with every middle
     // start that keeps the offset (the double step in each place) and with the left rotor one
@@ -503,41 +525,58 @@ class Codebreaker::UnitRun {
             ReportDone(kScanShare * (rightOffset + 1) / kLetters);
             stopped = Stopped();
         }
-        const bool leftMoves = !owner_.options_.Known.Positions[kLeft].has_value();
         for (const OffsetSetting& setting : scan.Kept()) {
             CrackKey key = base_;
             key.Rings[kRight] = setting.RightRing;
             key.Positions[kRight] = WrapLetterIndex(setting.RightOffset + setting.RightRing);
-            const SlotChoice middle = MiddlesWithOffset(setting.MiddleOffset).front();
-            key.Positions[kMiddle] = middle.Position;
-            key.Rings[kMiddle] = middle.Ring;
-            CrackKey best = key;
-            long bestScore = -1;
-            for (int back = 0; back <= (leftMoves ? 1 : 0) && !stopped; ++back) {
-                CrackKey trial = key;
-                trial.Positions[kLeft] = WrapLetterIndex(key.Positions[kLeft] - back);
-                // The starts without a double step in the text all read it alike: one of them
-                // is enough, and none with the left rotor back, which is another unit's.
-                bool steadyTried = back > 0;
-                for (const SlotChoice& middle : MiddlesWithOffset(setting.MiddleOffset - back)) {
-                    trial.Positions[kMiddle] = middle.Position;
-                    trial.Rings[kMiddle] = middle.Ring;
-                    if (!LeftStepsInText(trial)) {
-                        if (steadyTried) continue;
-                        steadyTried = true;
-                    }
-                    Fill(trial);
-                    const long score = climber_.Score(Measure::Trigrams, trial.Plugs);
-                    if (score > bestScore) {
-                        bestScore = score;
-                        best = trial;
-                    }
-                }
+            // As the first stage read it: a middle start without a double step in the text,
+            // where there is one.
+            for (const SlotChoice& middle : MiddlesWithOffset(setting.MiddleOffset)) {
+                key.Positions[kMiddle] = middle.Position;
+                key.Rings[kMiddle] = middle.Ring;
+                if (!LeftStepsInText(key)) break;
             }
-            Fill(best);
-            Keep(Scored(best));
+            if (!stopped) {
+                BestDoubleStep(setting.MiddleOffset, key);
+                // The turnover by the whole text, now that the double step is in its place.
+                const LetterIndex ring = key.Rings[kRight];
+                NearRightRings(setting.RightOffset, key);
+                if (key.Rings[kRight] != ring) BestDoubleStep(setting.MiddleOffset, key);
+            }
+            Fill(key);
+            Keep(Scored(key));
             // Stopped, the unit offers the best setting of the first stage as it stands.
             if (stopped || Stopped()) return;
+        }
+    }
+
+    // Every middle start that keeps the first stage's middle offset (the double step in each
+    // place), with the unit's left rotor and with it one back, whose double step early in the
+    // text brings it to the unit's offset; the key's right rotor stays.
+    void BestDoubleStep(int middleOffset, CrackKey& key) {
+        const bool leftMoves = !owner_.options_.Known.Positions[kLeft].has_value();
+        const CrackKey start = key;
+        long bestScore = -1;
+        for (int back = 0; back <= (leftMoves ? 1 : 0); ++back) {
+            CrackKey trial = start;
+            trial.Positions[kLeft] = WrapLetterIndex(base_.Positions[kLeft] - back);
+            // The starts without a double step in the text all read it alike: one of them is
+            // enough, and none with the left rotor back, which is another unit's.
+            bool steadyTried = back > 0;
+            for (const SlotChoice& middle : MiddlesWithOffset(middleOffset - back)) {
+                trial.Positions[kMiddle] = middle.Position;
+                trial.Rings[kMiddle] = middle.Ring;
+                if (!LeftStepsInText(trial)) {
+                    if (steadyTried) continue;
+                    steadyTried = true;
+                }
+                Fill(trial);
+                const long score = climber_.Score(Measure::Trigrams, trial.Plugs);
+                if (score > bestScore) {
+                    bestScore = score;
+                    key = trial;
+                }
+            }
         }
     }
 

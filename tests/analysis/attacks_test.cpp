@@ -268,32 +268,60 @@ TEST(CiphertextOnly, ReadsTheTextThroughTheWholePlugboardGiven) {
 TEST(CiphertextOnly, FindsRingsAndPositionsAroundTheWholePlugboardGiven) {
     struct Case {
         const char* Name;
+        std::array<int, 3> Rotors;  // left to right
+        ModelReflector Reflector;
         const char* Rings;
         const char* Positions;
+        const char* Plugs;
         bool RingsKnown;
         std::vector<RotorSlot> PositionsKnown;
+        std::size_t Letters;  // of the message
     };
+    const char* cables = "AV BS CG DL FU HZ IN KM OW RX";
+    const std::size_t whole = std::string(testing::kGermanMessage).size();
+    const ModelReflector B = ModelReflector::B;
     const Case cases[] = {
-        {"double step late in the text", "AUL", "BEA", false, {}},
-        {"double step after the first carry", "AUL", "BIA", false, {}},
-        {"rings given", "BUL", "BEA", true, {}},
-        {"middle position given", "AUL", "BEA", false, {RotorSlot::Middle}},
+        {"double step late in the text", {2, 4, 5}, B, "AUL", "BEA", cables, false, {}, whole},
+        {"double step after the first carry", {2, 4, 5}, B, "AUL", "BIA", cables, false, {}, whole},
+        {"rings given", {2, 4, 5}, B, "BUL", "BEA", cables, true, {}, whole},
+        {"middle position given",
+         {2, 4, 5},
+         B,
+         "AUL",
+         "BEA",
+         cables,
+         false,
+         {RotorSlot::Middle},
+         whole},
+        // The first stage leaves out the trigrams across each step of the middle rotor, and
+        // with them what tells a turnover one letter off: the whole text decides, once the
+        // double step is in its place.
+        {"turnover in a short text", {3, 2, 4}, B, "ABC", "XDL", cables, false, {}, 45},
+        {"turnover told once the double step is placed",
+         {3, 2, 4},
+         ModelReflector::C,
+         "AJK",
+         "HCC",
+         "AB EU FL HJ KV OP QS RZ TY WX",
+         false,
+         {},
+         100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const CrackKey key = KeyOf(2, 4, 5, ModelReflector::B, c.Rings, c.Positions,
-                                   "AV BS CG DL FU HZ IN KM OW RX");
+        const CrackKey key = KeyOf(c.Rotors[0], c.Rotors[1], c.Rotors[2], c.Reflector, c.Rings,
+                                   c.Positions, c.Plugs);
+        const std::string message = std::string(testing::kGermanMessage).substr(0, c.Letters);
         SearchOptions options = Known(key);
         options.Known.Plugs = key.Plugs;
         if (c.RingsKnown) options.Known.Rings = key.Rings;
         for (const RotorSlot slot : c.PositionsKnown) {
             options.Known.Positions[ControlIndex(slot)] = key.Positions[ControlIndex(slot)];
         }
-        const std::optional<Candidate> best =
-            RunToEnd(Encipher(key, testing::kGermanMessage), options);
+        const std::optional<Candidate> best = RunToEnd(Encipher(key, message), options);
         ASSERT_TRUE(best);
         EXPECT_EQ(KeyLine(best->Key), KeyLine(key));
-        EXPECT_EQ(best->Text, testing::kGermanMessage);
+        EXPECT_EQ(best->Text, message);
     }
 }
 
