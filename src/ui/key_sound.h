@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <array>
-
-class QSoundEffect;
+#include <memory>
 
 namespace vexmal::ui {
+
+class KeyClicks;
 
 // The click of the drawn keyboard's keys, off until switched on. The sounds are loaded the first
 // time it is switched on, and only where the machine has an audio output: elsewhere the clicks
@@ -16,6 +16,7 @@ class KeySound : public QObject {
     enum class Click { Press, Release };
 
     explicit KeySound(QObject* parent = nullptr);
+    ~KeySound() override;
 
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
@@ -29,8 +30,7 @@ class KeySound : public QObject {
   private:
     bool enabled_ = false;
     bool loaded_ = false;
-    bool audible_ = false;
-    std::array<QSoundEffect*, 2> effects_{};
+    std::unique_ptr<KeyClicks> clicks_;
 };
 
 }  // namespace vexmal::ui

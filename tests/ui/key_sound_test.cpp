@@ -1,6 +1,10 @@
 #include <QFile>
+#include <QLibrary>
 #include <QtEndian>
 #include <QtTest>
+#include <memory>
+
+#include "ui/key_clicks.h"
 
 namespace vexmal {
 
@@ -31,6 +35,20 @@ class KeySoundTest : public QObject {
         const quint32 samples = u32(40) / 2;
         QCOMPARE(static_cast<qsizetype>(44 + u32(40)), bytes.size());
         QVERIFY(samples > 441 && samples < 44100 / 10);  // between 10 and 100 ms
+    }
+
+    // The module the program loads for the clicks gives its player by the entry's name; a
+    // player, where there is an audio output, plays both clicks.
+    void theClicksModuleGivesItsPlayer() {
+        QLibrary module(QStringLiteral(VEXMAL_KEY_CLICKS_PATH));
+        const auto make = reinterpret_cast<ui::MakeKeyClicks>(module.resolve(ui::kMakeKeyClicks));
+        QVERIFY2(make != nullptr, qPrintable(module.errorString()));
+        QObject owner;
+        const std::unique_ptr<ui::KeyClicks> player(make(&owner));
+        if (player) {
+            player->Play(0);
+            player->Play(1);
+        }
     }
 };
 
