@@ -506,9 +506,8 @@ class Codebreaker::UnitRun {
     }
 
     // The text of each setting read through the known plugboard: first every right offset and
-    // ring with every middle offset, without double step; then the best few with every middle
-    // start that keeps the offset (the double step in each place) and with the left rotor one
-    // back, which a double step early in the text brings to this unit's offset.
+    // ring with every middle offset, without double step; then the best few with the double
+    // step in each place and the right ring a letter or two either way.
     void RunWholePlugboard() {
         FixedPlugboardScan scan(wheels_, owner_.cipher_, base_.Plugs, owner_.model_,
                                 kFixedPlugboardKept);
