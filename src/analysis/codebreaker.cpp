@@ -899,9 +899,12 @@ std::vector<LetterIndex> Codebreaker::CribRightRings() const {
 std::uint64_t Codebreaker::SettingCount() const {
     // Every middle choice of the first stage and of the bombe has as many entries as the
     // position and ring the scan takes when both are free, past the notch or not.
+    // With the whole plugboard known, every right ring is read, not a few turnover starts.
+    const bool wholePlugboard = CableCount(options_.Known.Plugs) >= kWholePlugboardCables;
+    const int rightPhases = wholePlugboard ? kLetters : RightTurnoverStarts(CipherLength());
     const std::size_t middles = ScanChoices(kMiddle).size();
     const std::size_t rights = options_.Crib.empty()
-                                   ? ScanChoices(kRight, RightTurnoverStarts(CipherLength())).size()
+                                   ? ScanChoices(kRight, rightPhases).size()
                                    : CribRightPositions().size() * CribRightRings().size();
     return static_cast<std::uint64_t>(MineCount()) * middles * rights;
 }
