@@ -72,11 +72,6 @@ std::uint64_t UnitSeed(std::uint64_t seed, std::size_t unit) {
     return z ^ (z >> 31);
 }
 
-const Displacements& ReflectorTable(const ComponentCatalogue& catalogue, ModelReflector reflector) {
-    const Displacements* table = catalogue.Reflector(reflector);
-    return table != nullptr ? *table : catalogue.BuiltinReflectors[kReflectorTableB];
-}
-
 LetterSet LockedLetters(const Plugboard& known) {
     LetterSet locked{};
     for (int i = 0; i < kLetters; ++i) locked[i] = known[i] != i;
@@ -100,7 +95,8 @@ class Codebreaker::UnitRun {
     UnitRun(Codebreaker& owner, Unit unit)
         : owner_(owner),
           unit_(unit),
-          wheels_(owner.catalogue_, unit.Rotors, ReflectorTable(owner.catalogue_, unit.Reflector)),
+          wheels_(owner.catalogue_, unit.Rotors,
+                  UnitReflectorTable(owner.catalogue_, unit.Reflector)),
           turnovers_(wheels_, owner.cipher_),
           climber_(owner.cipher_, owner.model_),
           paths_(owner.cipher_.size() * kLetters),
@@ -114,7 +110,7 @@ class Codebreaker::UnitRun {
                 entering_.push_back(known.Plugs[letter]);
         }
         base_.Rotors = unit.Rotors;
-        base_.Reflector = unit.Reflector;
+        SetUnitReflector(base_, owner.options_.Model, unit.Reflector, known.ThinWheel);
         base_.Plugs = known.Plugs;
         base_.Rings = known.Rings.value_or(PerSlot<LetterIndex>{});
         base_.Positions[kLeft] = unit.Left.Position;
@@ -670,6 +666,67 @@ class Codebreaker::UnitRun {
         });
     }
 
+    // The carries the middle rotor takes from just past its (first) notch before it reaches a
+    // notch again and double-steps: 25, or 12 for a rotor with two.
+    std::size_t QuietCarries() const {
+        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
+        const int start = middle.Notch1 + 1;
+        return static_cast<std::size_t>(
+            std::min(WrapLetter(middle.Notch1 - start), WrapLetter(middle.Notch2 - start)));
+    }
+
+    // The presses of the crib at which the middle rotor double-steps from `start`, the right
+    // rotor carrying it on at `carries`, after a -1 for each double step before the crib (which
+    // changes the left offset the crib sees).
+    std::vector<int> DoubleStepsInCrib(int start, const std::vector<int>& carries, int offset,
+                                       int length) const {
+        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
+        std::vector<int> presses;
+        int at = WrapLetter(start);
+        std::size_t next = 0;  // the next carry
+        for (int k = 0; k < offset + length; ++k) {
+            const bool carry = next < carries.size() && carries[next] == k;
+            if (carry) ++next;
+            if (middle.AtNotch(at)) {
+                presses.push_back(k >= offset ? k : -1);
+            } else if (!carry) {
+                continue;
+            }
+            at = at == kLetters - 1 ? 0 : at + 1;
+        }
+        return presses;
+    }
+
+    // Beside the start just past the notch, the starts of the middle rotor that bring a double
+    // step into the crib: for each notch, one at the crib's first letter and one after each
+    // carry inside it; one start for each way the double steps fall in the crib.
+    std::vector<int> DoubleStepStarts(const std::vector<int>& carries, int offset,
+                                      int length) const {
+        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
+        std::vector<int> notches{middle.Notch1};
+        if (middle.Notch2 != middle.Notch1) notches.push_back(middle.Notch2);
+        std::vector<int> candidates;
+        for (const int notch : notches) {
+            if (offset == 0) candidates.push_back(notch);
+            for (std::size_t m = 0; m < carries.size(); ++m) {
+                const int press = carries[m] + 1;
+                if (press >= offset && press < offset + length) {
+                    candidates.push_back(notch - static_cast<int>(m) - 1);
+                }
+            }
+        }
+        std::vector<std::vector<int>> patterns{
+            DoubleStepsInCrib(middle.Notch1 + 1, carries, offset, length)};
+        std::vector<int> starts;
+        for (const int start : candidates) {
+            std::vector<int> pattern = DoubleStepsInCrib(start, carries, offset, length);
+            if (std::find(patterns.begin(), patterns.end(), pattern) != patterns.end()) continue;
+            patterns.push_back(std::move(pattern));
+            starts.push_back(start);
+        }
+        return starts;
+    }
+
     void RunCrib() {
         const std::vector<std::uint8_t>& crib = owner_.options_.Crib;
         const int offset = unit_.Offset, length = static_cast<int>(crib.size());
@@ -704,8 +761,12 @@ class Codebreaker::UnitRun {
                 if (rightRotor.AtNotch(at)) carriesFrom[p].push_back(k);
             }
         }
+        const std::size_t mostCarries =
+            std::max_element(carriesFrom.begin(), carriesFrom.end(),
+                             [](const auto& a, const auto& b) { return a.size() < b.size(); })
+                ->size();
         if (middleTimingFree && rightPositions.size() == kLetters &&
-            rightRings.size() == kLetters && offset + length <= 25 * kLetters) {
+            rightRings.size() == kLetters && mostCarries <= QuietCarries()) {
             int firstBefore = 0;
             for (int p = 0; p < kLetters; ++p) {
                 const std::vector<int>& carries = carriesFrom[p];
@@ -721,6 +782,10 @@ class Codebreaker::UnitRun {
                     alikes.push_back({p - firstQuiet, firstBefore - before});
                 }
             }
+        }
+        std::array<std::vector<int>, kLetters> doubleStepStarts;
+        for (int p = 0; middleTimingFree && p < kLetters; ++p) {
+            doubleStepStarts[p] = DoubleStepStarts(carriesFrom[p], offset, length);
         }
         const std::vector<SlotChoice> middles = owner_.ScanChoices(kMiddle);
         const std::size_t rows = middles.size() * rightPositions.size();
@@ -740,29 +805,20 @@ class Codebreaker::UnitRun {
                 // The middle offset is what the scan gives; its turnover only matters where it
                 // makes the left rotor step before or inside the crib. Start just past the notch,
                 // where the middle rotor moves only on the right rotor's carries for the next 25
-                // of them (650 letters, so also for a crib far into the text), then try each
-                // start that brings the double step into the crib.
+                // of them (650 letters, so also for a crib far into the text; 12 for a rotor
+                // with two notches), then try each start that brings a double step into the crib.
                 const int middleOffset = middle.Position;
                 const auto atStart = [&](int start) {
                     key.Positions[kMiddle] = WrapLetterIndex(start);
                     key.Rings[kMiddle] = WrapLetterIndex(start - middleOffset);
                 };
                 atStart(notch + 1);
-                const std::vector<int>& carries = carriesFrom[rightPosition];
                 if (!sameAsFirstQuiet[rightPosition]) {
                     Simulate(key, offset, length, stepping);
                     TestRightRings(key, stepping, rightRings, menu, known, span,
                                    rightPosition == firstQuiet ? alikes : none);
                 }
-                std::vector<int> starts;
-                if (offset == 0) starts.push_back(notch);
-                for (std::size_t m = 0; m < carries.size(); ++m) {
-                    const int press = carries[m] + 1;
-                    if (press >= offset && press < offset + length) {
-                        starts.push_back(notch - static_cast<int>(m) - 1);
-                    }
-                }
-                for (int start : starts) {
+                for (int start : doubleStepStarts[rightPosition]) {
                     atStart(start);
                     Simulate(key, offset, length, stepping);
                     TestRightRings(key, stepping, rightRings, menu, known, span);
@@ -818,12 +874,14 @@ void Codebreaker::BuildUnits() {
             }
         }
     }
+    const std::vector<std::int16_t> rotors =
+        options_.RotorChoices.empty() ? SearchedRotors(options_.Model) : options_.RotorChoices;
     if (known.Rotors) {
         orders_.push_back(*known.Rotors);
     } else {
-        for (std::int16_t l : options_.RotorChoices) {
-            for (std::int16_t m : options_.RotorChoices) {
-                for (std::int16_t r : options_.RotorChoices) {
+        for (std::int16_t l : rotors) {
+            for (std::int16_t m : rotors) {
+                for (std::int16_t r : rotors) {
                     if (l == m || m == r || l == r) continue;
                     PerSlot<std::int16_t> order{};
                     order[kLeft] = l;
@@ -834,8 +892,11 @@ void Codebreaker::BuildUnits() {
             }
         }
     }
-    reflectors_ =
-        known.Reflector ? std::vector<ModelReflector>{*known.Reflector} : options_.ReflectorChoices;
+    const std::vector<ModelReflector> reflectors =
+        known.Reflector                     ? std::vector<ModelReflector>{*known.Reflector}
+        : options_.ReflectorChoices.empty() ? SearchedReflectors(options_.Model)
+                                            : options_.ReflectorChoices;
+    reflectors_ = UnitReflectors(options_.Model, reflectors, known.ThinWheel);
     if (known.Rings) {
         for (LetterIndex p : known.Positions[kLeft]
                                  ? std::vector<LetterIndex>{*known.Positions[kLeft]}
@@ -913,7 +974,7 @@ Codebreaker::Unit Codebreaker::UnitAt(std::size_t index) const {
     std::size_t rest = index;
     const SlotChoice left = lefts_[rest % lefts_.size()];
     rest /= lefts_.size();
-    const ModelReflector reflector = reflectors_[rest % reflectors_.size()];
+    const UnitReflector reflector = reflectors_[rest % reflectors_.size()];
     rest /= reflectors_.size();
     const PerSlot<std::int16_t> order = orders_[rest % orders_.size()];
     rest /= orders_.size();
@@ -922,7 +983,7 @@ Codebreaker::Unit Codebreaker::UnitAt(std::size_t index) const {
 
 bool Codebreaker::HoldsTracedKey(const Unit& unit) const {
     const CrackKey& key = *options_.Traced;
-    return unit.Offset < 0 && unit.Rotors == key.Rotors && unit.Reflector == key.Reflector &&
+    return unit.Offset < 0 && unit.Rotors == key.Rotors && unit.Reflector == UnitReflectorOf(key) &&
            WrapLetter(unit.Left.Position - unit.Left.Ring) ==
                WrapLetter(key.Positions[kLeft] - key.Rings[kLeft]);
 }

@@ -13,6 +13,7 @@
 
 #include "analysis/key.h"
 #include "analysis/language.h"
+#include "analysis/model_search.h"
 #include "core/machine.h"
 
 namespace vexmal::analysis {
@@ -27,6 +28,7 @@ struct KnownParts {
     std::optional<PerSlot<LetterIndex>> Rings;
     PerSlot<std::optional<LetterIndex>> Positions{};
     Plugboard Plugs = IdentityPlugboard();
+    KnownThinWheel ThinWheel;  // the M4's
 };
 
 struct SearchOptions {
@@ -35,9 +37,12 @@ struct SearchOptions {
     // every offset where the crib fits.
     std::vector<std::uint8_t> Crib;
     std::optional<int> CribOffset;
-    // The rotors the wheel orders are made of, and the reflectors (B, C or Custom).
-    std::vector<std::int16_t> RotorChoices{1, 2, 3, 4, 5};
-    std::vector<ModelReflector> ReflectorChoices{ModelReflector::B, ModelReflector::C};
+    // The machine whose keys are searched.
+    MachineModel Model = MachineModel::EnigmaI;
+    // The rotors the wheel orders are made of, and the reflectors (B, C or Custom; B thin or C
+    // thin on the M4); empty: the model's own (analysis/model_search.h).
+    std::vector<std::int16_t> RotorChoices;
+    std::vector<ModelReflector> ReflectorChoices;
     Language TextLanguage = Language::German;
     unsigned Threads = 0;  // 0: every core
     std::uint64_t Seed = 1;
@@ -148,7 +153,7 @@ class Codebreaker {
         std::size_t Index;
         int Offset;  // crib offset, -1 without crib
         PerSlot<std::int16_t> Rotors;
-        ModelReflector Reflector;
+        UnitReflector Reflector;
         SlotChoice Left;
     };
     class UnitRun;
@@ -179,7 +184,7 @@ class Codebreaker {
     // in that order; this shard's units are those whose index leaves its remainder.
     std::vector<int> offsets_;
     std::vector<PerSlot<std::int16_t>> orders_;
-    std::vector<ModelReflector> reflectors_;
+    std::vector<UnitReflector> reflectors_;
     std::vector<SlotChoice> lefts_;
     std::size_t unitCount_ = 0;
     double searchBits_ = 0;  // log2 of the keys the search chooses from

@@ -1,5 +1,6 @@
 #include "analysis/key.h"
 
+#include "core/model_key_text.h"
 #include "settings/plugboard.h"
 
 namespace vexmal::analysis {
@@ -11,8 +12,8 @@ constexpr std::array<RotorSlot, 3> kLeftToRight{RotorSlot::Left, RotorSlot::Midd
 }  // namespace
 
 std::string RotorName(int number) {
-    static constexpr std::array<const char*, 6> kRoman{"?", "I", "II", "III", "IV", "V"};
-    if (number >= 1 && number <= 5) return kRoman[number];
+    const std::string_view historical = HistoricalRotorName(number);
+    if (!historical.empty()) return std::string(historical);
     return "P" + std::to_string(number - kFirstCustomRotor + 1);
 }
 
@@ -29,7 +30,11 @@ int CableCount(const Plugboard& plugs) {
 }
 
 std::string KeyLine(const CrackKey& key) {
-    std::string rotors, rings, positions, cables;
+    const bool fourWheels = key.Model == MachineModel::M4;
+    std::string rotors = fourWheels ? RotorName(key.FourthWheel) : "";
+    std::string rings = fourWheels ? std::string(1, IndexToChar(key.FourthRing)) : "";
+    std::string positions = fourWheels ? std::string(1, IndexToChar(key.FourthPosition)) : "";
+    std::string cables;
     for (RotorSlot slot : kLeftToRight) {
         const int n = ControlIndex(slot);
         rotors += (rotors.empty() ? "" : " ") + RotorName(key.Rotors[n]);
@@ -42,10 +47,13 @@ std::string KeyLine(const CrackKey& key) {
         cables += IndexToChar(static_cast<LetterIndex>(i));
         cables += IndexToChar(key.Plugs[i]);
     }
-    const char* reflector = key.Reflector == ModelReflector::Custom ? "P"
-                            : key.Reflector == ModelReflector::C    ? "C"
-                                                                    : "B";
-    return "--rotors \"" + rotors + "\" --reflector " + reflector + " --rings " + rings +
+    const std::string reflector =
+        key.Reflector == ModelReflector::Custom ? "P" : std::string(ReflectorName(key.Reflector));
+    // The Enigma I's line has no model: the one every earlier version wrote.
+    const std::string model = key.Model == MachineModel::EnigmaI
+                                  ? ""
+                                  : "--model " + std::string(ModelName(key.Model)) + " ";
+    return model + "--rotors \"" + rotors + "\" --reflector " + reflector + " --rings " + rings +
            " --plugs \"" + cables + "\" --positions " + positions;
 }
 
@@ -71,14 +79,9 @@ std::vector<std::string> KeyLineWords(const std::string& line) {
     return words;
 }
 
-std::optional<CrackKey> KeyFromLine(const std::string& line) {
-    const std::vector<std::string> words = KeyLineWords(line);
-    if (words.size() != 10) return std::nullopt;
-    static constexpr std::array<const char*, 5> kOptions{"--rotors", "--reflector", "--rings",
-                                                         "--plugs", "--positions"};
-    for (std::size_t n = 0; n < kOptions.size(); ++n) {
-        if (words[2 * n] != kOptions[n]) return std::nullopt;
-    }
+namespace {
+
+std::optional<CrackKey> EnigmaIKeyFromWords(const std::vector<std::string>& words) {
     CrackKey key;
     const auto rotors = RotorOrderFromText(words[1]);
     const auto rings = ThreeLettersFromText(words[5]);
@@ -104,12 +107,88 @@ std::optional<CrackKey> KeyFromLine(const std::string& line) {
         key.Plugs[a] = static_cast<std::uint8_t>(b);
         key.Plugs[b] = static_cast<std::uint8_t>(a);
     }
+    return key;
+}
+
+}  // namespace
+
+namespace {
+
+// A naval key line: the model's own rules for each part, through the core's model key.
+std::optional<CrackKey> NavalKeyFromWords(const std::vector<std::string>& words) {
+    const std::optional<MachineModel> model = ModelFromName(words[1]);
+    if (!model || *model == MachineModel::EnigmaI) return std::nullopt;
+    ModelKey key = DefaultModelKey(*model);
+    using Setter = std::optional<std::string> (*)(ModelKey&, std::string_view);
+    static constexpr std::array<Setter, 5> kSetters{SetRotorsFromText, SetReflectorFromText,
+                                                    SetRingsFromText, SetPlugsFromText,
+                                                    SetPositionsFromText};
+    for (std::size_t n = 0; n < kSetters.size(); ++n) {
+        if (kSetters[n](key, words[3 + 2 * n])) return std::nullopt;
+    }
+    if (key.Reflector == ModelReflector::D || ModelKeyProblem(key)) return std::nullopt;
+    return CrackKeyOf(key);
+}
+
+}  // namespace
+
+std::optional<CrackKey> KeyFromLine(const std::string& line) {
+    std::vector<std::string> words = KeyLineWords(line);
+    const bool naval = words.size() == 12 && words[0] == "--model";
+    if (words.size() != 10 && !naval) return std::nullopt;
+    static constexpr std::array<const char*, 5> kOptions{"--rotors", "--reflector", "--rings",
+                                                         "--plugs", "--positions"};
+    for (std::size_t n = 0; n < kOptions.size(); ++n) {
+        if (words[2 * n + (naval ? 2 : 0)] != kOptions[n]) return std::nullopt;
+    }
+    std::optional<CrackKey> read = naval ? NavalKeyFromWords(words) : EnigmaIKeyFromWords(words);
     // Anything KeyLine would write otherwise (small letters, blanks, cables out of order).
-    if (KeyLine(key) != line) return std::nullopt;
+    if (!read || KeyLine(*read) != line) return std::nullopt;
+    return read;
+}
+
+namespace {
+
+// The parts a CrackKey and a ModelKey name alike: all but the cables.
+template <typename To, typename From>
+void CopyWheels(To& to, const From& from) {
+    to.Model = from.Model;
+    to.Rotors = from.Rotors;
+    to.Rings = from.Rings;
+    to.Positions = from.Positions;
+    to.Reflector = from.Reflector;
+    to.FourthWheel = from.FourthWheel;
+    to.FourthRing = from.FourthRing;
+    to.FourthPosition = from.FourthPosition;
+}
+
+}  // namespace
+
+ModelKey ModelKeyOf(const CrackKey& key) {
+    ModelKey model = DefaultModelKey(key.Model);
+    CopyWheels(model, key);
+    for (int i = 0; i < kLetters; ++i) {
+        if (key.Plugs[i] > i) model.Plugs.emplace_back(i, key.Plugs[i]);
+    }
+    return model;
+}
+
+CrackKey CrackKeyOf(const ModelKey& model) {
+    CrackKey key;
+    CopyWheels(key, model);
+    for (const auto& [a, b] : model.Plugs) {
+        key.Plugs[a] = static_cast<std::uint8_t>(b);
+        key.Plugs[b] = static_cast<std::uint8_t>(a);
+    }
     return key;
 }
 
 void InstallKey(const CrackKey& key, MachineState& machine) {
+    if (key.Model != MachineModel::EnigmaI) {
+        ApplyModelKey(machine, ModelKeyOf(key));
+        return;
+    }
+    RemoveFourthWheel(machine);
     SelectReflector(machine, key.Reflector);
     for (RotorSlot slot : kSlotsRightToLeft) {
         const int n = ControlIndex(slot);

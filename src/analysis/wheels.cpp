@@ -1,5 +1,7 @@
 #include "analysis/wheels.h"
 
+#include "core/models.h"
+
 namespace vexmal::analysis {
 namespace {
 
@@ -22,8 +24,13 @@ RotorPaths PathsOf(const RotorWiring& rotor) {
 WheelSet::WheelSet(const ComponentCatalogue& catalogue, const PerSlot<std::int16_t>& rotors,
                    const Displacements& reflector) {
     for (RotorSlot slot : kSlotsRightToLeft) {
-        const RotorWiring* wiring = catalogue.Rotor(rotors[ControlIndex(slot)]);
-        rotors_[ControlIndex(slot)] = wiring ? PathsOf(*wiring) : RotorPaths{};
+        const int number = rotors[ControlIndex(slot)];
+        // The naval rotors VI-VIII are the core's, not the catalogue's.
+        const RotorWiring* wiring = catalogue.Rotor(number);
+        const std::optional<RotorWiring> naval = wiring ? std::nullopt : HistoricalRotor(number);
+        rotors_[ControlIndex(slot)] = wiring  ? PathsOf(*wiring)
+                                      : naval ? PathsOf(*naval)
+                                              : RotorPaths{};
     }
     for (int x = 0; x < kLetters; ++x) {
         reflector_[x] = static_cast<std::uint8_t>((x + reflector[x]) % kLetters);

@@ -38,7 +38,10 @@ std::optional<ShardPart> ParseShardPart(const std::string& path, const std::stri
         lines.push_back(bytes.substr(start, end - start));
         start = end + 1;
     }
-    if (lines.front().rfind("--rotors ", 0) != 0) FailInput({path + " : pas une sortie de crack"});
+    // An Enigma I's key line starts with its rotors, a naval one with its model.
+    if (lines.front().rfind("--rotors ", 0) != 0 && lines.front().rfind("--model ", 0) != 0) {
+        FailInput({path + " : pas une sortie de crack"});
+    }
     if (lines.back().rfind(kDigestLead, 0) != 0) {
         FailInput({path + " : pas une sortie de crack --shard (il manque la ligne « " +
                    std::string(kDigestLead) + "»)"});

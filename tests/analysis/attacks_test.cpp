@@ -236,6 +236,65 @@ TEST(CribAttack, FindsTheOffsetWhenNotGiven) {
     EXPECT_EQ(best->Text, plain);
 }
 
+// A naval key: rotors left to right (VI-VIII among them), and on the M4 its thin wheel first.
+CrackKey NavalKey(MachineModel model, std::array<int, 3> order, ModelReflector reflector,
+                  const char* rings, const char* positions) {
+    CrackKey key = KeyOf(order[0], order[1], order[2], reflector, rings + (rings[3] ? 1 : 0),
+                         positions + (positions[3] ? 1 : 0), "AV BS CG DL FU HZ IN KM OW RX");
+    key.Model = model;
+    if (model == MachineModel::M4) {
+        key.FourthWheel = kRotorGamma;
+        key.FourthRing = static_cast<LetterIndex>(rings[0] - 'A');
+        key.FourthPosition = static_cast<LetterIndex>(positions[0] - 'A');
+    }
+    return key;
+}
+
+// The naval machines from a crib. Rotors VI-VIII turn the next rotor at two notches, so the
+// middle rotor may double-step twice as often, and far into a text no start of it stays quiet
+// for 25 carries; the M4's thin wheel, which never steps, is searched as one of 104 reflectors
+// beside the known order.
+TEST(CribAttack, BreaksNavalKeys) {
+    const std::string plain = TextOf(LettersOf(testing::kGermanMessage));
+    struct Case {
+        const char* Name;
+        CrackKey Key;
+        int Offset;
+        bool RingsKnown;
+    };
+    const Case cases[] = {
+        // From I, carries at letters 12, 25, 38 and 51 bring VI to M: a double step at 52.
+        {"M3, a double step of rotor VI in the crib",
+         NavalKey(MachineModel::M3, {1, 6, 8}, ModelReflector::C, "BUL", "AIA"), 42, false},
+        // Fifteen carries before the crib: twice past a notch of the middle rotor.
+        {"M3, crib far into the text",
+         NavalKey(MachineModel::M3, {7, 6, 8}, ModelReflector::B, "QEX", "KCD"), 190, false},
+        {"M4, order known",
+         NavalKey(MachineModel::M4, {7, 3, 5}, ModelReflector::CThin, "CDMT", "RBLA"), 42, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::uint8_t> cipher = Encipher(c.Key, testing::kGermanMessage);
+        SearchOptions options;
+        options.Model = c.Key.Model;
+        options.Known.Rotors = c.Key.Rotors;
+        if (c.Key.Model != MachineModel::M4) options.Known.Reflector = c.Key.Reflector;
+        if (c.RingsKnown) options.Known.Rings = c.Key.Rings;
+        options.Threads = 2;
+        options.Crib = LettersOf(plain.substr(c.Offset, 20));
+        options.CribOffset = c.Offset;
+        const std::optional<Candidate> best = RunToEnd(cipher, options);
+        ASSERT_TRUE(best);
+        EXPECT_EQ(best->Text, plain);
+        EXPECT_EQ(best->Key.Model, c.Key.Model);
+        EXPECT_EQ(Encipher(best->Key, plain), cipher);
+        if (c.Key.Model == MachineModel::M4) {
+            EXPECT_EQ(best->Key.FourthWheel, kRotorGamma);
+            EXPECT_EQ(best->Key.Reflector, ModelReflector::CThin);
+        }
+    }
+}
+
 // From the cipher text alone, with the wheels known and the plugboard and right position
 // unknown, the climb finds all ten cables.
 TEST(CiphertextOnly, ClimbsToTheWholePlugboard) {
@@ -356,6 +415,15 @@ TEST(Codebreaker, StopsWhenAsked) {
     options.Threads = 2;
     Codebreaker codebreaker(testing::StartupMachine().Catalogue, cipher, options);
     EXPECT_EQ(codebreaker.UnitCount(), 60u * 2u * 26u);
+    // The naval searches: 336 orders of I-VIII; on the M4 two thin wheels by two thin
+    // reflectors by 26 offsets of the wheel.
+    for (const auto& [model, reflectors] :
+         {std::pair{MachineModel::M3, 2u}, std::pair{MachineModel::M4, 104u}}) {
+        SearchOptions naval;
+        naval.Model = model;
+        EXPECT_EQ(Codebreaker(testing::StartupMachine().Catalogue, cipher, naval).UnitCount(),
+                  336u * reflectors * 26u);
+    }
     codebreaker.Start();
     codebreaker.Stop();
     codebreaker.Wait();
