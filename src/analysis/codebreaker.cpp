@@ -676,8 +676,7 @@ class Codebreaker::UnitRun {
     }
 
     // The presses of the crib at which the middle rotor double-steps from `start`, the right
-    // rotor carrying it on at `carries`, after a -1 for each double step before the crib (which
-    // changes the left offset the crib sees).
+    // rotor carrying it on at `carries`.
     std::vector<int> DoubleStepsInCrib(int start, const std::vector<int>& carries, int offset,
                                        int length) const {
         const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
@@ -688,7 +687,7 @@ class Codebreaker::UnitRun {
             const bool carry = next < carries.size() && carries[next] == k;
             if (carry) ++next;
             if (middle.AtNotch(at)) {
-                presses.push_back(k >= offset ? k : -1);
+                if (k >= offset) presses.push_back(k);
             } else if (!carry) {
                 continue;
             }
@@ -697,32 +696,22 @@ class Codebreaker::UnitRun {
         return presses;
     }
 
-    // Beside the start just past the notch, the starts of the middle rotor that bring a double
-    // step into the crib: for each notch, one at the crib's first letter and one after each
-    // carry inside it; one start for each way the double steps fall in the crib.
+    // Beside the start just past the notch, the starts of the middle rotor that give the crib
+    // other double steps: one start for each way they fall in the crib. A double step before
+    // the crib only moves the left offset, which other units try. With one notch these are the
+    // starts that bring a double step into the crib; with two, every start double-steps within
+    // 13 carries, and the start just past the notch may have one in the crib where another has
+    // none.
     std::vector<int> DoubleStepStarts(const std::vector<int>& carries, int offset,
                                       int length) const {
-        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
-        std::vector<int> notches{middle.Notch1};
-        if (middle.Notch2 != middle.Notch1) notches.push_back(middle.Notch2);
-        std::vector<int> candidates;
-        for (const int notch : notches) {
-            if (offset == 0) candidates.push_back(notch);
-            for (std::size_t m = 0; m < carries.size(); ++m) {
-                const int press = carries[m] + 1;
-                if (press >= offset && press < offset + length) {
-                    candidates.push_back(notch - static_cast<int>(m) - 1);
-                }
-            }
-        }
-        std::vector<std::vector<int>> patterns{
-            DoubleStepsInCrib(middle.Notch1 + 1, carries, offset, length)};
+        const int quiet = wheels_.Rotor(RotorSlot::Middle).Notch1 + 1;
+        std::vector<std::vector<int>> patterns{DoubleStepsInCrib(quiet, carries, offset, length)};
         std::vector<int> starts;
-        for (const int start : candidates) {
-            std::vector<int> pattern = DoubleStepsInCrib(start, carries, offset, length);
+        for (int n = 1; n < kLetters; ++n) {
+            std::vector<int> pattern = DoubleStepsInCrib(quiet + n, carries, offset, length);
             if (std::find(patterns.begin(), patterns.end(), pattern) != patterns.end()) continue;
             patterns.push_back(std::move(pattern));
-            starts.push_back(start);
+            starts.push_back(WrapLetter(quiet + n));
         }
         return starts;
     }
@@ -766,7 +755,7 @@ class Codebreaker::UnitRun {
                              [](const auto& a, const auto& b) { return a.size() < b.size(); })
                 ->size();
         if (middleTimingFree && rightPositions.size() == kLetters &&
-            rightRings.size() == kLetters && mostCarries <= QuietCarries()) {
+            rightRings.size() == kLetters && mostCarries < QuietCarries()) {
             int firstBefore = 0;
             for (int p = 0; p < kLetters; ++p) {
                 const std::vector<int>& carries = carriesFrom[p];

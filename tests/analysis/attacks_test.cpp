@@ -255,26 +255,31 @@ CrackKey NavalKey(MachineModel model, std::array<int, 3> order, ModelReflector r
 // for 25 carries; the M4's thin wheel, which never steps, is searched as one of 104 reflectors
 // beside the known order.
 TEST(CribAttack, BreaksNavalKeys) {
-    const std::string plain = TextOf(LettersOf(testing::kGermanMessage));
+    const std::string twice = std::string(testing::kGermanMessage) + testing::kGermanMessage;
     struct Case {
         const char* Name;
         CrackKey Key;
+        std::string Message;
         int Offset;
         bool RingsKnown;
     };
     const Case cases[] = {
         // From I, carries at letters 12, 25, 38 and 51 bring VI to M: a double step at 52.
         {"M3, a double step of rotor VI in the crib",
-         NavalKey(MachineModel::M3, {1, 6, 8}, ModelReflector::C, "BUL", "AIA"), 42, false},
-        // Fifteen carries before the crib: twice past a notch of the middle rotor.
+         NavalKey(MachineModel::M3, {1, 6, 8}, ModelReflector::C, "BUL", "AIA"),
+         testing::kGermanMessage, 42, false},
+        // Twelve carries before the crib's end: every start of VI double-steps, this one at 222,
+        // and the start just past Z inside the crib, so neither stands for a crib without one.
         {"M3, crib far into the text",
-         NavalKey(MachineModel::M3, {7, 6, 8}, ModelReflector::B, "QEX", "KCD"), 190, false},
+         NavalKey(MachineModel::M3, {1, 6, 2}, ModelReflector::B, "QEX", "BQR"), twice, 290, false},
         {"M4, order known",
-         NavalKey(MachineModel::M4, {7, 3, 5}, ModelReflector::CThin, "CDMT", "RBLA"), 42, true},
+         NavalKey(MachineModel::M4, {7, 3, 5}, ModelReflector::CThin, "CDMT", "RBLA"),
+         testing::kGermanMessage, 42, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::vector<std::uint8_t> cipher = Encipher(c.Key, testing::kGermanMessage);
+        const std::string plain = TextOf(LettersOf(c.Message));
+        const std::vector<std::uint8_t> cipher = Encipher(c.Key, c.Message);
         SearchOptions options;
         options.Model = c.Key.Model;
         options.Known.Rotors = c.Key.Rotors;

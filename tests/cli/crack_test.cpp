@@ -40,6 +40,14 @@ std::vector<std::string> Words(const std::string& line) {
     return analysis::KeyLineWords(line);
 }
 
+// What encipher makes of a file under a key line as crack writes it.
+std::string EncipherWithKeyLine(const std::string& keyLine, const std::string& file) {
+    std::vector<std::string> arguments{"encipher"};
+    for (const std::string& word : Words(keyLine)) arguments.push_back(word);
+    arguments.push_back(file);
+    return RunCli(arguments).Out;
+}
+
 // Wheels and rings known, the crib where it stands: the printed key line, given back to
 // encipher, turns the cipher text into the printed text.
 TEST(Crack, KeyLineEnciphersBackToTheText) {
@@ -55,10 +63,7 @@ TEST(Crack, KeyLineEnciphersBackToTheText) {
     EXPECT_EQ(keyLine,
               "--rotors \"II IV V\" --reflector C --rings BUL --plugs \"AV BS CG DL FU HZ IN KM "
               "OW RX\" --positions BLA");
-    std::vector<std::string> arguments{"encipher"};
-    for (const std::string& word : Words(keyLine)) arguments.push_back(word);
-    arguments.push_back(cipher);
-    EXPECT_EQ(RunCli(arguments).Out, run.Out.substr(lineEnd + 1));
+    EXPECT_EQ(EncipherWithKeyLine(keyLine, cipher), run.Out.substr(lineEnd + 1));
     EXPECT_EQ(LettersOnly(run.Out.substr(lineEnd + 1)), kPlain);
 }
 
@@ -84,6 +89,14 @@ TEST(Crack, UsageAndInputFailures) {
         // What crack takes is said for the machine it breaks.
         {{"crack", "--reflector", "A", cipher}, 2, "réflecteur B ou C : « A »"},
         {{"crack", "--rotors", "VI I II", cipher}, 2, "trois rotors parmi I à V : « VI I II »"},
+        {{"crack", "--rotors", "VI I II", cipher}, 2, "demandent --model M3 ou M4"},
+        {{"crack", "--reflector", "B-thin", cipher}, 2, "B ou C : « B-thin » (--model M4)"},
+        {{"crack", "--model", "M5", cipher}, 2, "--model attend I, M3 ou M4"},
+        {{"crack", "--model", "M3", "--reflector", "A", cipher}, 2, "de la M3, réflecteur B ou C"},
+        {{"crack", "--model", "M3", "--rotors", "Beta I II", cipher}, 2, "parmi I à VIII"},
+        {{"crack", "--model", "M4", "--reflector", "B", cipher}, 2, "B-thin ou C-thin : « B »"},
+        {{"crack", "--model", "M4", "--rotors", "I II III IV", cipher}, 2, "Beta ou Gamma"},
+        {{"crack", "--model", "M4", "--positions", "AAA", cipher}, 2, "quatre lettres ou ?"},
         {{"crack", "--rotors", "I I II", cipher}, 2, "nommé deux fois"},
         // A crib is refused, never shortened, for a byte or a character it cannot mean.
         {{"crack", "--crib", "FEIND\xFFLICH", cipher},
@@ -239,6 +252,33 @@ TEST(Crack, ShardsUnderGnuParallelMergeToTheWholeSearch) {
     const CliRun merged = RunCli(merge);
     EXPECT_EQ(merged.ExitCode, 0) << merged.Err;
     EXPECT_EQ(merged.Out, whole.Out);
+}
+
+// A naval key line carries its model (and on the M4 the thin wheel first): given back to
+// encipher it reads the message, and a part's line merges as it was written.
+TEST(Crack, NavalKeyLinesEncipherBackAndMerge) {
+    const testing::TempFolder folder;
+    const std::vector<std::string> key{
+        "--model",     "M4",      "--rotors", "Gamma VII III V", "--reflector",
+        "C-thin",      "--rings", "CDMT",     "--plugs",         "AV BS CG DL FU HZ IN KM OW RX",
+        "--positions", "RBLA"};
+    std::vector<std::string> encipher{"encipher"};
+    encipher.insert(encipher.end(), key.begin(), key.end());
+    const std::string cipher = folder.Write("message.txt", RunCli(encipher, kPlain).Out).string();
+    // The order and the rings known; the thin wheel, its reflector and every position not.
+    const CliRun run = RunCli({"crack", "--quiet", "--model", "M4", "--rotors", "VII III V",
+                               "--rings", "CDMT", "--crib", "FEINDLICHEXPANZERVER", "--crib-at",
+                               "42", "--threads", "2", "--shard", "1/1", cipher});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string keyLine = run.Out.substr(0, run.Out.find('\n'));
+    EXPECT_EQ(keyLine,
+              "--model M4 --rotors \"Gamma VII III V\" --reflector C-thin --rings CDMT --plugs "
+              "\"AV BS CG DL FU HZ IN KM OW RX\" --positions RBLA");
+    EXPECT_EQ(LettersOnly(EncipherWithKeyLine(keyLine, cipher)), kPlain);
+    const std::string part = folder.Write("part.txt", run.Out).string();
+    const CliRun merged = RunCli({"crack", "--merge", part});
+    EXPECT_EQ(merged.ExitCode, 0) << merged.Err;
+    EXPECT_EQ(merged.Out.substr(0, merged.Out.find('\n')), keyLine);
 }
 
 // A part names the cipher text it broke and its key is checked by enciphering its text back:
