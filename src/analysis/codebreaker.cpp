@@ -294,11 +294,6 @@ class Codebreaker::UnitRun {
         return candidate;
     }
 
-    bool SingleNotch(RotorSlot slot) const {
-        const RotorPaths& rotor = wheels_.Rotor(slot);
-        return rotor.Notch1 == rotor.Notch2;
-    }
-
     void RunCiphertextOnly() {
         struct Kept {
             long Score;  // letter pairs in the first stage, bigram levels after the screen
@@ -321,10 +316,10 @@ class Codebreaker::UnitRun {
             owner_.ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
         // Where the middle rotor moves decides which letters decipher with which middle offset:
         // after the first climb its board is tried under every turnover point and double step.
-        const bool singleNotches = SingleNotch(RotorSlot::Middle) && SingleNotch(RotorSlot::Right);
+        const bool scanFollows = TurnoverScan::Follows(wheels_);
         TurnoverScan::Freedom freedom;
-        freedom.First = singleNotches && RingFree(kRight);
-        freedom.DoubleStep = singleNotches && RingFree(kMiddle);
+        freedom.First = scanFollows && RingFree(kRight);
+        freedom.DoubleStep = scanFollows && RingFree(kMiddle);
         freedom.LeftBack = !owner_.options_.Known.Positions[kLeft].has_value();
         turnovers_.SetLeftOffset(WrapLetter(base_.Positions[kLeft] - base_.Rings[kLeft]));
         const std::size_t settings = middles.size() * rights.size();

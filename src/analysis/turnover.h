@@ -26,10 +26,18 @@ struct Turnover {
 // plugboard, the index of coincidence under every turnover point and every double step, found
 // letter by letter from the one before: moving the turnover one letter earlier changes the
 // middle offset of one letter in 26, a double step one turnover earlier changes one turnover's
-// letters. Both rotors must have one notch each.
+// letters. A rotor with two notches 13 apart (VI-VIII) turns the next one every 13 letters
+// (the right rotor: the turnover point is then 0..12) or double-steps every 12 turnovers (the
+// middle rotor, which a double step leaves one past a notch: a double step recurs 12 turnovers
+// after the one the turnover names, 25 with one notch, and a setting without one named has its
+// first after turnover 12, or 25).
 class TurnoverScan {
   public:
     TurnoverScan(const WheelSet& wheels, const std::vector<std::uint8_t>& cipher);
+
+    // Whether the scan follows the wheels' stepping: the right and middle rotors each have one
+    // notch, or two 13 apart.
+    static bool Follows(const WheelSet& wheels);
 
     // The cores of the left offset and of its neighbours, which a double step brings or
     // leaves, are kept until the left offset changes.
@@ -60,9 +68,14 @@ class TurnoverScan {
   private:
     const WheelSet& wheels_;
     const std::vector<std::uint8_t>& cipher_;
+    // The letters between two turnovers of the right rotor, and the turnovers between two
+    // double steps of the middle rotor.
+    int rightPeriod_ = kLetters;
+    int middlePeriod_ = kLetters;
     int leftOffset_ = -1;
-    // cores_[s + 1][m]: left offset plus s (-1, 0, 1), middle offset m.
-    std::array<std::array<Row, kLetters>, 3> cores_{};
+    // cores_[s + 1][m]: left offset plus s (-1 up to the most double steps a message has),
+    // middle offset m.
+    std::vector<std::array<Row, kLetters>> cores_;
     std::vector<std::uint8_t> entry_;  // the contact each letter enters the core at
 };
 

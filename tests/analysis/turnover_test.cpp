@@ -25,25 +25,38 @@ TEST(TurnoverScan, CountsAsTheMachineStepsForEveryTurnover) {
     const MachineState machine = testing::StartupMachine();
     const LanguageModel model = LoadLanguage(Language::German);
     std::mt19937 random(3);
-    for (const int length : {60, 250}) {
-        const CrackKey key = testing::KeyOf(2, 4, 5, ModelReflector::C, "AAA", "CAB",
-                                            "AV BS CG DL FU HZ IN KM OW RX");
+    // Rotors VI-VIII have two notches: on the right they turn the middle rotor every 13
+    // letters, in the middle they double-step every 13 turnovers (twice in 250 letters).
+    struct Case {
+        int Length;
+        std::array<int, 3> Order;  // left to right
+    };
+    for (const Case& c : {Case{60, {2, 4, 5}}, Case{250, {2, 4, 5}}, Case{250, {2, 4, 8}},
+                          Case{250, {2, 6, 5}}, Case{400, {3, 7, 8}}}) {
+        const int length = c.Length;
+        const int period = c.Order[2] >= 6 ? 13 : kLetters;
+        const int cycle = c.Order[1] >= 6 ? 13 : kLetters;
+        const CrackKey key = testing::KeyOf(c.Order[0], c.Order[1], c.Order[2], ModelReflector::C,
+                                            "AAA", "CAB", "AV BS CG DL FU HZ IN KM OW RX");
         std::vector<std::uint8_t> cipher(length);
         for (std::uint8_t& letter : cipher) letter = static_cast<std::uint8_t>(random() % kLetters);
         const WheelSet wheels(machine.Catalogue, key.Rotors,
                               machine.Catalogue.BuiltinReflectors[2]);
+        ASSERT_TRUE(TurnoverScan::Follows(wheels));
         TurnoverScan scan(wheels, cipher);
         PlugClimber climber(cipher, model);
         std::vector<std::uint8_t> paths(cipher.size() * kLetters);
         const int leftOffset = 7, middleOffset = 19, rightOffset = 4;
         scan.SetLeftOffset(leftOffset);
         long bestWithoutDoubleStep = -1;
-        for (int first = 0; first < kLetters; ++first) {
-            for (int after = -(length / kLetters + 1); after <= length / kLetters + 1; ++after) {
+        for (int first = 0; first < period; ++first) {
+            const int turnovers = std::min(cycle - 2, length / period + 1);
+            for (int after = -turnovers; after <= turnovers; ++after) {
                 const Turnover turnover{first, after};
-                if (after != 0 && first + kLetters * (std::abs(after) - 1) + 1 >= length) continue;
+                if (after != 0 && first + period * (std::abs(after) - 1) + 1 >= length) continue;
                 SCOPED_TRACE(::testing::Message()
-                             << "length " << length << " first " << first << " after " << after);
+                             << "rotors " << c.Order[0] << c.Order[1] << c.Order[2] << " length "
+                             << length << " first " << first << " after " << after);
                 CrackKey trial = key;
                 trial.Positions[kLeft] = static_cast<LetterIndex>(leftOffset);
                 trial.Rings[kLeft] = 0;
