@@ -5,7 +5,8 @@ The plain texts are German sentences from the Debian Reference (package debian-r
 to be installed first), not from the manual pages the letter statistics were counted from,
 written as a radio message: A-Z only, umlauts written out, X between words. Each message gets a random key with ten cables.
 
-    tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7]
+    tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7] \
+        [--model I|M3|M4]
     tools/crack_test_set.py run DIR --cli build/src/cli/vexmal-cli --time-limit 60 [--jobs 3] \
         [--give rotors,reflector] [-- extra options]
 
@@ -35,7 +36,7 @@ import time
 
 SOURCE = "/usr/share/doc/debian-reference-common/docs/debian-reference.de.txt.gz"
 FOLD = {"Ä": "AE", "Ö": "OE", "Ü": "UE", "ß": "SS"}
-ROMAN = ["I", "II", "III", "IV", "V"]
+ROMAN = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII"]
 
 
 def sentences():
@@ -52,14 +53,20 @@ def sentences():
             yield "X".join(words)
 
 
-def random_key(rng):
-    rotors = rng.sample(ROMAN, 3)
+def random_key(rng, model="I"):
+    """A key of the model; the Enigma I's draws stay those of the sets made before."""
+    rotors = rng.sample(ROMAN if model != "I" else ROMAN[:5], 3)
+    if model == "M4":
+        rotors = [rng.choice(["Beta", "Gamma"])] + rotors
     letters = [chr(65 + i) for i in range(26)]
     rng.shuffle(letters)
     plugs = " ".join(letters[2 * i] + letters[2 * i + 1] for i in range(10))
-    three = lambda: "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") for _ in range(3))
-    return ["--rotors", " ".join(rotors), "--reflector", rng.choice("BC"), "--rings", three(),
-            "--plugs", plugs, "--positions", three()]
+    wheels = len(rotors)
+    some = lambda: "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") for _ in range(wheels))
+    reflector = rng.choice("BC") + ("-thin" if model == "M4" else "")
+    key = ["--rotors", " ".join(rotors), "--reflector", reflector, "--rings", some(),
+           "--plugs", plugs, "--positions", some()]
+    return key if model == "I" else ["--model", model] + key
 
 
 def make(args):
@@ -74,7 +81,7 @@ def make(args):
                 text += ("X" if text else "") + pool[start % len(pool)]
                 start += 1
             text = text[:length]
-            key = random_key(rng)
+            key = random_key(rng, args.model)
             cipher = subprocess.run([args.cli, "encipher", "--groups", "0", "--width", "0"] + key,
                                     input=text, capture_output=True, text=True, check=True).stdout
             base = os.path.join(args.dir, "%03d-%02d" % (length, n))
@@ -88,7 +95,8 @@ def crack_one(args, cipher):
     plain = open(base + ".plain").read().strip()
     # Parts of the message's own key, given to the search ("rotors,reflector").
     words = shlex.split(open(base + ".key").read())
-    given = []
+    # The machine is always known; a naval key names it.
+    given = words[:2] if words[0] == "--model" else []
     for part in filter(None, args.give.split(",")):
         option = "--" + part
         given += [option, words[words.index(option) + 1]]
@@ -179,6 +187,7 @@ def main():
     m.add_argument("--lengths", default="75,100,150,250,400")
     m.add_argument("--count", type=int, default=20)
     m.add_argument("--seed", type=int, default=7)
+    m.add_argument("--model", default="I", choices=["I", "M3", "M4"])
     m.add_argument("--cli", default="build/src/cli/vexmal-cli")
     r = sub.add_parser("run")
     r.add_argument("dir")
