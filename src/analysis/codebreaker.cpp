@@ -671,22 +671,23 @@ class Codebreaker::UnitRun {
     }
 
     // The presses of the crib at which the middle rotor double-steps from `start`, the right
-    // rotor carrying it on at `carries`.
+    // rotor carrying it on at `carries`. The middle rotor moves only on a carry and on the
+    // press after the carry that brings it to a notch (or on the first, from a notch).
     std::vector<int> DoubleStepsInCrib(int start, const std::vector<int>& carries, int offset,
                                        int length) const {
         const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
         std::vector<int> presses;
         int at = WrapLetter(start);
-        std::size_t next = 0;  // the next carry
-        for (int k = 0; k < offset + length; ++k) {
-            const bool carry = next < carries.size() && carries[next] == k;
-            if (carry) ++next;
-            if (middle.AtNotch(at)) {
-                if (k >= offset) presses.push_back(k);
-            } else if (!carry) {
-                continue;
-            }
+        const auto doubleStep = [&](int press) {
+            if (press >= offset) presses.push_back(press);
             at = at == kLetters - 1 ? 0 : at + 1;
+        };
+        const bool fromNotch = middle.AtNotch(at);
+        if (fromNotch) doubleStep(0);
+        for (const int carry : carries) {
+            if (carry == 0 && fromNotch) continue;  // one move for both
+            at = at == kLetters - 1 ? 0 : at + 1;
+            if (middle.AtNotch(at) && carry + 1 < offset + length) doubleStep(carry + 1);
         }
         return presses;
     }
