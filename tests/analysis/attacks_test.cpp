@@ -256,6 +256,8 @@ CrackKey NavalKey(MachineModel model, std::array<int, 3> order, ModelReflector r
 // beside the known order.
 TEST(CribAttack, BreaksNavalKeys) {
     const std::string twice = std::string(testing::kGermanMessage) + testing::kGermanMessage;
+    // The right position known in the M3 cases, the rings and the left position in the M4's
+    // (its thin wheel, reflector and the wheel's offset searched): short enough for CI.
     struct Case {
         const char* Name;
         CrackKey Key;
@@ -284,7 +286,14 @@ TEST(CribAttack, BreaksNavalKeys) {
         options.Model = c.Key.Model;
         options.Known.Rotors = c.Key.Rotors;
         if (c.Key.Model != MachineModel::M4) options.Known.Reflector = c.Key.Reflector;
-        if (c.RingsKnown) options.Known.Rings = c.Key.Rings;
+        if (c.RingsKnown) {
+            options.Known.Rings = c.Key.Rings;
+            options.Known.Positions[ControlIndex(RotorSlot::Left)] =
+                c.Key.Positions[ControlIndex(RotorSlot::Left)];
+        } else {
+            options.Known.Positions[ControlIndex(RotorSlot::Right)] =
+                c.Key.Positions[ControlIndex(RotorSlot::Right)];
+        }
         options.Threads = 2;
         options.Crib = LettersOf(plain.substr(c.Offset, 20));
         options.CribOffset = c.Offset;

@@ -265,10 +265,12 @@ TEST(Crack, NavalKeyLinesEncipherBackAndMerge) {
     std::vector<std::string> encipher{"encipher"};
     encipher.insert(encipher.end(), key.begin(), key.end());
     const std::string cipher = folder.Write("message.txt", RunCli(encipher, kPlain).Out).string();
-    // The order and the rings known; the thin wheel, its reflector and every position not.
-    const CliRun run = RunCli({"crack", "--quiet", "--model", "M4", "--rotors", "VII III V",
-                               "--rings", "CDMT", "--crib", "FEINDLICHEXPANZERVER", "--crib-at",
-                               "42", "--threads", "2", "--shard", "1/1", cipher});
+    // The order, the rings and the left position known; the thin wheel, its reflector and
+    // the other positions not.
+    const CliRun run =
+        RunCli({"crack", "--quiet", "--model", "M4", "--rotors", "VII III V", "--rings", "CDMT",
+                "--positions", "?B??", "--crib", "FEINDLICHEXPANZERVER", "--crib-at", "42",
+                "--threads", "2", "--shard", "1/1", cipher});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::string keyLine = run.Out.substr(0, run.Out.find('\n'));
     EXPECT_EQ(keyLine,
