@@ -19,8 +19,8 @@ vexmal::MachineState TenCableMachine() {
     for (int c = 0; c < 10; ++c) {
         const LetterIndex a = LetterToIndex(std::string(1, cables[2 * c]));
         const LetterIndex b = LetterToIndex(std::string(1, cables[2 * c + 1]));
-        machine.Plugboard[a] = b;
-        machine.Plugboard[b] = a;
+        machine.SetPlugPartner(a, b);
+        machine.SetPlugPartner(b, a);
     }
     return machine;
 }
@@ -126,7 +126,9 @@ void BM_EncipherBatchMessage(benchmark::State& state) {
     const vexmal::MachineState prepared = TenCableMachine();
     vexmal::MachineState machine = prepared;
     for (auto _ : state) {
-        machine.Installed = prepared.Installed;
+        for (vexmal::RotorSlot slot : vexmal::kSlotsRightToLeft) {
+            machine.Position(slot) = prepared.Position(slot);
+        }
         vexmal::EncipherBatch(machine, text.data(), out.data(), text.size());
         benchmark::DoNotOptimize(out.data());
     }

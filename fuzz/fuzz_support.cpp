@@ -250,7 +250,7 @@ void RequireUsableKey(const MachineState& machine, std::string_view reader) {
         MachineState reinstalled;
         reinstalled.Catalogue = catalogue;
         InstallRotor(reinstalled, slot, machine.SlotRotor[i], machine.RingSetting[i]);
-        reinstalled.Installed[i].Position = installed.Position;
+        reinstalled.Position(slot) = installed.Position;
         require(reinstalled.Installed[i] == installed,
                 "installed rotor differs from its catalogue entry with the ring");
     }

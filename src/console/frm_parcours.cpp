@@ -145,7 +145,7 @@ DrawnMachine DrawnMachine::Of(const MachineState& machine) {
     drawn.ReflectorChoice = machine.ReflectorChoice;
     const FourthWheel& fourth = machine.Fourth;
     drawn.Fourth = {static_cast<std::int16_t>(fourth.Present), fourth.WheelNumber, fourth.Ring,
-                    fourth.Wheel.Position};
+                    static_cast<std::int16_t>(fourth.Wheel.Position)};
     return drawn;
 }
 

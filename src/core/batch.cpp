@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "core/stepping.h"
@@ -140,53 +141,43 @@ BatchTables& TablesFor(MachineState& machine) {
 // The positions and notches of one call, read from the machine and written back at its end.
 struct Walk {
     int Left, Middle, Right;
-    int MiddleNotch1, MiddleNotch2, RightNotch1, RightNotch2;
+    std::uint32_t MiddleNotches, RightNotches;  // bit p: a notch at position p
 
-    bool MiddleAtNotch() const { return Middle == MiddleNotch1 || Middle == MiddleNotch2; }
-    bool RightAtNotch() const { return Right == RightNotch1 || Right == RightNotch2; }
+    bool MiddleAtNotch() const { return detail::AtNotch(MiddleNotches, Middle); }
+    bool RightAtNotch() const { return detail::AtNotch(RightNotches, Right); }
     // The key press before each letter: the double step, else the right rotor's turnover, and
     // always the right rotor.
     void Step() {
-        const auto wrap = [](int value) { return value == kLetters ? 0 : value; };
         const bool middleMoves = MiddleAtNotch() || RightAtNotch();
-        if (MiddleAtNotch()) Left = wrap(Left + 1);
-        if (middleMoves) Middle = wrap(Middle + 1);
-        Right = wrap(Right + 1);
+        if (MiddleAtNotch()) Left = detail::Next(Left);
+        if (middleMoves) Middle = detail::Next(Middle);
+        Right = detail::Next(Right);
     }
 };
 
 Walk WalkOf(const MachineState& machine) {
-    using detail::NotchIndex;
-    const RotorWiring& left = machine.Installed[ControlIndex(RotorSlot::Left)];
-    const RotorWiring& middle = machine.Installed[ControlIndex(RotorSlot::Middle)];
-    const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
-    return {left.Position,
-            middle.Position,
-            right.Position,
-            NotchIndex(middle.Notch1),
-            NotchIndex(middle.Notch2),
-            NotchIndex(right.Notch1),
-            NotchIndex(right.Notch2)};
+    const detail::Stand stand = detail::StandOf(machine);
+    return {stand.Left, stand.Middle, stand.Right, machine.Tables().MiddleNotches,
+            machine.Tables().RightNotches};
 }
 
 void PutBack(MachineState& machine, const Walk& walk) {
-    machine.Position(RotorSlot::Left) = static_cast<std::int16_t>(walk.Left);
-    machine.Position(RotorSlot::Middle) = static_cast<std::int16_t>(walk.Middle);
-    machine.Position(RotorSlot::Right) = static_cast<std::int16_t>(walk.Right);
+    machine.Position(RotorSlot::Left) = walk.Left;
+    machine.Position(RotorSlot::Middle) = walk.Middle;
+    machine.Position(RotorSlot::Right) = walk.Right;
 }
 
 // Letter by letter, three table loads each.
 void EncipherLetters(BatchTables& tables, Walk& walk, const std::uint8_t* in, std::uint8_t* out,
                      std::size_t count) {
     // In locals, whatever memory the letters are written to.
-    const int mNotch1 = walk.MiddleNotch1, mNotch2 = walk.MiddleNotch2;
-    const int rNotch1 = walk.RightNotch1, rNotch2 = walk.RightNotch2;
+    const std::uint32_t middleNotches = walk.MiddleNotches, rightNotches = walk.RightNotches;
     int pL = walk.Left, pM = walk.Middle, pR = walk.Right;
     const VectorRow* core = &tables.Core(pL, pM);
     const auto wrap = [](int value) { return value == kLetters ? 0 : value; };
     for (std::size_t n = 0; n < count; ++n) {
-        const bool middleAtNotch = pM == mNotch1 || pM == mNotch2;
-        const bool rightAtNotch = pR == rNotch1 || pR == rNotch2;
+        const bool middleAtNotch = detail::AtNotch(middleNotches, pM);
+        const bool rightAtNotch = detail::AtNotch(rightNotches, pR);
         if (middleAtNotch) {
             pM = wrap(pM + 1);
             pL = wrap(pL + 1);
@@ -239,14 +230,17 @@ class Runs {
   public:
     Runs(BatchTables& tables, const Walk& walk, std::size_t count)
         : tables_(tables), walk_(walk), textLeft_(count) {
-        for (int p = 0; p < kLetters; ++p) {
-            const int toFirst = (walk.RightNotch1 - p + kLetters) % kLetters;
-            const int toSecond = (walk.RightNotch2 - p + kLetters) % kLetters;
-            const int length = 1 + std::min(toFirst, toSecond);
+        // Backwards round the rotor from a notch: a run is one letter at a notch, else one more
+        // than the run from the next position.
+        const int notch = std::countr_zero(walk.RightNotches);
+        int length = 0;
+        for (int back = 0; back < kLetters; ++back) {
+            const int p = (notch - back + kLetters) % kLetters;
+            length = detail::AtNotch(walk.RightNotches, p) ? 1 : length + 1;
             runLengths_[p] = static_cast<std::uint8_t>(length);
             nextRunRight_[p] = static_cast<std::uint8_t>((p + length) % kLetters);
         }
-        middleNotches_ = (1u << walk.MiddleNotch1) | (1u << walk.MiddleNotch2);
+        middleNotches_ = walk.MiddleNotches;
         if (count == 0) return;
         walk_.Step();
         Measure();
@@ -268,7 +262,7 @@ class Runs {
         run = {&tables_.Core(walk_.Left, walk_.Middle), kLaneRight[walk_.Right].data(), length_};
         if (!whole && length_ >= textLeft_) {
             run.Length = textLeft_;
-            walk_.Right = detail::kWrapTable[walk_.Right + textLeft_ - 1];
+            walk_.Right = static_cast<int>((walk_.Right + textLeft_ - 1) % kLetters);
             textLeft_ = 0;
             return run;
         }
@@ -470,7 +464,8 @@ void EncipherBatchWith(VectorKernel kernel, MachineState& machine, const std::ui
             runs(block.data(), out + n, length);
         }
     };
-    switch (kernel) {
+    // The runs end at the right rotor's notches; a rotor without one goes letter by letter.
+    switch (walk.RightNotches != 0 ? kernel : VectorKernel::Portable) {
         case VectorKernel::Avx2:
             enciphered([&](const std::uint8_t* from, std::uint8_t* to, std::size_t length) {
                 EncipherRunsAvx2(tables, walk, from, to, length);

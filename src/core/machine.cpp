@@ -1,5 +1,7 @@
 #include "core/machine.h"
 
+#include <utility>
+
 namespace vexmal {
 
 namespace {
@@ -22,7 +24,79 @@ constexpr std::array<const char*, 2> kBuiltinReflectors{
     "FVPJIAOYEDRZXWGCTKUQSBNMHL",
 };
 
+// The letter a rotor at position p passes x on to, both in the machine's frame.
+int Through(const Displacements& displacements, int position, int x) {
+    const int contact = (x + position) % kLetters;
+    return WrapLetter(x + displacements[contact]);
+}
+
+// An empty notch field acts as notch A; a notch that is no capital letter is never met.
+std::uint32_t NotchBit(const std::string& notch) {
+    const int index = notch.empty() ? 0 : notch.front() - 'A';
+    return index >= 0 && index < kLetters ? 1u << index : 0u;
+}
+
+template <typename Pass>
+void Fill(KeyTables::ByPosition& table, Pass pass) {
+    for (int p = 0; p < kLetters; ++p) {
+        for (int x = 0; x < kLetters; ++x) table[p][x] = static_cast<std::uint8_t>(pass(p, x));
+    }
+}
+
 }  // namespace
+
+MachineState::MachineState() {
+    for (RotorSlot slot : kSlotsRightToLeft) RemakeTablesOf(slot);
+}
+
+void MachineState::SetInstalled(RotorSlot slot, const RotorWiring& wiring) {
+    Installed.value_[ControlIndex(slot)] = wiring;
+    RemakeTablesOf(slot);
+}
+
+void MachineState::SetReflectorTable(const Displacements& table) {
+    ReflectorTable.value_ = table;
+    RemakeTablesOf(RotorSlot::Left);
+}
+
+void MachineState::SetPlugboard(const std::array<LetterIndex, kLetters>& board) {
+    Plugboard.value_ = board;
+    RemakeTablesOf(RotorSlot::Right);
+}
+
+void MachineState::SetPlugPartner(LetterIndex letter, LetterIndex partner) {
+    VEXMAL_ASSERT(letter >= 0 && letter < kLetters && partner >= 0 && partner < kLetters);
+    Plugboard.value_[letter] = partner;
+    RemakeTablesOf(RotorSlot::Right);
+}
+
+// The tables the rotor in slot turns; the reflector comes with the left one, the plugboard with
+// the right one.
+void MachineState::RemakeTablesOf(RotorSlot slot) {
+    const RotorWiring& rotor = Installed[ControlIndex(slot)];
+    const std::uint32_t notches = NotchBit(rotor.Notch1) | NotchBit(rotor.Notch2);
+    switch (slot) {
+        case RotorSlot::Right: {
+            const auto& board = Plugboard.value_;
+            tables_.RightNotches = notches;
+            Fill(tables_.Entry, [&](int p, int x) { return Through(rotor.Forward, p, board[x]); });
+            Fill(tables_.Exit, [&](int p, int x) { return board[Through(rotor.Inverse, p, x)]; });
+            break;
+        }
+        case RotorSlot::Middle:
+            tables_.MiddleNotches = notches;
+            Fill(tables_.MiddleIn, [&](int p, int x) { return Through(rotor.Forward, p, x); });
+            Fill(tables_.MiddleOut, [&](int p, int x) { return Through(rotor.Inverse, p, x); });
+            break;
+        case RotorSlot::Left:
+            Fill(tables_.LeftTurn, [&](int p, int x) {
+                const int reflected =
+                    Through(ReflectorTable.value_, 0, Through(rotor.Forward, p, x));
+                return Through(rotor.Inverse, p, reflected);
+            });
+            break;
+    }
+}
 
 std::string_view SlotString(RotorSlot slot) {
     switch (slot) {
@@ -123,10 +197,17 @@ void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterInd
     destination.Notch2 = source.Notch2;
 }
 
+void InstallWiring(MachineState& machine, RotorSlot slot, const RotorWiring& source,
+                   LetterIndex ring) {
+    RotorWiring wiring = machine.Installed[ControlIndex(slot)];
+    FoldRingInto(wiring, source, ring);
+    machine.SetInstalled(slot, wiring);
+}
+
 bool InstallRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring) {
     const RotorWiring* source = machine.Catalogue.Rotor(rotorNumber);
     if (source == nullptr) return false;
-    FoldRingInto(machine.Installed[ControlIndex(slot)], *source, ring);
+    InstallWiring(machine, slot, *source, ring);
     machine.SlotRotor[ControlIndex(slot)] = static_cast<std::int16_t>(rotorNumber);
     return true;
 }
@@ -139,18 +220,20 @@ bool InstallRotor(MachineState& machine, std::string_view slotString, int rotorN
 
 void SelectReflectorTable(MachineState& machine, ModelReflector reflector) {
     const Displacements* table = machine.Catalogue.Reflector(reflector);
-    if (table != nullptr) machine.ReflectorTable = *table;
+    if (table != nullptr) machine.SetReflectorTable(*table);
 }
 
 void SelectReflector(MachineState& machine, ModelReflector reflector) {
     const Displacements* table = machine.Catalogue.Reflector(reflector);
     if (table == nullptr) return;
     machine.ReflectorChoice = reflector;
-    machine.ReflectorTable = *table;
+    machine.SetReflectorTable(*table);
 }
 
 void ClearPlugboard(MachineState& machine) {
-    for (int i = 0; i < kLetters; ++i) machine.Plugboard[i] = static_cast<LetterIndex>(i);
+    std::array<LetterIndex, kLetters> identity{};
+    for (int i = 0; i < kLetters; ++i) identity[i] = static_cast<LetterIndex>(i);
+    machine.SetPlugboard(identity);
     for (PlugPair& pair : machine.PlugPairs) pair.LetterA = -1;
 }
 

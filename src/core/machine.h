@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ using Displacements = std::array<std::int16_t, kLetters>;
 struct RotorWiring {
     Displacements Forward{};
     Displacements Inverse{};
-    std::int16_t Position = 0;
+    int Position = 0;  // a whole word, which the next key press reads straight from its store
     std::string Notch1;
     std::string Notch2;
 
@@ -129,15 +130,52 @@ class BatchTableCache {
     std::unique_ptr<BatchTables> Tables;
 };
 
+// A part of the key that the machine's KeyTables are made from: read as the value it holds,
+// written only through the machine's setters, which remake the tables it feeds.
+template <typename T>
+class KeyPart {
+  public:
+    operator const T&() const { return value_; }
+    const T& Value() const { return value_; }
+    const auto& operator[](std::size_t index) const { return value_[index]; }
+    auto begin() const { return value_.begin(); }
+    auto end() const { return value_.end(); }
+    bool operator==(const KeyPart&) const = default;
+    bool operator==(const T& other) const { return value_ == other; }
+
+  private:
+    friend struct MachineState;
+    T value_{};
+};
+
+// What a key press reads, made from the key whenever a part of it changes, so that stepping
+// and enciphering one letter cost a few loads. Each table takes a letter in the machine's frame
+// (where the signal meets the next part) to the one it leaves by, for each position of the rotor
+// that turns it.
+struct KeyTables {
+    using Row = std::array<std::uint8_t, 32>;  // 26 entries, a row a power of two apart
+    using ByPosition = std::array<Row, kLetters>;
+
+    std::uint32_t MiddleNotches = 0;  // bit p: a notch at position p
+    std::uint32_t RightNotches = 0;
+    ByPosition Entry{};      // the plugboard and the right rotor, by the right rotor's position
+    ByPosition MiddleIn{};   // the middle rotor toward the reflector
+    ByPosition LeftTurn{};   // the left rotor, the reflector and the left rotor back
+    ByPosition MiddleOut{};  // the middle rotor back
+    ByPosition Exit{};       // the right rotor back and the plugboard
+};
+
 struct MachineState {
+    MachineState();
+
     MachineModel Model = MachineModel::EnigmaI;  // the window's choice; the key follows it
     ComponentCatalogue Catalogue;
     PerSlot<std::int16_t> SlotRotor{3, 2, 1};
     PerSlot<LetterIndex> RingSetting{0, 0, 0};
     ModelReflector ReflectorChoice = ModelReflector::B;  // A, B, C, D or Custom
-    PerSlot<RotorWiring> Installed{};
-    Displacements ReflectorTable{};
-    std::array<LetterIndex, kLetters> Plugboard{};
+    KeyPart<PerSlot<RotorWiring>> Installed;
+    KeyPart<Displacements> ReflectorTable;
+    KeyPart<std::array<LetterIndex, kLetters>> Plugboard;
     std::array<PlugPair, kPlugPairCount> PlugPairs{};
     FourthWheel Fourth;
     BatchTableCache Batch;
@@ -145,11 +183,26 @@ struct MachineState {
     // Called after every change of positions by the core; a window shows the rotor windows.
     std::function<void()> PositionsChanged;
 
-    std::int16_t& Position(RotorSlot slot) { return Installed[ControlIndex(slot)].Position; }
-    std::int16_t Position(RotorSlot slot) const { return Installed[ControlIndex(slot)].Position; }
+    // Positions are no part of the key: they change on every key press and feed no table.
+    int& Position(RotorSlot slot) { return Installed.value_[ControlIndex(slot)].Position; }
+    int Position(RotorSlot slot) const { return Installed[ControlIndex(slot)].Position; }
     void NotifyPositionsChanged() const {
         if (PositionsChanged) PositionsChanged();
     }
+
+    // The key's setters. A rotor's wiring has its ring folded in (FoldRingInto); its position
+    // comes along. A plugboard entry in 0..25; the partner's entry is the caller's to set.
+    void SetInstalled(RotorSlot slot, const RotorWiring& wiring);
+    void SetReflectorTable(const Displacements& table);
+    void SetPlugboard(const std::array<LetterIndex, kLetters>& board);
+    void SetPlugPartner(LetterIndex letter, LetterIndex partner);
+
+    const KeyTables& Tables() const { return tables_; }
+
+  private:
+    void RemakeTablesOf(RotorSlot slot);
+
+    KeyTables tables_;
 };
 
 // The wiring strings of the catalogue: output letter for inputs A..Z.
@@ -165,6 +218,10 @@ bool IsOwnInverse(const Displacements& reflector);
 // Copies the wiring and notches of source into destination with the ring folded into its
 // tables; destination keeps its position.
 void FoldRingInto(RotorWiring& destination, const RotorWiring& source, LetterIndex ring);
+
+// Copies source into a slot with the ring folded into its tables; the slot keeps its position.
+void InstallWiring(MachineState& machine, RotorSlot slot, const RotorWiring& source,
+                   LetterIndex ring);
 
 // Copies a catalogue rotor into a slot with the ring folded into its tables.
 // Returns false (and changes nothing) for an unknown slot string or rotor number.

@@ -52,12 +52,14 @@ const RotorData* RotorDataOf(int rotorNumber) {
 
 void RefoldFourthWheel(MachineState& machine) {
     const FourthWheel& fourth = machine.Fourth;
+    Displacements folded{};
     for (int x = 0; x < kLetters; ++x) {
         const int towardReflector = PassFourthWheelForward(fourth, static_cast<LetterIndex>(x));
         const int reflected = WrapLetter(towardReflector + fourth.ThinReflector[towardReflector]);
         const int back = PassFourthWheelBack(fourth, static_cast<LetterIndex>(reflected));
-        machine.ReflectorTable[x] = WrapLetterIndex(back - x);
+        folded[x] = WrapLetterIndex(back - x);
     }
+    machine.SetReflectorTable(folded);
 }
 
 bool Contains(const std::vector<std::int16_t>& numbers, int number) {
@@ -351,7 +353,7 @@ std::optional<ModelKey> CurrentModelKey(const MachineState& machine) {
 
 bool InstallModelRotor(MachineState& machine, RotorSlot slot, int rotorNumber, LetterIndex ring) {
     if (rotorNumber >= kRotorVI && rotorNumber <= kRotorVIII) {
-        FoldRingInto(machine.Installed[ControlIndex(slot)], *HistoricalRotor(rotorNumber), ring);
+        InstallWiring(machine, slot, *HistoricalRotor(rotorNumber), ring);
         machine.SlotRotor[ControlIndex(slot)] = static_cast<std::int16_t>(rotorNumber);
         return true;
     }
@@ -407,7 +409,7 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
         InstallFourthWheel(machine, key.FourthWheel, key.FourthRing, key.FourthPosition, reflector);
     } else {
         RemoveFourthWheel(machine);
-        machine.ReflectorTable = reflector;
+        machine.SetReflectorTable(reflector);
     }
     if (key.Reflector != ModelReflector::BThin && key.Reflector != ModelReflector::CThin) {
         machine.ReflectorChoice = key.Reflector;
@@ -415,8 +417,8 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
     ClearPlugboard(machine);
     for (std::size_t n = 0; n < key.Plugs.size() && n < machine.PlugPairs.size(); ++n) {
         const auto [a, b] = key.Plugs[n];
-        machine.Plugboard[a] = b;
-        machine.Plugboard[b] = a;
+        machine.SetPlugPartner(a, b);
+        machine.SetPlugPartner(b, a);
         machine.PlugPairs[n].LetterA = a;
         machine.PlugPairs[n].LetterB = b;
     }
@@ -510,11 +512,11 @@ bool SelectEnigmaIReflector(MachineState& machine, ModelReflector reflector,
             SelectReflector(machine, reflector);
             return true;
         case ModelReflector::A:
-            machine.ReflectorTable = *HistoricalReflector(reflector);
+            machine.SetReflectorTable(*HistoricalReflector(reflector));
             break;
         case ModelReflector::D:
             if (!pairingD || !IsReflectorDPairing(*pairingD)) return false;
-            machine.ReflectorTable = ReflectorTableFromPairing(*pairingD);
+            machine.SetReflectorTable(ReflectorTableFromPairing(*pairingD));
             break;
         case ModelReflector::BThin:
         case ModelReflector::CThin:

@@ -89,10 +89,14 @@ SignalPath TraceKeyPress(const MachineState& machine, LetterIndex key) {
     // rotor on; otherwise the right rotor's notch takes the middle one on.
     PerSlot<StepCause>& steps = path.Steps;
     steps[ControlIndex(RotorSlot::Right)] = StepCause::KeyPress;
-    if (detail::AtNotch(machine.Installed[ControlIndex(RotorSlot::Middle)])) {
+    const KeyTables& tables = machine.Tables();
+    const auto atNotch = [&](std::uint32_t notches, RotorSlot slot) {
+        return detail::AtNotch(notches, machine.Position(slot));
+    };
+    if (atNotch(tables.MiddleNotches, RotorSlot::Middle)) {
         steps[ControlIndex(RotorSlot::Middle)] = StepCause::DoubleStep;
         steps[ControlIndex(RotorSlot::Left)] = StepCause::MiddleNotch;
-    } else if (detail::AtNotch(machine.Installed[ControlIndex(RotorSlot::Right)])) {
+    } else if (atNotch(tables.RightNotches, RotorSlot::Right)) {
         steps[ControlIndex(RotorSlot::Middle)] = StepCause::RightNotch;
     }
     for (RotorSlot slot : kSlotsRightToLeft) {

@@ -7,12 +7,12 @@ std::string EncipherLetter(MachineState& machine, std::string_view letter) {
 }
 
 bool StepBack(MachineState& machine) {
-    std::int16_t& pL = machine.Position(RotorSlot::Left);
-    std::int16_t& pM = machine.Position(RotorSlot::Middle);
-    std::int16_t& pR = machine.Position(RotorSlot::Right);
-    const std::int16_t L0 = pL;
-    const std::int16_t M0 = pM;
-    const std::int16_t R0 = pR;
+    int& pL = machine.Position(RotorSlot::Left);
+    int& pM = machine.Position(RotorSlot::Middle);
+    int& pR = machine.Position(RotorSlot::Right);
+    const int L0 = pL;
+    const int M0 = pM;
+    const int R0 = pR;
     const auto restore = [&] {
         pL = L0;
         pM = M0;

@@ -91,8 +91,8 @@ bool ReadIniCables(std::string_view bytes, MachineState& machine) {
         taken[x] = true;
         if (taken[y]) return false;
         taken[y] = true;
-        machine.Plugboard[y] = x;
-        machine.Plugboard[x] = y;
+        machine.SetPlugPartner(y, x);
+        machine.SetPlugPartner(x, y);
         FillCableRecord(machine.PlugPairs[j - 1], x, y);
     }
     return true;

@@ -41,8 +41,8 @@ bool ReadPartnerColumns(std::string_view line, std::size_t offset, MachineState&
             if (!w || *w < 0 || *w >= kLetters) return false;
             mark[*w] = 1;
             const LetterIndex old = machine.Plugboard[*w];
-            machine.Plugboard[*w] = static_cast<LetterIndex>(v);
-            machine.Plugboard[v] = old;
+            machine.SetPlugPartner(static_cast<LetterIndex>(*w), static_cast<LetterIndex>(v));
+            machine.SetPlugPartner(static_cast<LetterIndex>(v), old);
             if (counter >= kPlugPairCount) return false;
             FillCableRecord(machine.PlugPairs[counter++], old, static_cast<LetterIndex>(v));
         }

@@ -101,8 +101,8 @@ bool RecordCable(MachineState& machine, LetterIndex a, LetterIndex b) {
     for (PlugPair& pair : machine.PlugPairs) {
         if (pair.InUse()) continue;
         FillCableRecord(pair, a, b);
-        machine.Plugboard[a] = b;
-        machine.Plugboard[b] = a;
+        machine.SetPlugPartner(a, b);
+        machine.SetPlugPartner(b, a);
         return true;
     }
     return false;
@@ -110,7 +110,7 @@ bool RecordCable(MachineState& machine, LetterIndex a, LetterIndex b) {
 
 PlugChange Vertauschen(MachineState& machine, LetterIndex a, LetterIndex b) {
     if (a < 0 || a >= kLetters || b < 0 || b >= kLetters) return PlugChange::Refused;
-    std::array<LetterIndex, kLetters>& board = machine.Plugboard;
+    const std::array<LetterIndex, kLetters>& board = machine.Plugboard;
     if (board[b] == a && board[a] == b) {
         for (PlugPair& pair : machine.PlugPairs) {
             if (pair.LetterA == board[b] || pair.LetterA == board[a]) {
@@ -119,8 +119,8 @@ PlugChange Vertauschen(MachineState& machine, LetterIndex a, LetterIndex b) {
                 break;
             }
         }
-        board[a] = a;
-        board[b] = b;
+        machine.SetPlugPartner(a, a);
+        machine.SetPlugPartner(b, b);
         return PlugChange::Removed;
     }
     if (board[a] != a || board[b] != b) return PlugChange::Refused;

@@ -890,10 +890,10 @@ class FrmEnigmaTest : public QObject {
         const QImage empty = f.Drawing()->grab(strip->geometry()).toImage();
         QVERIFY(f.window.Machine().HintAt(2000, 6350).contains("aucun câble"));
         // Cables plugged behind the window's back, as a loaded key does, show at the next tick.
-        f.state.Machine.Plugboard[0] = 1;
-        f.state.Machine.Plugboard[1] = 0;
-        f.state.Machine.Plugboard[10] = 25;
-        f.state.Machine.Plugboard[25] = 10;
+        f.state.Machine.SetPlugPartner(0, 1);
+        f.state.Machine.SetPlugPartner(1, 0);
+        f.state.Machine.SetPlugPartner(10, 25);
+        f.state.Machine.SetPlugPartner(25, 10);
         QTRY_VERIFY_WITH_TIMEOUT(f.window.Machine().HintAt(2000, 6350).contains("(A-B K-Z)"),
                                  kWaitLimitMs);
         const QImage plugged = f.Drawing()->grab(strip->geometry()).toImage();

@@ -76,13 +76,15 @@ TEST(EncipherBatch, FollowsEachChangeOfKeyBetweenCalls) {
         const MachineState other = RandomMachine(random);
         switch (trial % 4) {
             case 0:
-                batch.Installed = other.Installed;
+                for (RotorSlot slot : kSlotsRightToLeft) {
+                    batch.SetInstalled(slot, other.Installed[ControlIndex(slot)]);
+                }
                 break;
             case 1:
-                batch.ReflectorTable = other.ReflectorTable;
+                batch.SetReflectorTable(other.ReflectorTable);
                 break;
             case 2:
-                batch.Plugboard = other.Plugboard;
+                batch.SetPlugboard(other.Plugboard);
                 break;
             default:
                 break;  // the same key: the kept tables serve
@@ -138,6 +140,33 @@ TEST(EncipherBatch, EveryKernelGivesTheOneLetterPathsLettersOnEveryModel) {
             ASSERT_EQ(inPlace, expected) << way;
             ASSERT_EQ(Positions(pieces), Positions(one)) << way;
         }
+    }
+}
+
+// A notch that is no capital letter is never met: the middle rotor stays, on either path.
+TEST(EncipherBatch, RightRotorWithoutANotchNeverTurnsTheMiddleOne) {
+    MachineState one = StartedMachine();
+    RotorWiring& custom = one.Catalogue.CustomRotor(1);
+    custom = one.Catalogue.BuiltinRotors[2];
+    custom.Notch1 = "?";
+    custom.Notch2 = "a";
+    InstallRotor(one, RotorSlot::Right, kFirstCustomRotor, 0);
+    std::vector<std::uint8_t> text(100), expected(text.size());
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        text[n] = static_cast<std::uint8_t>(n % 26);
+    }
+    for (VectorKernel kernel : kKernels) {
+        if (!VectorKernelAvailable(kernel)) continue;
+        MachineState machine = one;
+        MachineState batch = one;
+        for (std::size_t n = 0; n < text.size(); ++n) {
+            expected[n] = static_cast<std::uint8_t>(EncipherIndex(machine, text[n]));
+        }
+        EXPECT_EQ(Positions(machine), "AAW");
+        std::vector<std::uint8_t> got(text.size());
+        EncipherBatchWith(kernel, batch, text.data(), got.data(), text.size());
+        EXPECT_EQ(got, expected) << static_cast<int>(kernel);
+        EXPECT_EQ(Positions(batch), "AAW") << static_cast<int>(kernel);
     }
 }
 

@@ -134,8 +134,8 @@ TEST(ResetToDefaultKey, KeepsTheCustomCatalogue) {
     machine.Catalogue.CustomRotorLoaded[1] = 1;
     machine.Catalogue.CustomReflectorLoaded = 1;
     InstallRotor(machine, "links", 5, 3);
-    machine.Plugboard[0] = 1;
-    machine.Plugboard[1] = 0;
+    machine.SetPlugPartner(0, 1);
+    machine.SetPlugPartner(1, 0);
     machine.PlugPairs[0].LetterA = 0;
     SelectReflector(machine, ModelReflector::C);
     machine.Position(RotorSlot::Right) = 9;

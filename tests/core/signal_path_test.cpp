@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "core/models.h"
 #include "core/stepping.h"
@@ -123,6 +125,39 @@ TEST(TraceKeyPress, AgreesWithTheOneLetterPathOnRandomKeys) {
     }
 }
 
+// The one-letter path reads tables made from the key; the trace reads the key itself. One
+// machine goes through every kind of change of key, typing after each, and the two agree.
+TEST(TraceKeyPress, AgreesWithTheOneLetterPathAfterEachChangeOfKey) {
+    std::mt19937 random(26);
+    MachineState machine = StartedMachine();
+    const MachineState other = RandomMachine(random);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"right rotor", [&] { InstallRotor(machine, RotorSlot::Right, 5, 7); }},
+        {"middle rotor", [&] { InstallRotor(machine, RotorSlot::Middle, 4, 2); }},
+        {"left rotor", [&] { InstallRotor(machine, RotorSlot::Left, 3, 19); }},
+        {"reflector", [&] { SelectReflector(machine, ModelReflector::C); }},
+        {"one cable",
+         [&] {
+             machine.SetPlugPartner(4, 9);
+             machine.SetPlugPartner(9, 4);
+         }},
+        {"no cables", [&] { ClearPlugboard(machine); }},
+        {"naval key",
+         [&] { ApplyModelKey(machine, testing_support::RandomKey(random, MachineModel::M4)); }},
+        {"fourth wheel turned", [&] { SetFourthWheelPosition(machine, 11); }},
+        {"another machine", [&] { machine = other; }},
+        {"default key", [&] { ResetToDefaultKey(machine); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        for (int press = 0; press < 80; ++press) {
+            const auto key = static_cast<LetterIndex>(random() % 26);
+            const SignalPath path = TraceKeyPress(machine, key);
+            ASSERT_EQ(EncipherIndex(machine, key), path.Lamp()) << name << " " << press;
+        }
+    }
+}
+
 TEST(TraceKeyPress, FourthWheelStagesSitEitherSideOfTheThinReflector) {
     MachineState machine = StartedMachine();
     ModelKey key = DefaultModelKey(MachineModel::M4);
@@ -189,8 +224,8 @@ TEST(TraceKeyPress, RotorContactsFollowPositionAndRing) {
 TEST(StageSentence, SaysWhatEachStageDoes) {
     MachineState machine = StartedMachine();
     SetPositions(machine, "AEW");
-    machine.Plugboard[0] = 10;
-    machine.Plugboard[10] = 0;
+    machine.SetPlugPartner(0, 10);
+    machine.SetPlugPartner(10, 0);
     const SignalPath path = TraceKeyPress(machine, 0);
     EXPECT_EQ(StageSentence(path, 0),
               "Touche A enfoncée. Le rotor droit avance, le rotor du milieu par sa propre encoche "

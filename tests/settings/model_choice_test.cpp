@@ -27,7 +27,7 @@ TEST(ModelChoice, ChangingModelGivesItsDefaultKey) {
             MachineState machine = StartedMachine();
             ChangeModel(machine, from);
             machine.Position(RotorSlot::Right) = 7;
-            machine.Plugboard[0] = 1;
+            machine.SetPlugPartner(0, 1);
             ChangeModel(machine, to);
             EXPECT_EQ(machine.Model, to);
             EXPECT_EQ(CurrentModelKey(machine), DefaultModelKey(to));

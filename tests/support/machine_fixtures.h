@@ -57,8 +57,10 @@ inline MachineState RandomMachine(std::mt19937& random) {
     for (int i = 0; i < 26; ++i) letters[i] = i;
     std::shuffle(letters.begin(), letters.end(), random);
     for (int c = 0; c < pick(14); ++c) {
-        machine.Plugboard[letters[2 * c]] = static_cast<LetterIndex>(letters[2 * c + 1]);
-        machine.Plugboard[letters[2 * c + 1]] = static_cast<LetterIndex>(letters[2 * c]);
+        const auto a = static_cast<LetterIndex>(letters[2 * c]);
+        const auto b = static_cast<LetterIndex>(letters[2 * c + 1]);
+        machine.SetPlugPartner(a, b);
+        machine.SetPlugPartner(b, a);
     }
     return machine;
 }
