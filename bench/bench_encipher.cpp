@@ -1,6 +1,7 @@
 // Letters per second through the core's enciphering call on letter indexes.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,12 +17,14 @@ vexmal::MachineState TenCableMachine() {
     MachineState machine;
     InitMachineTables(machine);
     const char* cables = "AVBSCGDLFUHZINKMOWRX";
+    std::array<LetterIndex, kLetters> board = machine.Plugboard;
     for (int c = 0; c < 10; ++c) {
         const LetterIndex a = LetterToIndex(std::string(1, cables[2 * c]));
         const LetterIndex b = LetterToIndex(std::string(1, cables[2 * c + 1]));
-        machine.SetPlugPartner(a, b);
-        machine.SetPlugPartner(b, a);
+        board[a] = b;
+        board[b] = a;
     }
+    machine.SetPlugboard(board);
     return machine;
 }
 

@@ -24,11 +24,23 @@ constexpr std::array<const char*, 2> kBuiltinReflectors{
     "FVPJIAOYEDRZXWGCTKUQSBNMHL",
 };
 
-// The letter a rotor at position p passes x on to, both in the machine's frame.
-int Through(const Displacements& displacements, int position, int x) {
-    const int contact = (x + position) % kLetters;
-    return WrapLetter(x + displacements[contact]);
-}
+// A part's wiring as the contact each contact leads to, wrapped once for the many passes the
+// tables take through it.
+class Contacts {
+  public:
+    explicit Contacts(const Displacements& displacements) {
+        for (int c = 0; c < kLetters; ++c) out_[c] = WrapLetter(c + displacements[c]);
+    }
+    // The letter the part at position p passes x on to, both in the machine's frame.
+    int Through(int p, int x) const {
+        const int contact = x + p < kLetters ? x + p : x + p - kLetters;
+        const int letter = out_[contact] - p;
+        return letter < 0 ? letter + kLetters : letter;
+    }
+
+  private:
+    std::array<int, kLetters> out_{};
+};
 
 // An empty notch field acts as notch A; a notch that is no capital letter is never met.
 std::uint32_t NotchBit(const std::string& notch) {
@@ -43,11 +55,24 @@ void Fill(KeyTables::ByPosition& table, Pass pass) {
     }
 }
 
+// What RemakeTablesOf makes of a machine's default key, without its passes: every wiring and
+// the reflector lead each letter to itself, every plug to A, and the empty notches act as A.
+constexpr KeyTables DefaultKeyTables() {
+    KeyTables tables{};
+    tables.MiddleNotches = 1u;
+    tables.RightNotches = 1u;
+    for (int p = 0; p < kLetters; ++p) {
+        for (int x = 0; x < kLetters; ++x) {
+            const auto letter = static_cast<std::uint8_t>(x);
+            tables.MiddleIn[p][x] = tables.LeftTurn[p][x] = tables.MiddleOut[p][x] = letter;
+        }
+    }
+    return tables;
+}
+
 }  // namespace
 
-MachineState::MachineState() {
-    for (RotorSlot slot : kSlotsRightToLeft) RemakeTablesOf(slot);
-}
+MachineState::MachineState() : tables_(DefaultKeyTables()) {}
 
 void MachineState::SetInstalled(RotorSlot slot, const RotorWiring& wiring) {
     Installed.value_[ControlIndex(slot)] = wiring;
@@ -75,26 +100,27 @@ void MachineState::SetPlugPartner(LetterIndex letter, LetterIndex partner) {
 void MachineState::RemakeTablesOf(RotorSlot slot) {
     const RotorWiring& rotor = Installed[ControlIndex(slot)];
     const std::uint32_t notches = NotchBit(rotor.Notch1) | NotchBit(rotor.Notch2);
+    const Contacts forward(rotor.Forward), inverse(rotor.Inverse);
     switch (slot) {
         case RotorSlot::Right: {
             const auto& board = Plugboard.value_;
             tables_.RightNotches = notches;
-            Fill(tables_.Entry, [&](int p, int x) { return Through(rotor.Forward, p, board[x]); });
-            Fill(tables_.Exit, [&](int p, int x) { return board[Through(rotor.Inverse, p, x)]; });
+            Fill(tables_.Entry, [&](int p, int x) { return forward.Through(p, board[x]); });
+            Fill(tables_.Exit, [&](int p, int x) { return board[inverse.Through(p, x)]; });
             break;
         }
         case RotorSlot::Middle:
             tables_.MiddleNotches = notches;
-            Fill(tables_.MiddleIn, [&](int p, int x) { return Through(rotor.Forward, p, x); });
-            Fill(tables_.MiddleOut, [&](int p, int x) { return Through(rotor.Inverse, p, x); });
+            Fill(tables_.MiddleIn, [&](int p, int x) { return forward.Through(p, x); });
+            Fill(tables_.MiddleOut, [&](int p, int x) { return inverse.Through(p, x); });
             break;
-        case RotorSlot::Left:
+        case RotorSlot::Left: {
+            const Contacts reflector(ReflectorTable.value_);
             Fill(tables_.LeftTurn, [&](int p, int x) {
-                const int reflected =
-                    Through(ReflectorTable.value_, 0, Through(rotor.Forward, p, x));
-                return Through(rotor.Inverse, p, reflected);
+                return inverse.Through(p, reflector.Through(0, forward.Through(p, x)));
             });
             break;
+        }
     }
 }
 

@@ -163,6 +163,8 @@ struct KeyTables {
     ByPosition LeftTurn{};   // the left rotor, the reflector and the left rotor back
     ByPosition MiddleOut{};  // the middle rotor back
     ByPosition Exit{};       // the right rotor back and the plugboard
+
+    bool operator==(const KeyTables&) const = default;
 };
 
 struct MachineState {

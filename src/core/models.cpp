@@ -415,13 +415,15 @@ void ApplyModelKey(MachineState& machine, const ModelKey& key) {
         machine.ReflectorChoice = key.Reflector;
     }
     ClearPlugboard(machine);
+    std::array<LetterIndex, kLetters> board = machine.Plugboard;
     for (std::size_t n = 0; n < key.Plugs.size() && n < machine.PlugPairs.size(); ++n) {
         const auto [a, b] = key.Plugs[n];
-        machine.SetPlugPartner(a, b);
-        machine.SetPlugPartner(b, a);
+        board[a] = b;
+        board[b] = a;
         machine.PlugPairs[n].LetterA = a;
         machine.PlugPairs[n].LetterB = b;
     }
+    machine.SetPlugboard(board);
 }
 
 ModelKey DrawModelKey(KeystreamGenerator& generator, MachineModel model, int cableCount,

@@ -151,5 +151,17 @@ TEST(ResetToDefaultKey, KeepsTheCustomCatalogue) {
     EXPECT_EQ(machine.Catalogue.CustomReflectorLoaded, 1);
 }
 
+// A new machine starts with the tables its setters would make of its fields.
+TEST(MachineState, StartsWithTheTablesOfItsKey) {
+    const MachineState fresh;
+    MachineState remade;
+    for (RotorSlot slot : kSlotsRightToLeft) {
+        remade.SetInstalled(slot, fresh.Installed[ControlIndex(slot)]);
+    }
+    remade.SetReflectorTable(fresh.ReflectorTable);
+    remade.SetPlugboard(fresh.Plugboard);
+    EXPECT_TRUE(remade.Tables() == fresh.Tables());
+}
+
 }  // namespace
 }  // namespace vexmal
