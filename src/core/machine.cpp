@@ -25,21 +25,23 @@ constexpr std::array<const char*, 2> kBuiltinReflectors{
 };
 
 // A part's wiring as the contact each contact leads to, wrapped once for the many passes the
-// tables take through it.
+// tables take through it: entry c, for c in 0..51, is what contact c mod 26 leads to, plus 26.
 class Contacts {
   public:
     explicit Contacts(const Displacements& displacements) {
-        for (int c = 0; c < kLetters; ++c) out_[c] = WrapLetter(c + displacements[c]);
+        for (int c = 0; c < kLetters; ++c) {
+            const auto to = static_cast<std::uint8_t>(kLetters + WrapLetter(c + displacements[c]));
+            out_[c] = out_[c + kLetters] = to;
+        }
     }
     // The letter the part at position p passes x on to, both in the machine's frame.
     int Through(int p, int x) const {
-        const int contact = x + p < kLetters ? x + p : x + p - kLetters;
-        const int letter = out_[contact] - p;
-        return letter < 0 ? letter + kLetters : letter;
+        const int letter = out_[x + p] - p;
+        return letter >= kLetters ? letter - kLetters : letter;
     }
 
   private:
-    std::array<int, kLetters> out_{};
+    std::array<std::uint8_t, 2 * kLetters> out_{};
 };
 
 // An empty notch field acts as notch A; a notch that is no capital letter is never met.
