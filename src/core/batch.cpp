@@ -16,8 +16,6 @@ namespace vexmal {
 
 namespace {
 
-using Row = std::array<std::uint8_t, kLetters>;
-using ByPosition = std::array<Row, kLetters>;
 constexpr int kPairs = kLetters * kLetters;
 
 // A table of 26 entries padded to two 16-byte halves, so that a vector register loads it whole.
@@ -27,17 +25,6 @@ struct alignas(32) VectorRow {
     constexpr std::uint8_t& operator[](std::size_t x) { return Entries[x]; }
     const std::uint8_t* data() const { return Entries.data(); }
 };
-
-// through[p][x]: the contact a signal entering at x leaves by when the rotor stands at p.
-void FillRotorTables(const RotorWiring& rotor, ByPosition& forward, ByPosition& inverse) {
-    for (int p = 0; p < kLetters; ++p) {
-        for (int x = 0; x < kLetters; ++x) {
-            const int k = (p + x) % kLetters;
-            forward[p][x] = static_cast<std::uint8_t>((x + rotor.Forward[k]) % kLetters);
-            inverse[p][x] = static_cast<std::uint8_t>((x + rotor.Inverse[k]) % kLetters);
-        }
-    }
-}
 
 // A rotor's contact table in its own frame: the contact a signal entering at contact u leaves by.
 VectorRow ContactTable(const Displacements& displacements) {
@@ -57,10 +44,9 @@ struct BatchTables {
     Displacements Reflector{};
     std::array<LetterIndex, kLetters> Plugboard{};
 
-    ByPosition LeftForward, LeftInverse, MiddleForward, MiddleInverse;
-    Row ReflectorThrough;
-    // The right rotor's two paths with the plugboard folded in.
-    ByPosition Entry, Exit;
+    // The machine's tables for that key: the right rotor's two paths with the plugboard folded
+    // in, and the parts of the cores.
+    KeyTables Key;
     // The same parts for the vector paths, which add the right rotor's position lane by lane: the
     // plugboard, and the right rotor's contact tables in its own frame.
     VectorRow PlugboardRow, RightForward, RightInverse;
@@ -85,22 +71,11 @@ struct BatchTables {
         }
         Reflector = machine.ReflectorTable;
         Plugboard = machine.Plugboard;
-        FillRotorTables(machine.Installed[ControlIndex(RotorSlot::Left)], LeftForward, LeftInverse);
-        FillRotorTables(machine.Installed[ControlIndex(RotorSlot::Middle)], MiddleForward,
-                        MiddleInverse);
-        const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
-        ByPosition rightForward, rightInverse;
-        FillRotorTables(right, rightForward, rightInverse);
+        Key = machine.Tables();
         for (int x = 0; x < kLetters; ++x) {
-            ReflectorThrough[x] = static_cast<std::uint8_t>((x + Reflector[x]) % kLetters);
             PlugboardRow[x] = static_cast<std::uint8_t>(Plugboard[x]);
         }
-        for (int p = 0; p < kLetters; ++p) {
-            for (int x = 0; x < kLetters; ++x) {
-                Entry[p][x] = rightForward[p][Plugboard[x]];
-                Exit[p][x] = static_cast<std::uint8_t>(Plugboard[rightInverse[p][x]]);
-            }
-        }
+        const RotorWiring& right = machine.Installed[ControlIndex(RotorSlot::Right)];
         RightForward = ContactTable(right.Forward);
         RightInverse = ContactTable(right.Inverse);
         Built.fill(false);
@@ -111,8 +86,7 @@ struct BatchTables {
         VectorRow& row = Cores[pair];
         if (!Built[pair]) {
             for (int x = 0; x < kLetters; ++x) {
-                const int throughLeft = LeftForward[left][MiddleForward[middle][x]];
-                row[x] = MiddleInverse[middle][LeftInverse[left][ReflectorThrough[throughLeft]]];
+                row[x] = Key.MiddleOut[middle][Key.LeftTurn[left][Key.MiddleIn[middle][x]]];
             }
             Built[pair] = true;
         }
@@ -187,7 +161,7 @@ void EncipherLetters(BatchTables& tables, Walk& walk, const std::uint8_t* in, st
             core = &tables.Core(pL, pM);
         }
         pR = wrap(pR + 1);
-        out[n] = tables.Exit[pR][(*core)[tables.Entry[pR][in[n]]]];
+        out[n] = tables.Key.Exit[pR][(*core)[tables.Key.Entry[pR][in[n]]]];
     }
     walk.Left = pL;
     walk.Middle = pM;
