@@ -1,7 +1,5 @@
 #include "core/machine.h"
 
-#include <utility>
-
 namespace vexmal {
 
 namespace {
@@ -87,6 +85,7 @@ void MachineState::SetReflectorTable(const Displacements& table) {
 }
 
 void MachineState::SetPlugboard(const std::array<LetterIndex, kLetters>& board) {
+    for (LetterIndex partner : board) VEXMAL_ASSERT(partner >= 0 && partner < kLetters);
     Plugboard.value_ = board;
     RemakeTablesOf(RotorSlot::Right);
 }
