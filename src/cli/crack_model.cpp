@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/naval_known_parts.h"
 #include "cli/key_options.h"
 #include "core/model_key_text.h"
 
@@ -44,15 +45,10 @@ PerSlot<std::int16_t> EnigmaIRotors(const std::string& text) {
     return ParseRotorOrder(text);  // refuses a rotor named twice
 }
 
-// The naval models' rotors as the core reads them; on the M4 three names give the order alone.
 void NavalRotors(MachineModel model, const std::string& text, analysis::KnownParts& known) {
-    const bool orderAlone = model == MachineModel::M4 && Words(text).size() == 3;
-    ModelKey key = DefaultModelKey(orderAlone ? MachineModel::M3 : model);
-    if (const std::optional<std::string> problem = SetRotorsFromText(key, text)) {
+    if (const std::optional<std::string> problem = analysis::ReadNavalRotors(model, text, known)) {
         FailUsage("--rotors : " + CracksKeysOf(model) + " : " + *problem);
     }
-    known.Rotors = key.Rotors;
-    if (model == MachineModel::M4 && !orderAlone) known.ThinWheel.Wheel = key.FourthWheel;
 }
 
 ModelReflector Reflector(MachineModel model, const std::string& text) {
@@ -116,13 +112,9 @@ void ReadModelParts(const ParsedArguments& arguments, analysis::SearchOptions& o
     if (const auto text = arguments.Value("--rings")) {
         if (model == MachineModel::EnigmaI) {
             known.Rings = ParseRingSettings(*text);
-        } else {
-            ModelKey key = DefaultModelKey(model);
-            if (const std::optional<std::string> problem = SetRingsFromText(key, *text)) {
-                FailUsage("--rings : " + *problem);
-            }
-            known.Rings = key.Rings;
-            if (model == MachineModel::M4) known.ThinWheel.Ring = key.FourthRing;
+        } else if (const std::optional<std::string> problem =
+                       analysis::ReadNavalRings(model, *text, known)) {
+            FailUsage("--rings : " + *problem);
         }
     }
     if (const auto text = arguments.Value("--positions")) {
