@@ -16,7 +16,9 @@
 #include <cmath>
 #include <thread>
 
+#include "analysis/naval_known_parts.h"
 #include "components/file_io.h"
+#include "settings/model_choice.h"
 #include "state/program_state.h"
 #include "ui/guarded_application.h"
 #include "ui/prompter.h"
@@ -34,7 +36,7 @@ constexpr int kButtonHeight = 420;
 constexpr int kPollMs = 200;
 constexpr int kShownLetters = 120;
 // The texts, the known parts and the list on the left; how the search runs beside them.
-constexpr int kTextColumnWidth = 8520;
+constexpr int kTextColumnWidth = 8100;
 constexpr int kControlColumnX = kMargin + kTextColumnWidth + kMargin;
 constexpr int kControlColumnWidth = kWidthTwips - kMargin - kControlColumnX;
 // The estimate waits for the controls to rest that long, then runs the search for a second.
@@ -91,6 +93,49 @@ QTableWidget* MakeCandidateList(QWidget& window, int x, int y, int w, int h) {
 QString Counted(std::uint64_t count, const char* one, const char* many) {
     return QLocale(QLocale::French).toString(static_cast<qulonglong>(count)) + QLatin1Char(' ') +
            QString::fromUtf8(count > 1 ? many : one);
+}
+
+// The known parts' fields as each model's operator writes them, and what the search breaks.
+struct ModelHints {
+    const char* Rotors;
+    const char* Rings;
+    const char* Machine;
+};
+
+ModelHints HintsOf(MachineModel model) {
+    switch (model) {
+        case MachineModel::M3:
+            return {"Ordre des rotors s'il est connu, de gauche à droite : III VI VIII",
+                    "Bagues si elles sont connues, de gauche à droite : AHM",
+                    "La cryptanalyse casse les messages de la M3 : rotors I à VIII, réflecteur B "
+                    "ou C."};
+        case MachineModel::M4:
+            return {
+                "Rotors s'ils sont connus, de gauche à droite, la roue fine d'abord : Beta "
+                "II IV I ; ou l'ordre seul : II IV I",
+                "Bagues si elles sont connues, de gauche à droite, la roue fine d'abord : "
+                "AAAV",
+                "La cryptanalyse casse les messages de la M4 : roue fine Beta ou Gamma, "
+                "rotors I à VIII, réflecteur B ou C mince."};
+        case MachineModel::EnigmaI:
+            break;
+    }
+    return {"Ordre des rotors s'il est connu, de gauche à droite : II IV V",
+            "Bagues si elles sont connues, de gauche à droite : BUL",
+            "La cryptanalyse casse les messages de l'Enigma I : rotors I à V, réflecteur B ou C."};
+}
+
+QString SearchedReflectorCaption(ModelReflector reflector) {
+    switch (reflector) {
+        case ModelReflector::BThin:
+            return QStringLiteral("B mince");
+        case ModelReflector::CThin:
+            return QStringLiteral("C mince");
+        case ModelReflector::C:
+            return QStringLiteral("C");
+        default:
+            return QStringLiteral("B");
+    }
 }
 
 QString Clock(double seconds) {
@@ -168,27 +213,24 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     connect(cipher_, &QPlainTextEdit::textChanged, this, &frmCryptanalyse::ClearResult);
 
     Caption(*this, "lblCrib", "Mot probable (facultatif) :", kMargin, 2460, 2400);
-    crib_ = ui::Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 2460, 3600, kRowHeight);
-    Caption(*this, "lblCribAt", "Place :", kMargin + 6150, 2460, 700);
-    cribAt_ = ui::Place(new QSpinBox(this), "spnCribAt", kMargin + 6850, 2460, 1600, kRowHeight);
+    crib_ = ui::Place(new QLineEdit(this), "txtCrib", kMargin + 2400, 2460, 3200, kRowHeight);
+    Caption(*this, "lblCribAt", "Place :", kMargin + 5750, 2460, 700);
+    cribAt_ = ui::Place(new QSpinBox(this), "spnCribAt", kMargin + 6450, 2460, 1600, kRowHeight);
     cribAt_->setRange(-1, 1'000'000);
     cribAt_->setValue(-1);
     cribAt_->setSpecialValueText(QStringLiteral("partout"));
     cribAt_->setToolTip(QStringLiteral("Lettres du texte avant le mot probable"));
 
     Caption(*this, "lblRotors", "Rotors :", kMargin, 2880, 900);
-    rotors_ = ui::Place(new QLineEdit(this), "txtRotors", kMargin + 900, 2880, 1500, kRowHeight);
+    // Wide enough for the M4's four wheels.
+    rotors_ = ui::Place(new QLineEdit(this), "txtRotors", kMargin + 900, 2880, 2100, kRowHeight);
     rotors_->setPlaceholderText(QStringLiteral("inconnus"));
-    rotors_->setToolTip(
-        QStringLiteral("Ordre des rotors s'il est connu, de gauche à droite : II IV V"));
-    Caption(*this, "lblReflecteur", "Réflecteur :", kMargin + 2600, 2880, 1100);
+    Caption(*this, "lblReflecteur", "Réflecteur :", kMargin + 3200, 2880, 1100);
     reflector_ =
-        ui::Place(new QComboBox(this), "cboReflecteur", kMargin + 3700, 2880, 1300, kRowHeight);
-    reflector_->addItems({QStringLiteral("inconnu"), QStringLiteral("B"), QStringLiteral("C")});
-    Caption(*this, "lblBagues", "Bagues :", kMargin + 5200, 2880, 900);
-    rings_ = ui::Place(new QLineEdit(this), "txtBagues", kMargin + 6100, 2880, 1200, kRowHeight);
+        ui::Place(new QComboBox(this), "cboReflecteur", kMargin + 4300, 2880, 1300, kRowHeight);
+    Caption(*this, "lblBagues", "Bagues :", kMargin + 5800, 2880, 900);
+    rings_ = ui::Place(new QLineEdit(this), "txtBagues", kMargin + 6700, 2880, 1200, kRowHeight);
     rings_->setPlaceholderText(QStringLiteral("inconnues"));
-    rings_->setToolTip(QStringLiteral("Bagues si elles sont connues, de gauche à droite : BUL"));
 
     Caption(*this, "lblCandidats", "", kMargin, 3330, inner)
         ->setText(QStringLiteral("Les %1 meilleures clés (cliquez sur une ligne pour la choisir) :")
@@ -210,17 +252,19 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_->setRange(1, cores);
     threads_->setValue(cores);
-    // The machine the search breaks; the place of a choice once the search knows others.
+    // The machine the search breaks, at first the main window's.
     Caption(*this, "lblMachine", "Machine :", x, 540, 1000);
-    QLabel* model = Caption(*this, "lblModele", "Enigma I", x + 1000, 540, width - 1000);
-    model->setToolTip(
-        QStringLiteral("La cryptanalyse casse les messages de l'Enigma I : rotors I à V, "
-                       "réflecteur B ou C."));
-    size_ = ui::Place(new QLabel(this), "lblTaille", x, 960, width, 1080);
+    model_ = ui::Place(new QComboBox(this), "cboModele", x, 870, width, kRowHeight);
+    for (MachineModel model : kWindowModels) {
+        model_->addItem(QString::fromStdString(ModelCaption(model)), static_cast<int>(model));
+    }
+    model_->setCurrentIndex(model_->findData(static_cast<int>(context_.State.Machine.Model)));
+    ShowModelChoices();
+    size_ = ui::Place(new QLabel(this), "lblTaille", x, 1320, width, 900);
     size_->setToolTip(
         QStringLiteral("Une unité : un ordre des rotors, un réflecteur, une position du rotor de "
                        "gauche et, sans place donnée, une place du mot probable."));
-    duration_ = ui::Place(new QLabel(this), "lblDuree", x, 2100, width, 1080);
+    duration_ = ui::Place(new QLabel(this), "lblDuree", x, 2280, width, 960);
     for (QLabel* label : {size_, duration_}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -262,6 +306,10 @@ frmCryptanalyse::frmCryptanalyse(ui::AppContext context, InstallKey install, QWi
         connect(spin, &QSpinBox::valueChanged, this, &frmCryptanalyse::PlanChanged);
     }
     connect(reflector_, &QComboBox::currentIndexChanged, this, &frmCryptanalyse::PlanChanged);
+    connect(model_, &QComboBox::currentIndexChanged, this, [this] {
+        ShowModelChoices();
+        PlanChanged();
+    });
 
     ShowChosen();
     TakeCipherPane();
@@ -276,6 +324,28 @@ frmCryptanalyse::~frmCryptanalyse() {
 
 bool frmCryptanalyse::Searching() const {
     return search_ && !search_->Finished();
+}
+
+void frmCryptanalyse::ChooseModel(MachineModel model) {
+    if (!Searching()) model_->setCurrentIndex(model_->findData(static_cast<int>(model)));
+}
+
+MachineModel frmCryptanalyse::ChosenModel() const {
+    return static_cast<MachineModel>(model_->currentData().toInt());
+}
+
+void frmCryptanalyse::ShowModelChoices() {
+    const MachineModel model = ChosenModel();
+    const ModelHints hints = HintsOf(model);
+    rotors_->setToolTip(QString::fromUtf8(hints.Rotors));
+    rings_->setToolTip(QString::fromUtf8(hints.Rings));
+    model_->setToolTip(QString::fromUtf8(hints.Machine));
+    const QSignalBlocker quiet(reflector_);
+    reflector_->clear();
+    reflector_->addItem(QStringLiteral("inconnu"));
+    for (ModelReflector reflector : analysis::SearchedReflectors(model)) {
+        reflector_->addItem(SearchedReflectorCaption(reflector), static_cast<int>(reflector));
+    }
 }
 
 void frmCryptanalyse::TakeCipherPane() {
@@ -309,23 +379,39 @@ std::unique_ptr<analysis::Codebreaker> frmCryptanalyse::PlannedSearch(QString& r
     if (!options.Crib.empty() && cribAt_->value() >= 0) options.CribOffset = cribAt_->value();
     options.Threads = static_cast<unsigned>(threads_->value());
     options.CandidateCount = analysis::kListedCandidates;
-    options.Known.Rotors = analysis::RotorOrderFromText(rotors_->text().toStdString());
-    options.Known.Rings = analysis::ThreeLettersFromText(rings_->text().toStdString());
+    options.Model = ChosenModel();
     if (reflector_->currentIndex() > 0) {
-        // The choices after "inconnu" are B and C, as the window's reflectors begin.
-        options.Known.Reflector = kWindowReflectors.at(reflector_->currentIndex() - 1);
+        options.Known.Reflector = static_cast<ModelReflector>(reflector_->currentData().toInt());
     }
-    const bool unreadable = (!rotors_->text().trimmed().isEmpty() && !options.Known.Rotors) ||
-                            (!rings_->text().trimmed().isEmpty() && !options.Known.Rings);
-    if (unreadable) {
-        refusal = QStringLiteral("Rotors : trois noms I à V ; bagues : trois lettres.");
-        return nullptr;
-    }
-    if (options.Known.Rotors) {
-        if (const std::optional<std::int16_t> twice = RotorInTwoSlots(*options.Known.Rotors)) {
-            refusal = QStringLiteral("Le rotor %1 est nommé deux fois.")
-                          .arg(QString::fromStdString(analysis::RotorName(*twice)));
+    const std::string rotors = rotors_->text().trimmed().toStdString();
+    const std::string rings = rings_->text().trimmed().toStdString();
+    if (options.Model != MachineModel::EnigmaI) {
+        // The core says what the model allows, as the command line does.
+        std::optional<std::string> problem;
+        if (!rotors.empty()) {
+            problem = analysis::ReadNavalRotors(options.Model, rotors, options.Known);
+            if (problem) refusal = QStringLiteral("Rotors : ") + QString::fromStdString(*problem);
+        }
+        if (!problem && !rings.empty()) {
+            problem = analysis::ReadNavalRings(options.Model, rings, options.Known);
+            if (problem) refusal = QStringLiteral("Bagues : ") + QString::fromStdString(*problem);
+        }
+        if (problem) return nullptr;
+    } else {
+        options.Known.Rotors = analysis::RotorOrderFromText(rotors);
+        options.Known.Rings = analysis::ThreeLettersFromText(rings);
+        const bool unreadable =
+            (!rotors.empty() && !options.Known.Rotors) || (!rings.empty() && !options.Known.Rings);
+        if (unreadable) {
+            refusal = QStringLiteral("Rotors : trois noms I à V ; bagues : trois lettres.");
             return nullptr;
+        }
+        if (options.Known.Rotors) {
+            if (const std::optional<std::int16_t> twice = RotorInTwoSlots(*options.Known.Rotors)) {
+                refusal = QStringLiteral("Le rotor %1 est nommé deux fois.")
+                              .arg(QString::fromStdString(analysis::RotorName(*twice)));
+                return nullptr;
+            }
         }
     }
     auto search = std::make_unique<analysis::Codebreaker>(context_.State.Machine.Catalogue,
@@ -488,6 +574,7 @@ void frmCryptanalyse::UpdateButtons() {
     cipher_->setReadOnly(searching);
     fromPane_->setEnabled(!searching);
     fromFile_->setEnabled(!searching);
+    model_->setEnabled(!searching);
 }
 
 void frmCryptanalyse::PlanChanged() {

@@ -38,9 +38,14 @@ class frmCryptanalyse : public QDialog {
     ~frmCryptanalyse() override;
 
     bool Searching() const;
+    // The machine whose keys are searched, while no search runs; a found key is installed with it.
+    void ChooseModel(MachineModel model);
 
   private:
     void TakeCipherPane();
+    // The reflectors and the hints of the known parts follow the model chosen.
+    void ShowModelChoices();
+    MachineModel ChosenModel() const;
     void OpenCipherFile();
     // The search the controls ask for, or null with why it cannot run.
     std::unique_ptr<analysis::Codebreaker> PlannedSearch(QString& refusal) const;
@@ -64,6 +69,7 @@ class frmCryptanalyse : public QDialog {
     QPlainTextEdit* cipher_ = nullptr;
     QLineEdit* crib_ = nullptr;
     QSpinBox* cribAt_ = nullptr;
+    QComboBox* model_ = nullptr;
     QLineEdit* rotors_ = nullptr;
     QComboBox* reflector_ = nullptr;
     QLineEdit* rings_ = nullptr;

@@ -807,17 +807,17 @@ void frmEnigma::mnuImportKey() {
     components_->UnloadDialogForms();
 }
 void frmEnigma::mnuCryptanalyse() {
-    if (state_.Machine.Model != MachineModel::EnigmaI) {
-        context_.Prompt.ShowMessage(kCryptanalysisIsEnigmaIMessage, ui::MessageIcon::Information);
-    }
     if (cryptanalyse_.isNull()) {
         const auto install = [this](const analysis::CrackKey& key) {
             MachineState found = state_.Machine;
             found.PositionsChanged = nullptr;
+            found.Model = key.Model;
             analysis::InstallKey(key, found);
             keyFiles_->InstallKey(found);
         };
         cryptanalyse_ = new frmCryptanalyse(context_, install, this);
+    } else {
+        cryptanalyse_->ChooseModel(state_.Machine.Model);
     }
     ui::ShowModeless(*cryptanalyse_);
 }

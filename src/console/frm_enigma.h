@@ -28,6 +28,7 @@ namespace vexmal {
 
 struct ProgramState;
 class TextPanes;
+class frmCryptanalyse;
 
 // The main window's client area, in twips: the drawing and the text panes, below the menu bar.
 inline constexpr int kMainClientWidth = 8835;
@@ -39,9 +40,6 @@ inline constexpr const char* kModelClearsPanesQuestion =
 inline constexpr const char* kKeyMakingIsEnigmaIMessage =
     "« Créer clé » et « Importer table de clés » font des clés de l'Enigma I : choisissez "
     "d'abord l'Enigma I dans Configuration > Modèle de machine.";
-inline constexpr const char* kCryptanalysisIsEnigmaIMessage =
-    "La cryptanalyse casse les messages de l'Enigma I (rotors I à V, réflecteur B ou C), pas "
-    "ceux de la M3 ni de la M4. Une clé trouvée remet l'Enigma I à la place de la machine navale.";
 
 // The main window: the drawn machine on the left, the two text panes on the right, and the
 // menu from which every other window is reached. It sees every key before its controls do.
@@ -164,7 +162,7 @@ class frmEnigma : public QMainWindow {
     std::unique_ptr<KeyGenerationWindows> keyGeneration_;
     std::mt19937 positionRandom_;
     QPointer<QDialog> helpViewer_;
-    QPointer<QDialog> cryptanalyse_;
+    QPointer<frmCryptanalyse> cryptanalyse_;
     QPointer<frmParcours> parcours_;
     bool playbackCursorShown_ = false;
     // The last key release not flagged as auto-repeat. It is held back for a moment: a press of

@@ -92,16 +92,23 @@ void KeyFileCommands::LoadModelKeyFile(const std::string& path) {
     } else {
         // A naval key, or one with reflector A or D, brings its model; its whole key is in the
         // file, which the Enigma I's own formats could not carry.
-        MachineState& machine = context_.State.Machine;
-        machine.Model = key.Key.Model;
-        ApplyModelKey(machine, key.Key);
-        machine.NotifyPositionsChanged();
-        SwitchedModel();
+        InstallWithModel(key.Key);
     }
 }
 
+void KeyFileCommands::InstallWithModel(const ModelKey& key) {
+    MachineState& machine = context_.State.Machine;
+    machine.Model = key.Model;
+    ApplyModelKey(machine, key);
+    machine.NotifyPositionsChanged();
+    SwitchedModel();
+}
+
 void KeyFileCommands::InstallKey(const MachineState& key) {
-    // The key another window found is an Enigma I key.
+    if (key.Model != MachineModel::EnigmaI) {
+        if (const std::optional<ModelKey> naval = CurrentModelKey(key)) InstallWithModel(*naval);
+        return;
+    }
     if (context_.State.Machine.Model != MachineModel::EnigmaI) {
         ChangeModel(context_.State.Machine, MachineModel::EnigmaI);
         SwitchedModel();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/models.h"
 #include "ui/app_context.h"
 
 class QWidget;
@@ -57,7 +58,9 @@ class KeyFileCommands {
     // A .vmm key, when it holds an Enigma I key the window works.
     void LoadModelKeyFile(const std::string& path);
     // Puts the key another machine holds into the program's machine the way a loaded key
-    // file does: through the complete-key reader, then the dialogs and rotor windows.
+    // file does: an Enigma I key through the complete-key reader, then the dialogs and rotor
+    // windows; a key of a naval model (the other machine's Model) with that model, as a .vmm
+    // key brings it.
     void InstallKey(const MachineState& key);
     // Writes the machine by the file's ending (a naval key only as .vmm), asking before it replaces
     // a file and showing refusals and write failures; then closes the file and editor windows.
@@ -73,6 +76,8 @@ class KeyFileCommands {
     void ShowLoadResult(const KeyLoadResult& result);
     void ShowLoadedKey();
     void SwitchedModel();
+    // The machine becomes the key's model with that key.
+    void InstallWithModel(const ModelKey& key);
     static void Run(const std::function<void()>& callback);
 
     ui::AppContext context_;

@@ -37,8 +37,9 @@ struct Fixture {
     frmEnigma main{ui::AppContext{state, prompter}};
     QDialog* window = nullptr;
 
-    explicit Fixture(const std::string& plain = analysis::testing::kGermanMessage) {
-        state.Console.CipherRaw = analysis::TextOf(analysis::testing::Encipher(kKey, plain));
+    explicit Fixture(const std::string& plain = analysis::testing::kGermanMessage,
+                     const analysis::CrackKey& key = kKey) {
+        state.Console.CipherRaw = analysis::TextOf(analysis::testing::Encipher(key, plain));
         main.show();
         QAction* menu = main.findChild<QAction*>("mnuCryptanalyse");
         if (menu == nullptr) return;
@@ -149,6 +150,81 @@ class CryptanalyseWindowTest : public QObject {
         f.ExpectInstalled(kKey);
     }
 
+    // An M4 message from a crib at its place, the wheels and rings known (the thin wheel's
+    // offset and the left rotor's position searched): the key found goes into the main window
+    // with its model, from the Enigma I it had.
+    void BreaksAnM4KeyAndInstallsItWithItsModel() {
+        analysis::CrackKey m4 = analysis::testing::KeyOf(7, 3, 5, ModelReflector::CThin, "DMT",
+                                                         "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+        m4.Model = MachineModel::M4;
+        m4.FourthWheel = kRotorGamma;
+        m4.FourthRing = 'C' - 'A';
+        m4.FourthPosition = 'R' - 'A';
+        Fixture f(analysis::testing::kGermanMessage, m4);
+        QVERIFY(f.window != nullptr);
+        QComboBox* model = f.Find<QComboBox>("cboModele");
+        QCOMPARE(model->currentText(), QStringLiteral("Enigma I"));
+        model->setCurrentText(QStringLiteral("M4 (marine, quatre rotors)"));
+        QComboBox* reflector = f.Find<QComboBox>("cboReflecteur");
+        QCOMPARE(reflector->count(), 3);
+        reflector->setCurrentText(QStringLiteral("C mince"));
+        QCOMPARE(reflector->currentIndex(), 2);
+        f.Find<QLineEdit>("txtRotors")->setText("gamma VII III V");
+        f.Find<QLineEdit>("txtBagues")->setText("CDMT");
+        const std::string plain =
+            analysis::TextOf(analysis::LettersOf(analysis::testing::kGermanMessage));
+        f.Find<QLineEdit>("txtCrib")->setText(QString::fromStdString(plain.substr(42, 20)));
+        f.Find<QSpinBox>("spnCribAt")->setValue(42);
+        f.Find<QSpinBox>("spnThreads")->setValue(2);
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QVERIFY(!model->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(f.Status(), QStringLiteral("Clé trouvée."), 120000);
+        QVERIFY(model->isEnabled());
+        const std::optional<analysis::CrackKey> found =
+            analysis::KeyFromLine(f.KeyShown().toStdString());
+        QVERIFY(found);
+        QCOMPARE(found->Model, MachineModel::M4);
+        QCOMPARE(analysis::testing::Encipher(*found, plain),
+                 analysis::testing::Encipher(m4, plain));
+        QDir().mkpath(VEXMAL_SHOTS_DIR);
+        QVERIFY(f.window->grab().save(VEXMAL_SHOTS_DIR "/frmCryptanalyse_m4.png"));
+
+        QTest::mouseClick(f.Button("cmdInstaller"), Qt::LeftButton);
+        QCOMPARE(f.state.Machine.Model, MachineModel::M4);
+        QCOMPARE(CurrentModelKey(f.state.Machine), std::optional(analysis::ModelKeyOf(*found)));
+        QVERIFY(f.main.windowTitle().endsWith(QStringLiteral("M4 (marine, quatre rotors)")));
+        QVERIFY(f.prompter.Texts().empty());
+    }
+
+    // Each model's known parts are read as the command line reads them, and refused with what
+    // the model allows.
+    void ReadsTheKnownPartsOfTheModelChosen() {
+        Fixture f;
+        QVERIFY(f.window != nullptr);
+        QComboBox* model = f.Find<QComboBox>("cboModele");
+        model->setCurrentText(QStringLiteral("M3 (marine)"));
+        QCOMPARE(f.Find<QComboBox>("cboReflecteur")->itemText(2), QStringLiteral("C"));
+        f.Find<QLineEdit>("txtRotors")->setText("I VI I");
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QVERIFY2(f.Status().startsWith(QStringLiteral("Rotors : ")), qPrintable(f.Status()));
+        f.Find<QLineEdit>("txtRotors")->setText("Beta II IV I");
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QVERIFY2(f.Status().startsWith(QStringLiteral("Rotors : ")), qPrintable(f.Status()));
+        // The M4 takes its thin wheel or the order alone, and four rings.
+        model->setCurrentText(QStringLiteral("M4 (marine, quatre rotors)"));
+        QCOMPARE(f.Find<QComboBox>("cboReflecteur")->itemText(1), QStringLiteral("B mince"));
+        f.Find<QLineEdit>("txtBagues")->setText("AAV");
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QVERIFY2(f.Status().startsWith(QStringLiteral("Bagues : ")), qPrintable(f.Status()));
+        f.Find<QLineEdit>("txtBagues")->setText("AAAV");
+        f.Find<QLineEdit>("txtRotors")->setText("VI VII VIII");
+        f.Find<QSpinBox>("spnThreads")->setValue(1);
+        QTest::mouseClick(f.Button("cmdDemarrer"), Qt::LeftButton);
+        QCOMPARE(f.Status(), QStringLiteral("Recherche en cours..."));
+        QTest::mouseClick(f.Button("cmdArreter"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Button("cmdDemarrer")->isEnabled(), 60000);
+    }
+
     // The search lists its 20 best keys, best first, as the command line's --candidates does;
     // the row the user picks is the key shown and installed. A crib of ten letters at its place
     // stops the bombe often enough for a full list, soon.
@@ -205,23 +281,28 @@ class CryptanalyseWindowTest : public QObject {
         QVERIFY(f.window != nullptr);
         f.Find<QSpinBox>("spnThreads")->setValue(2);
         struct Case {
+            const char* Model;
             const char* Rotors;
             const char* Rings;
             const char* Crib;
             const char* Size;
         };
         // 26 units: one left position each. A crib at its place tries each middle and right
-        // position with each right ring; the text alone each middle and right position.
+        // position with each right ring; the text alone each middle and right position. The
+        // M4's reflector unknown: 104 reflectors, its thin wheels at each offset.
         const Case cases[] = {
-            {"II IV V", "", "DXFEINDLICHEXPANZERV",
+            {"Enigma I", "II IV V", "", "DXFEINDLICHEXPANZERV",
              "Taille : 26 unités de recherche, 456 976 réglages des rotors en tout."},
-            {"II iv ii", "", "", "Le rotor II est nommé deux fois."},
-            {"II IV V", "bul", "",
+            {"Enigma I", "II iv ii", "", "", "Le rotor II est nommé deux fois."},
+            {"Enigma I", "II IV V", "bul", "",
              "Taille : 26 unités de recherche, 17 576 réglages des rotors en tout."},
+            {"M4 (marine, quatre rotors)", "VII III V", "AAAV", "",
+             "Taille : 2 704 unités de recherche, 1 827 904 réglages des rotors en tout."},
         };
         f.Find<QComboBox>("cboReflecteur")->setCurrentIndex(1);
         f.Find<QSpinBox>("spnCribAt")->setValue(40);
         for (const Case& c : cases) {
+            f.Find<QComboBox>("cboModele")->setCurrentText(c.Model);
             f.Find<QLineEdit>("txtRotors")->setText(c.Rotors);
             f.Find<QLineEdit>("txtBagues")->setText(c.Rings);
             f.Find<QLineEdit>("txtCrib")->setText(c.Crib);

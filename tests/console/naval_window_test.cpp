@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -508,8 +509,9 @@ class NavalWindowTest : public QObject {
         QVERIFY(reopened.prompter.Texts().empty());
     }
 
-    // Key making and the codebreaker are the Enigma I's: they say so on a naval model, and a
-    // key put in from elsewhere brings the Enigma I back.
+    // Key making is the Enigma I's: it says so on a naval model. The codebreaker opens on the
+    // machine's model without a word, and an Enigma I key put in from elsewhere brings the
+    // Enigma I back.
     void theEnigmaIOnlyCommandsSaySo() {
         Fixture f;
         f.ChooseModel(MachineModel::M3);
@@ -519,9 +521,11 @@ class NavalWindowTest : public QObject {
                                                                kKeyMakingIsEnigmaIMessage}));
         QVERIFY(f.window.findChild<QDialog*>("frmCreateDailyKey") == nullptr);
         f.window.MenuAction("mnuCryptanalyse")->trigger();
-        QCOMPARE(f.prompter.Texts().back(), std::string(kCryptanalysisIsEnigmaIMessage));
+        QCOMPARE(f.prompter.Texts().size(), std::size_t{2});
         QWidget* cryptanalyse = f.window.findChild<QDialog*>("frmCryptanalyse");
         QVERIFY(cryptanalyse != nullptr);
+        QCOMPARE(cryptanalyse->findChild<QComboBox*>("cboModele")->currentText(),
+                 QString("M3 (marine)"));
         cryptanalyse->close();
 
         MachineState found = testing_support::StartedMachine();
