@@ -535,6 +535,10 @@ class NavalWindowTest : public QObject {
         keys.InstallKey(found);
         QCOMPARE(f.state.Machine.Model, MachineModel::EnigmaI);
         QCOMPARE(f.state.Machine.SlotRotor, (PerSlot<std::int16_t>{5, 4, 3}));
+        // Opened again, the window follows the machine's model.
+        f.window.MenuAction("mnuCryptanalyse")->trigger();
+        QCOMPARE(cryptanalyse->findChild<QComboBox*>("cboModele")->currentText(),
+                 QString("Enigma I"));
     }
 
     // "Parcours du courant" draws the thin wheel, and names the two notches of VI-VIII.
