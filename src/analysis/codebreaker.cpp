@@ -125,11 +125,28 @@ class Codebreaker::UnitRun {
             RunCrib();
         }
         for (const Candidate& candidate : best_) owner_.Offer(candidate);
+        if (owner_.Staged()) owner_.Pool(refined_);
         if (!Stopped()) ReportDone(1.0);
     }
 
+    // The E-Stecker stage at the wheel setting of a key, from the known cables alone, and the
+    // refine from its board.
+    void RunEStecker(CrackKey key) {
+        finalStage_ = true;
+        key.Plugs = base_.Plugs;
+        Fill(key);
+        const LetterSet locked = LockedLetters(base_.Plugs);
+        EStecker(climber_, key.Plugs, locked, kWholePlugboardCables);
+        // The board found, the text tells the turnover points again as after any climb.
+        if (const std::optional<Candidate> refined = Refine(key, locked, false))
+            owner_.Offer(*refined);
+    }
+
   private:
-    bool Stopped() const { return owner_.stop_.load(std::memory_order_relaxed); }
+    bool Stopped() const {
+        return owner_.stop_.load(std::memory_order_relaxed) ||
+               (!finalStage_ && owner_.concluding_.load(std::memory_order_relaxed));
+    }
 
     // With the whole plugboard known there is nothing to climb: the text of each setting is
     // scored as it stands.
@@ -291,6 +308,7 @@ class Codebreaker::UnitRun {
         if (!CribHolds(key)) return std::nullopt;
         Candidate candidate = Scored(key);
         Keep(candidate);
+        refined_.push_back(candidate);
         return candidate;
     }
 
@@ -330,6 +348,7 @@ class Codebreaker::UnitRun {
             if (kept.empty() || !best_.empty()) return;
             Fill(kept.front().Key);
             Keep(Scored(kept.front().Key));
+            refined_.push_back(best_.front());
         };
         for (const SlotChoice& middle : middles) {
             for (const SlotChoice& right : rights) {
@@ -823,7 +842,9 @@ class Codebreaker::UnitRun {
     bool ringsKnown_ = false;
     bool plugsKnown_ = false;
     CrackKey base_;
-    std::vector<Candidate> best_;        // best first
+    std::vector<Candidate> best_;     // best first
+    std::vector<Candidate> refined_;  // every key the unit refined
+    bool finalStage_ = false;
     std::uint64_t reported_ = 0;         // the unit's work counted so far
     std::deque<Scramblers> scramblers_;  // a deque: the spans point into it while it grows
     std::array<std::int16_t, kLetters * kLetters> scramblerBlock_;
@@ -1038,6 +1059,7 @@ void Codebreaker::Start() {
     threads = static_cast<unsigned>(
         std::min<std::size_t>(threads, std::max<std::size_t>(1, MineCount())));
     workersLeft_ = threads;
+    unitWorkersLeft_ = threads;
     try {
         for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -1063,11 +1085,14 @@ void Codebreaker::Work() {
             UnitRun run(*this, unit);
             run.Run();
         }
+        RunESteckerStage();
     } catch (...) {
         // An exception may not leave a thread: it is kept for the caller and ends the search.
-        const std::lock_guard lock(failureMutex_);
-        if (!failure_) failure_ = std::current_exception();
-        stop_ = true;
+        {
+            const std::lock_guard lock(failureMutex_);
+            if (!failure_) failure_ = std::current_exception();
+        }
+        Stop();
     }
     if (--workersLeft_ == 0) {
         seconds_ =
@@ -1078,7 +1103,76 @@ void Codebreaker::Work() {
 }
 
 void Codebreaker::Stop() {
+    const std::lock_guard lock(poolMutex_);
     stop_ = true;
+    poolReady_.notify_all();
+}
+
+bool Codebreaker::Staged() const {
+    return options_.Crib.empty() && !options_.Traced && options_.ESteckerSettings > 0 &&
+           CableCount(options_.Known.Plugs) < kWholePlugboardCables;
+}
+
+bool Codebreaker::Conclude() {
+    if (Staged()) concluding_ = true;
+    return Staged();
+}
+
+namespace {
+
+// A key's wheel setting as a text: the key without its cables.
+std::string SettingLine(CrackKey key) {
+    key.Plugs = IdentityPlugboard();
+    return KeyLine(key);
+}
+
+}  // namespace
+
+void Codebreaker::Pool(const std::vector<Candidate>& refined) {
+    const std::lock_guard lock(poolMutex_);
+    for (const Candidate& candidate : refined) {
+        const std::string setting = SettingLine(candidate.Key);
+        const auto same = std::find_if(pool_.begin(), pool_.end(), [&](const Candidate& kept) {
+            return SettingLine(kept.Key) == setting;
+        });
+        if (same == pool_.end()) {
+            pool_.push_back(candidate);
+        } else if (Better(candidate, *same)) {
+            *same = candidate;
+        }
+    }
+    // The best of each setting stays, so trimming to the best leaves the same pool whatever
+    // order the units end in.
+    const std::size_t keep = std::max<std::size_t>(1, options_.ESteckerSettings);
+    if (pool_.size() > 2 * keep) {
+        std::sort(pool_.begin(), pool_.end(),
+                  [](const Candidate& a, const Candidate& b) { return Better(a, b); });
+        pool_.resize(keep);
+    }
+}
+
+void Codebreaker::RunESteckerStage() {
+    if (!Staged()) return;
+    {
+        std::unique_lock lock(poolMutex_);
+        if (--unitWorkersLeft_ == 0) {
+            std::sort(pool_.begin(), pool_.end(),
+                      [](const Candidate& a, const Candidate& b) { return Better(a, b); });
+            if (pool_.size() > options_.ESteckerSettings) pool_.resize(options_.ESteckerSettings);
+            poolFrozen_ = true;
+            poolReady_.notify_all();
+        } else {
+            poolReady_.wait(lock, [&] { return poolFrozen_ || stop_.load(); });
+        }
+    }
+    while (!stop_.load()) {
+        const std::size_t next = nextPooled_.fetch_add(1);
+        if (next >= pool_.size()) break;
+        const CrackKey& key = pool_[next].Key;
+        UnitRun run(*this,
+                    {0, -1, key.Rotors, key.Reflector, {key.Positions[kLeft], key.Rings[kLeft]}});
+        run.RunEStecker(key);
+    }
 }
 
 void Codebreaker::Wait() {

@@ -54,6 +54,11 @@ struct SearchOptions {
     // For measuring the search on a message whose key is known: only the unit that holds the
     // key runs, and what becomes of the key's wheel setting in it is reported (Trace()).
     std::optional<CrackKey> Traced;
+    // Without a crib, the best wheel settings the units refined (distinct, best first) get the
+    // E-Stecker stage once the units are done: at most this many. The stage costs about as
+    // much as a unit for every 50 settings, so it is for searches that have the time (none by
+    // default); a caller with a time limit gives it a share with Conclude().
+    std::size_t ESteckerSettings = 0;
 };
 
 // What the cipher-text-only search did with the known key's wheel setting in its unit.
@@ -125,6 +130,10 @@ class Codebreaker {
 
     void Start();
     void Stop();
+    // Ends the units early and goes on to the E-Stecker stage on the settings they have found,
+    // so that a time limit leaves it its share. Whether the search has the stage (no crib, not
+    // the whole plugboard known).
+    bool Conclude();
     void Wait();
     bool Finished() const;
     // Waits until the search is finished or the time is up: whether it is finished.
@@ -175,6 +184,12 @@ class Codebreaker {
     std::size_t MineCount() const;
     void Work();
     void Offer(const Candidate& candidate);
+    // Whether the search ends with the E-Stecker stage.
+    bool Staged() const;
+    // The units' refined keys, for the E-Stecker stage.
+    void Pool(const std::vector<Candidate>& refined);
+    // Waits for the other workers' units, then takes the E-Stecker stage's settings in turn.
+    void RunESteckerStage();
 
     ComponentCatalogue catalogue_;
     std::vector<std::uint8_t> cipher_;
@@ -190,6 +205,7 @@ class Codebreaker {
     double searchBits_ = 0;  // log2 of the keys the search chooses from
 
     std::atomic<bool> stop_{false};
+    std::atomic<bool> concluding_{false};
     std::atomic<std::size_t> nextUnit_{0};
     // Work done, a unit counting kUnitWork however far its stages are.
     static constexpr std::uint64_t kUnitWork = 1'000'000;
@@ -203,6 +219,13 @@ class Codebreaker {
     mutable std::mutex bestMutex_;
     std::vector<Candidate> best_;  // best first, distinct keys
     std::vector<std::thread> workers_;
+    // The E-Stecker stage: settings by the units' best trigram score, one key a wheel setting.
+    std::mutex poolMutex_;
+    std::condition_variable poolReady_;
+    std::vector<Candidate> pool_;
+    unsigned unitWorkersLeft_ = 0;  // under poolMutex_
+    bool poolFrozen_ = false;       // under poolMutex_
+    std::atomic<std::size_t> nextPooled_{0};
     mutable std::mutex traceMutex_;
     TraceReport trace_;
     mutable std::mutex failureMutex_;

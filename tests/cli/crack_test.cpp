@@ -183,7 +183,7 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     const std::vector<std::string> known{"--threads",   "2",   "--rotors", "I II III",
                                          "--reflector", "B",   "--rings",  "AAA",
                                          "--positions", "AA?", "-"};
-    const std::string plain = std::string(kPlain).substr(60, 60);
+    const std::string plain = std::string(kPlain).substr(30, 60);
     const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
                                        "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
                                       plain)
@@ -201,6 +201,30 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
               "--rotors \"I II III\" --reflector B --rings AAA --plugs \"AO BV GX HJ IW LN QS "
               "TY\" --positions AAI");
+    EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
+}
+
+// The units' climbs miss this message's board with seven of the seeds 1 to 8; the E-Stecker
+// stage, from each partner of E at the settings they refined, finds it whatever the seed. A
+// search without a time limit has no stage; the limit here is far away.
+TEST(Crack, ESteckerStageFindsTheBoardTheClimbsMissed) {
+    const std::string plain = std::string(kPlain).substr(60, 60);
+    const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
+                                       "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
+                                      plain)
+                                   .Out;
+    const std::vector<std::string> known{"crack",    "--threads",   "2",  "--rotors",
+                                         "I II III", "--reflector", "B",  "--rings",
+                                         "AAA",      "--positions", "AA?"};
+    std::vector<std::string> unstaged = known;
+    for (const char* word : {"--quiet", "-"}) unstaged.push_back(word);
+    ASSERT_EQ(RunCli(unstaged, cipher).ExitCode, 1);
+    // One pass: the stage, not a second seed, finds the board.
+    std::vector<std::string> staged = known;
+    for (const char* word : {"--time-limit", "3600", "-"}) staged.push_back(word);
+    const CliRun run = RunCli(staged, cipher);
+    EXPECT_EQ(run.Err.find("passe 2 "), std::string::npos) << run.Err;
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
 }
 
