@@ -3,7 +3,7 @@
 # or for RUNS inputs from a fixed seed, all of them at the same time, each on a scratch copy of
 # its committed corpus.
 #   fuzz/run.sh TARGET... SECONDS      targets: vmk vmm eni ini rotor reflector key_table
-#   fuzz/run.sh --runs RUNS TARGET...  plain_text password merge, or all
+#   fuzz/run.sh --runs RUNS TARGET...  plain_text password merge resume, or all
 # Prints the executions and any crash per target; exits non-zero when a target crashed.
 set -eu
 
@@ -12,7 +12,7 @@ usage() {
     exit 2
 }
 
-ALL_TARGETS="vmk vmm eni ini rotor reflector key_table plain_text password merge"
+ALL_TARGETS="vmk vmm eni ini rotor reflector key_table plain_text password merge resume"
 # A fixed number of inputs from a fixed seed replays the corpus and tries the same mutations
 # every time: the test command's short run. A time limit is for a real search.
 if [ "${1:-}" = --runs ]; then

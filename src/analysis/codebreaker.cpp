@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -38,6 +39,11 @@ Screen ScreenFor(int length) {
     return length < 200 ? Screen{150, 150} : Screen{30, 10};
 }
 constexpr std::size_t kRefinedPerUnit = 10;
+// The long mode screens every setting of a unit on bigrams, unpruned, and refines more of them:
+// its time goes to the settings the quick search leaves behind.
+constexpr Screen kLongScreen{std::numeric_limits<std::size_t>::max(),
+                             std::numeric_limits<std::size_t>::max()};
+constexpr std::size_t kLongRefinedPerUnit = 30;
 constexpr std::size_t kRefinedAll = 64;
 constexpr int kScreenPasses = 1;
 constexpr int kRingScanPasses = 2;
@@ -125,21 +131,21 @@ class Codebreaker::UnitRun {
             RunCrib();
         }
         for (const Candidate& candidate : best_) owner_.Offer(candidate);
-        if (owner_.Staged()) owner_.Pool(refined_);
-        if (!Stopped()) ReportDone(1.0);
+        if (Stopped()) return;
+        owner_.Finish(unit_, best_, refined_);
+        ReportDone(1.0);
     }
 
     // The E-Stecker stage at the wheel setting of a key, from the known cables alone, and the
     // refine from its board.
-    void RunEStecker(CrackKey key) {
+    std::optional<Candidate> RunEStecker(CrackKey key) {
         finalStage_ = true;
         key.Plugs = base_.Plugs;
         Fill(key);
         const LetterSet locked = LockedLetters(base_.Plugs);
         EStecker(climber_, key.Plugs, locked, kWholePlugboardCables);
         // The board found, the text tells the turnover points again as after any climb.
-        if (const std::optional<Candidate> refined = Refine(key, locked, false))
-            owner_.Offer(*refined);
+        return Refine(key, locked, false);
     }
 
   private:
@@ -324,7 +330,8 @@ class Codebreaker::UnitRun {
             return WrapLetter(key.Positions[slot] - key.Rings[slot]);
         };
         std::vector<long> stageScores;  // every setting's, when tracing
-        const Screen screen = ScreenFor(climber_.Length());
+        const bool longMode = owner_.options_.LongMode;
+        const Screen screen = longMode ? kLongScreen : ScreenFor(climber_.Length());
         TraceReport trace;
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
@@ -434,7 +441,8 @@ class Codebreaker::UnitRun {
                 if (kept[k].Traced) trace.ScreenRank = k + 1;
             }
         }
-        if (screened && kept.size() > kRefinedPerUnit) kept.resize(kRefinedPerUnit);
+        const std::size_t refined = longMode ? kLongRefinedPerUnit : kRefinedPerUnit;
+        if (screened && kept.size() > refined) kept.resize(refined);
         for (std::size_t k = 0; k < kept.size(); ++k) {
             if (Stopped()) return offerKept();
             const std::optional<Candidate> refined = Refine(kept[k].Key, locked, !freedom.First);
@@ -857,6 +865,8 @@ Codebreaker::Codebreaker(const ComponentCatalogue& catalogue, std::vector<std::u
       options_(std::move(options)),
       model_(LoadLanguage(options_.TextLanguage)) {
     BuildUnits();
+    resumedUnits_.assign(MineCount(), false);
+    if (options_.Resume && options_.Resume->Round == options_.Round) TakeResumed(*options_.Resume);
 }
 
 Codebreaker::~Codebreaker() {
@@ -946,8 +956,10 @@ std::vector<Codebreaker::SlotChoice> Codebreaker::ScanChoices(int slot, int phas
     } else if (position) {
         for (LetterIndex r : AllLetters()) choices.push_back({*position, r});
     } else {
+        // Each round of a long walk starts the right ring one further from each phase.
+        const int shift = slot == kRight ? options_.Round : 0;
         for (int phase = 0; phase < phases; ++phase) {
-            const auto ring = static_cast<LetterIndex>(phase * kLetters / phases);
+            const auto ring = WrapLetterIndex(phase * kLetters / phases + shift);
             for (LetterIndex p : AllLetters()) choices.push_back({p, ring});
         }
     }
@@ -1078,7 +1090,7 @@ void Codebreaker::Work() {
             if (next >= MineCount()) break;
             const auto shardCount = static_cast<std::size_t>(std::max(1, options_.ShardCount));
             const Unit unit = UnitAt(next * shardCount + static_cast<std::size_t>(options_.Shard));
-            if (options_.Traced && !HoldsTracedKey(unit)) {
+            if ((options_.Traced && !HoldsTracedKey(unit)) || resumedUnits_[next]) {
                 workDone_ += kUnitWork;
                 continue;
             }
@@ -1168,11 +1180,72 @@ void Codebreaker::RunESteckerStage() {
     while (!stop_.load()) {
         const std::size_t next = nextPooled_.fetch_add(1);
         if (next >= pool_.size()) break;
+        if (std::binary_search(resumedStage_.begin(), resumedStage_.end(), next)) continue;
         const CrackKey& key = pool_[next].Key;
-        UnitRun run(*this,
-                    {0, -1, key.Rotors, key.Reflector, {key.Positions[kLeft], key.Rings[kLeft]}});
-        run.RunEStecker(key);
+        UnitRun run(
+            *this,
+            {0, -1, key.Rotors, UnitReflectorOf(key), {key.Positions[kLeft], key.Rings[kLeft]}});
+        const std::optional<Candidate> found = run.RunEStecker(key);
+        if (found) Offer(*found);
+        const std::lock_guard lock(poolMutex_);
+        if (found) Insert(finishedBest_, *found, options_.CandidateCount);
+        stageDone_.push_back(next);
     }
+}
+
+void Codebreaker::Finish(const Unit& unit, const std::vector<Candidate>& best,
+                         const std::vector<Candidate>& refined) {
+    const auto shardCount = static_cast<std::size_t>(std::max(1, options_.ShardCount));
+    {
+        const std::lock_guard lock(poolMutex_);
+        unitsDone_.push_back((unit.Index - static_cast<std::size_t>(options_.Shard)) / shardCount);
+        for (const Candidate& candidate : best)
+            Insert(finishedBest_, candidate, options_.CandidateCount);
+    }
+    if (Staged()) Pool(refined);
+}
+
+int Codebreaker::RoundCount() const {
+    const KnownParts& known = options_.Known;
+    if (!options_.Crib.empty() || known.Rings || known.Positions[kRight]) return 1;
+    const int phases = RightTurnoverStarts(CipherLength());
+    return (kLetters + phases - 1) / phases;
+}
+
+Candidate Codebreaker::CandidateOf(const CrackKey& key) const {
+    const std::vector<std::uint8_t> plain = Plaintext(key);
+    const int count = static_cast<int>(plain.size());
+    return {key, TrigramScore(model_, plain.data(), count),
+            MeanTrigramLevel(model_, plain.data(), count), TextOf(plain)};
+}
+
+ResumeState Codebreaker::Snapshot() const {
+    ResumeState state;
+    state.Round = options_.Round;
+    const std::lock_guard lock(poolMutex_);
+    state.UnitsDone = unitsDone_;
+    std::sort(state.UnitsDone.begin(), state.UnitsDone.end());
+    for (const Candidate& candidate : finishedBest_) state.Best.push_back(candidate.Key);
+    for (const Candidate& candidate : pool_) state.Pool.push_back(candidate.Key);
+    state.StageDone = stageDone_;
+    std::sort(state.StageDone.begin(), state.StageDone.end());
+    return state;
+}
+
+void Codebreaker::TakeResumed(const ResumeState& state) {
+    resumedUnits_.assign(MineCount(), false);
+    for (std::size_t unit : state.UnitsDone) {
+        if (unit < resumedUnits_.size()) resumedUnits_[unit] = true;
+    }
+    unitsDone_ = state.UnitsDone;
+    for (const CrackKey& key : state.Best) {
+        const Candidate candidate = CandidateOf(key);
+        Insert(finishedBest_, candidate, options_.CandidateCount);
+        Insert(best_, candidate, options_.CandidateCount);
+    }
+    for (const CrackKey& key : state.Pool) pool_.push_back(CandidateOf(key));
+    resumedStage_ = state.StageDone;
+    stageDone_ = state.StageDone;
 }
 
 void Codebreaker::Wait() {
@@ -1207,16 +1280,21 @@ std::optional<std::string> Codebreaker::FailureMessage() const {
     }
 }
 
-void Codebreaker::Offer(const Candidate& candidate) {
-    const std::lock_guard lock(bestMutex_);
+void Codebreaker::Insert(std::vector<Candidate>& list, const Candidate& candidate,
+                         std::size_t most) {
     const std::string line = KeyLine(candidate.Key);
-    for (const Candidate& kept : best_) {
+    for (const Candidate& kept : list) {
         if (KeyLine(kept.Key) == line) return;
     }
-    const auto place = std::find_if(best_.begin(), best_.end(),
+    const auto place = std::find_if(list.begin(), list.end(),
                                     [&](const Candidate& kept) { return Better(candidate, kept); });
-    best_.insert(place, candidate);
-    if (best_.size() > std::max<std::size_t>(1, options_.CandidateCount)) best_.pop_back();
+    list.insert(place, candidate);
+    if (list.size() > std::max<std::size_t>(1, most)) list.pop_back();
+}
+
+void Codebreaker::Offer(const Candidate& candidate) {
+    const std::lock_guard lock(bestMutex_);
+    Insert(best_, candidate, options_.CandidateCount);
 }
 
 std::optional<Candidate> Codebreaker::Best() const {
@@ -1235,7 +1313,7 @@ Progress Codebreaker::CurrentProgress() const {
     const double work = static_cast<double>(MineCount()) * kUnitWork;
     progress.Fraction =
         work > 0 ? std::min(1.0, static_cast<double>(workDone_.load()) / work) : 1.0;
-    if (Finished() && !stop_.load()) progress.Fraction = 1.0;
+    if (Finished() && !stop_.load() && !concluding_.load()) progress.Fraction = 1.0;
     progress.SettingsTried = settingsTried_.load();
     progress.Best = Best();
     progress.Running = !workers_.empty() && !Finished();

@@ -14,6 +14,7 @@
 #include "analysis/key.h"
 #include "analysis/language.h"
 #include "analysis/model_search.h"
+#include "analysis/resume.h"
 #include "core/machine.h"
 
 namespace vexmal::analysis {
@@ -59,6 +60,13 @@ struct SearchOptions {
     // much as a unit for every 50 settings, so it is for searches that have the time (none by
     // default); a caller with a time limit gives it a share with Conclude().
     std::size_t ESteckerSettings = 0;
+    // The long mode: every setting of a unit gets the bigram screen, unpruned, and three times
+    // as many the refine. Round is the slice of a long walk: the right ring's starts move on by
+    // it, so that no two rounds try the same settings.
+    bool LongMode = false;
+    int Round = 0;
+    // What a stopped run of the same round finished is taken as done, and its keys as found.
+    std::optional<ResumeState> Resume;
 };
 
 // What the cipher-text-only search did with the known key's wheel setting in its unit.
@@ -153,6 +161,14 @@ class Codebreaker {
     const LanguageModel& Model() const { return model_; }
     TraceReport Trace() const;
 
+    // The rounds of a long walk: the right ring's starts move by one a round until every ring
+    // has been one (1 when the right ring is not searched).
+    int RoundCount() const;
+    // What the search has finished (its digest left to the caller), for --resume.
+    ResumeState Snapshot() const;
+    // A key with its text and scores on this search's message.
+    Candidate CandidateOf(const CrackKey& key) const;
+
   private:
     struct SlotChoice {
         LetterIndex Position;
@@ -184,6 +200,12 @@ class Codebreaker {
     std::size_t MineCount() const;
     void Work();
     void Offer(const Candidate& candidate);
+    // Keeps `list` best first, distinct keys, at most `most` of them.
+    static void Insert(std::vector<Candidate>& list, const Candidate& candidate, std::size_t most);
+    // A unit done to its end: its keys and settings count as finished work.
+    void Finish(const Unit& unit, const std::vector<Candidate>& best,
+                const std::vector<Candidate>& refined);
+    void TakeResumed(const ResumeState& state);
     // Whether the search ends with the E-Stecker stage.
     bool Staged() const;
     // The units' refined keys, for the E-Stecker stage.
@@ -220,12 +242,19 @@ class Codebreaker {
     std::vector<Candidate> best_;  // best first, distinct keys
     std::vector<std::thread> workers_;
     // The E-Stecker stage: settings by the units' best trigram score, one key a wheel setting.
-    std::mutex poolMutex_;
+    mutable std::mutex poolMutex_;
     std::condition_variable poolReady_;
     std::vector<Candidate> pool_;
     unsigned unitWorkersLeft_ = 0;  // under poolMutex_
     bool poolFrozen_ = false;       // under poolMutex_
     std::atomic<std::size_t> nextPooled_{0};
+    // Finished work, under poolMutex_: units (this shard's count), the best keys they and the
+    // stage gave, the stage's pool places. What a resumed run had finished is skipped.
+    std::vector<std::size_t> unitsDone_;
+    std::vector<Candidate> finishedBest_;
+    std::vector<std::size_t> stageDone_;
+    std::vector<bool> resumedUnits_;
+    std::vector<std::size_t> resumedStage_;
     mutable std::mutex traceMutex_;
     TraceReport trace_;
     mutable std::mutex failureMutex_;

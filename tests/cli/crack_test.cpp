@@ -108,6 +108,7 @@ TEST(Crack, UsageAndInputFailures) {
         // --merge has parts that have searched already.
         {{"crack", "--merge", "--rotors", "I II III", cipher}, 2, "--merge ne prend pas --rotors"},
         {{"crack", "--merge", "--time-limit", "5", cipher}, 2, "--merge ne prend pas --time-limit"},
+        {{"crack", "--resume", "r.txt", "--time-limit", "599", cipher}, 2, "va avec le mode long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Arguments.back());
@@ -147,6 +148,61 @@ TEST(Crack, TooShortTextsAreRefused) {
         EXPECT_EQ(run.Out, "");
         EXPECT_NE(run.Err.find("texte trop court pour cette recherche"), std::string::npos)
             << run.Err;
+    }
+}
+
+// A text the time given cannot break says so at once instead of searching until the limit:
+// under 110 letters with nothing of the key known in the quick search, and in the long mode
+// without --resume when one round of its walk, measured here, takes longer than the limit.
+TEST(Crack, TooShortForTheTimeGivenIsSaidAtOnce) {
+    const std::string cipher = CipherText(std::string(kPlain).substr(0, 100));
+    struct Case {
+        const char* Limit;
+        const char* Message;
+    };
+    const std::vector<Case> cases{
+        {"60", "texte trop court pour être cassé en 1 min 00 s : 100 lettres"},
+        {"600",
+         "texte trop court pour être cassé en 10 min 00 s : à 100 lettres il faut au "
+         "moins un tour entier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Limit);
+        const CliRun run =
+            RunCli({"crack", "--quiet", "--threads", "2", "--time-limit", c.Limit, "-"}, cipher);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+}
+
+// The long mode's resume file belongs to one message and one set of options: a file of
+// another search, or one crack did not write, is refused and named before any search.
+TEST(Crack, ResumeFileOfAnotherSearchIsRefused) {
+    const testing::TempFolder folder;
+    const std::string cipher = folder.Write("message.txt", CipherText()).string();
+    const std::string other =
+        folder
+            .Write("other.txt",
+                   "vexmal-crack-reprise 1\nempreinte 164 lettres, empreinte 0123456789abcdef, "
+                   "options 0123456789abcdef\ntour 0\nfaites 1\nessayés\n")
+            .string();
+    const std::string junk = folder.Write("junk.txt", "tour 0\n\xFF\n").string();
+    struct Case {
+        std::string File;
+        const char* Message;
+    };
+    const std::vector<Case> cases{
+        {other, " : la reprise d'un autre message ou d'autres options"},
+        {junk, " : pas un fichier de reprise de crack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const CliRun run =
+            RunCli({"crack", "--quiet", "--time-limit", "600", "--resume", c.File, cipher});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find(c.File + c.Message), std::string::npos) << run.Err;
     }
 }
 
@@ -192,7 +248,7 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     firstSeedOnly.insert(firstSeedOnly.end(), known.begin(), known.end());
     ASSERT_EQ(RunCli(firstSeedOnly, cipher).ExitCode, 1);
 
-    std::vector<std::string> limited{"crack", "--time-limit", "3600"};
+    std::vector<std::string> limited{"crack", "--time-limit", "590"};
     limited.insert(limited.end(), known.begin(), known.end());
     const CliRun run = RunCli(limited, cipher);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
@@ -221,11 +277,48 @@ TEST(Crack, ESteckerStageFindsTheBoardTheClimbsMissed) {
     ASSERT_EQ(RunCli(unstaged, cipher).ExitCode, 1);
     // One pass: the stage, not a second seed, finds the board.
     std::vector<std::string> staged = known;
-    for (const char* word : {"--time-limit", "3600", "-"}) staged.push_back(word);
+    for (const char* word : {"--time-limit", "590", "-"}) staged.push_back(word);
     const CliRun run = RunCli(staged, cipher);
     EXPECT_EQ(run.Err.find("passe 2 "), std::string::npos) << run.Err;
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
+}
+
+// From ten minutes on, the long mode says what its walk will cost, then walks it; with --resume
+// it leaves where it stands in the file, and a run given the file of a walk that has ended gives
+// the same output without searching again. Another seed is another walk: its file is refused.
+TEST(Crack, LongModeResumesFromItsFile) {
+    const testing::TempFolder folder;
+    const std::string plain = std::string(kPlain).substr(60, 60);
+    const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
+                                       "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
+                                      plain)
+                                   .Out;
+    const std::string resume = (folder.Path() / "reprise.txt").string();
+    std::vector<std::string> arguments{
+        "crack", "--threads",   "2",   "--rotors",     "I II III", "--reflector", "B",    "--rings",
+        "AAA",   "--positions", "AA?", "--time-limit", "600",      "--resume",    resume, "-"};
+    const CliRun walked = RunCli(arguments, cipher);
+    EXPECT_EQ(walked.ExitCode, 0) << walked.Err;
+    EXPECT_NE(walked.Err.find("mode long : 1 tour de 1 unité, 26 réglages, environ "),
+              std::string::npos)
+        << walked.Err;
+    EXPECT_EQ(LettersOnly(walked.Out.substr(walked.Out.find('\n') + 1)), plain);
+    const FileReadResult file = ReadFileBytes(resume, kTextFileSizeLimit);
+    ASSERT_EQ(file.Status, FileReadStatus::Ok);
+    EXPECT_NE(file.Bytes.find("\ntour 1\n"), std::string::npos) << file.Bytes;
+
+    const CliRun again = RunCli(arguments, cipher);
+    EXPECT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_EQ(again.Out, walked.Out);
+    EXPECT_EQ(again.Err.find("mode long"), std::string::npos) << again.Err;
+
+    arguments.insert(arguments.end() - 1, {"--seed", "2"});
+    const CliRun otherSeed = RunCli(arguments, cipher);
+    EXPECT_EQ(otherSeed.ExitCode, 1);
+    EXPECT_NE(otherSeed.Err.find(resume + " : la reprise d'un autre message ou d'autres options"),
+              std::string::npos)
+        << otherSeed.Err;
 }
 
 // Letters that are no German text never give a plausible key: passes follow each other until
