@@ -16,10 +16,18 @@ VEXMAL_PACKAGES=(
   parallel
 )
 
+# What tools/crack_test_set.py takes its German plain texts from; not needed to build or test.
+VEXMAL_MEASURE_PACKAGES=(debian-reference-de)
+
+# vexmal_install_packages [package...]: the given ones, or the build's and tests' list.
 vexmal_install_packages() {
+  local wanted=("$@")
+  if [ ${#wanted[@]} -eq 0 ]; then
+    wanted=("${VEXMAL_PACKAGES[@]}")
+  fi
   local missing=()
   local pkg
-  for pkg in "${VEXMAL_PACKAGES[@]}"; do
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

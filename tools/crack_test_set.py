@@ -2,8 +2,9 @@
 """Makes a test set for the codebreaker and measures how often it breaks it.
 
 The plain texts are German sentences from the Debian Reference (package debian-reference-de,
-to be installed first), not from the manual pages the letter statistics were counted from,
-written as a radio message: A-Z only, umlauts written out, X between words. Each message gets a random key with ten cables.
+installed by scripts/install_measure.sh), not from the manual pages the letter statistics were
+counted from, written as a radio message: A-Z only, umlauts written out, X between words. Each
+message gets a random key with ten cables.
 
     tools/crack_test_set.py make DIR --lengths 75,100,150,250,400 --count 20 [--seed 7] \
         [--model I|M3|M4]
@@ -40,6 +41,8 @@ ROMAN = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII"]
 
 
 def sentences():
+    if not os.path.exists(SOURCE):
+        sys.exit("%s is missing: run scripts/install_measure.sh" % SOURCE)
     with gzip.open(SOURCE, "rt", encoding="utf-8", errors="replace") as text:
         prose = " ".join(line.strip() for line in text)
     for sentence in re.split(r"(?<=[.!?])\s+", prose):
