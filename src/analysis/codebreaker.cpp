@@ -1090,7 +1090,9 @@ void Codebreaker::Work() {
             if (next >= MineCount()) break;
             const auto shardCount = static_cast<std::size_t>(std::max(1, options_.ShardCount));
             const Unit unit = UnitAt(next * shardCount + static_cast<std::size_t>(options_.Shard));
-            if ((options_.Traced && !HoldsTracedKey(unit)) || resumedUnits_[next]) {
+            // A resumed run's progress counts only the units it has left.
+            if (resumedUnits_[next]) continue;
+            if (options_.Traced && !HoldsTracedKey(unit)) {
                 workDone_ += kUnitWork;
                 continue;
             }
@@ -1310,7 +1312,9 @@ std::vector<Candidate> Codebreaker::Candidates() const {
 
 Progress Codebreaker::CurrentProgress() const {
     Progress progress;
-    const double work = static_cast<double>(MineCount()) * kUnitWork;
+    const auto resumed =
+        static_cast<std::size_t>(std::count(resumedUnits_.begin(), resumedUnits_.end(), true));
+    const double work = static_cast<double>(MineCount() - resumed) * kUnitWork;
     progress.Fraction =
         work > 0 ? std::min(1.0, static_cast<double>(workDone_.load()) / work) : 1.0;
     if (Finished() && !stop_.load() && !concluding_.load()) progress.Fraction = 1.0;
