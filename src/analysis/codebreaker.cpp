@@ -1173,13 +1173,18 @@ void Codebreaker::RunESteckerStage() {
             std::sort(pool_.begin(), pool_.end(),
                       [](const Candidate& a, const Candidate& b) { return Better(a, b); });
             if (pool_.size() > options_.ESteckerSettings) pool_.resize(options_.ESteckerSettings);
+            // A quick search whose units ended before the time's last share leaves it to the
+            // next pass, whose other seed breaks more short texts than the stage does; and a
+            // key the units found already needs no stage.
+            stageRuns_ = (options_.LongMode || concluding_.load()) &&
+                         (finishedBest_.empty() || !Plausible(finishedBest_.front()));
             poolFrozen_ = true;
             poolReady_.notify_all();
         } else {
             poolReady_.wait(lock, [&] { return poolFrozen_ || stop_.load(); });
         }
     }
-    while (!stop_.load()) {
+    while (stageRuns_ && !stop_.load()) {
         const std::size_t next = nextPooled_.fetch_add(1);
         if (next >= pool_.size()) break;
         if (std::binary_search(resumedStage_.begin(), resumedStage_.end(), next)) continue;

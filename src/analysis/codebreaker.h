@@ -58,7 +58,8 @@ struct SearchOptions {
     // Without a crib, the best wheel settings the units refined (distinct, best first) get the
     // E-Stecker stage once the units are done: at most this many. The stage costs about as
     // much as a unit for every 50 settings, so it is for searches that have the time (none by
-    // default); a caller with a time limit gives it a share with Conclude().
+    // default): it runs in the long mode, or in the share of a time limit that Conclude()
+    // begins, and not when the units found a plausible key.
     std::size_t ESteckerSettings = 0;
     // The long mode: every setting of a unit gets the bigram screen, unpruned, and three times
     // as many the refine. Round is the slice of a long walk: the right ring's starts move on by
@@ -247,6 +248,7 @@ class Codebreaker {
     std::vector<Candidate> pool_;
     unsigned unitWorkersLeft_ = 0;  // under poolMutex_
     bool poolFrozen_ = false;       // under poolMutex_
+    bool stageRuns_ = false;        // set with poolFrozen_
     std::atomic<std::size_t> nextPooled_{0};
     // Finished work, under poolMutex_: units (this shard's count), the best keys they and the
     // stage gave, the stage's pool places. What a resumed run had finished is skipped.

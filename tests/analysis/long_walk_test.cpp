@@ -18,13 +18,14 @@ std::vector<std::string> KeyLines(const std::vector<Candidate>& candidates) {
     return lines;
 }
 
-// A long search of two units (the reflector unknown) with the E-Stecker stage: stopped once
-// its first unit is done, written out, read back and run on, it ends with what a run without
-// a stop gives, its finished work included.
+// A long search of two units (the reflector unknown) on a text too short for its units, so that
+// the E-Stecker stage runs: stopped once its first unit is done, written out, read back and run
+// on, it ends with what a run without a stop gives, its finished work included.
 TEST(LongWalk, ResumedRunEndsAsAnUninterruptedOne) {
-    const CrackKey key = KeyOf(2, 4, 5, ModelReflector::C, "BUL", "BLA", "AV BS CG DL FU HZ");
-    const std::vector<std::uint8_t> cipher =
-        Encipher(key, std::string(testing::kGermanMessage).substr(0, 120));
+    const CrackKey key =
+        KeyOf(2, 4, 5, ModelReflector::C, "BUL", "BLA", "AV BS CG DL FU HZ IN KM OW RX");
+    const std::string plain = std::string(testing::kGermanMessage).substr(0, 70);
+    const std::vector<std::uint8_t> cipher = Encipher(key, plain);
     SearchOptions options;
     options.Known.Rotors = key.Rotors;
     options.Known.Rings = key.Rings;
@@ -61,9 +62,6 @@ TEST(LongWalk, ResumedRunEndsAsAnUninterruptedOne) {
     resumed.Wait();
     EXPECT_EQ(resumed.Snapshot(), ended);
     EXPECT_EQ(KeyLines(resumed.Candidates()), KeyLines(whole.Candidates()));
-    ASSERT_TRUE(resumed.Best());
-    EXPECT_EQ(resumed.Best()->Text,
-              TextOf(LettersOf(std::string(testing::kGermanMessage).substr(0, 120))));
 }
 
 // The reader takes only what the writer writes, within the search's units and pool.

@@ -152,28 +152,17 @@ TEST(Crack, TooShortTextsAreRefused) {
 }
 
 // A text the time given cannot break says so at once instead of searching until the limit:
-// under 110 letters with nothing of the key known in the quick search, and in the long mode
-// without --resume when one round of its walk, measured here, takes longer than the limit.
+// under 110 letters with nothing of the key known, the quick search points to the long mode.
+// (The long mode's own refusal rests on the time it measures here, which no test can fix.)
 TEST(Crack, TooShortForTheTimeGivenIsSaidAtOnce) {
-    const std::string cipher = CipherText(std::string(kPlain).substr(0, 100));
-    struct Case {
-        const char* Limit;
-        const char* Message;
-    };
-    const std::vector<Case> cases{
-        {"60", "texte trop court pour être cassé en 1 min 00 s : 100 lettres"},
-        {"600",
-         "texte trop court pour être cassé en 10 min 00 s : à 100 lettres il faut au "
-         "moins un tour entier"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Limit);
-        const CliRun run =
-            RunCli({"crack", "--quiet", "--threads", "2", "--time-limit", c.Limit, "-"}, cipher);
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
-    }
+    const CliRun run = RunCli({"crack", "--quiet", "--threads", "2", "--time-limit", "60", "-"},
+                              CipherText(std::string(kPlain).substr(0, 100)));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("texte trop court pour être cassé en 1 min 00 s : 100 lettres"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("le mode long (--time-limit 600 ou plus"), std::string::npos) << run.Err;
 }
 
 // The long mode's resume file belongs to one message and one set of options: a file of
@@ -239,7 +228,7 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     const std::vector<std::string> known{"--threads",   "2",   "--rotors", "I II III",
                                          "--reflector", "B",   "--rings",  "AAA",
                                          "--positions", "AA?", "-"};
-    const std::string plain = std::string(kPlain).substr(30, 60);
+    const std::string plain = std::string(kPlain).substr(60, 60);
     const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
                                        "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
                                       plain)
@@ -262,7 +251,8 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
 
 // The units' climbs miss this message's board with seven of the seeds 1 to 8; the E-Stecker
 // stage, from each partner of E at the settings they refined, finds it whatever the seed. A
-// search without a time limit has no stage; the limit here is far away.
+// search without a time limit has no stage; the long mode (from ten minutes) always has it,
+// and its one round here has no other seed to try.
 TEST(Crack, ESteckerStageFindsTheBoardTheClimbsMissed) {
     const std::string plain = std::string(kPlain).substr(60, 60);
     const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
@@ -275,11 +265,9 @@ TEST(Crack, ESteckerStageFindsTheBoardTheClimbsMissed) {
     std::vector<std::string> unstaged = known;
     for (const char* word : {"--quiet", "-"}) unstaged.push_back(word);
     ASSERT_EQ(RunCli(unstaged, cipher).ExitCode, 1);
-    // One pass: the stage, not a second seed, finds the board.
     std::vector<std::string> staged = known;
-    for (const char* word : {"--time-limit", "590", "-"}) staged.push_back(word);
+    for (const char* word : {"--quiet", "--time-limit", "600", "-"}) staged.push_back(word);
     const CliRun run = RunCli(staged, cipher);
-    EXPECT_EQ(run.Err.find("passe 2 "), std::string::npos) << run.Err;
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
 }
