@@ -149,12 +149,13 @@ std::string EstimateText(const WalkEstimate& estimate, int rounds, std::size_t u
                          unsigned threads) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "mode long : %d tour%s de %zu unité%s, %llu réglages, environ %s sur %u fil%s "
+                  "mode long : %d tour%s de %zu unité%s, %llu réglage%s, environ %s sur %u fil%s "
                   "(un tour : %s ; une unité : %.1f s sur un fil)\n",
                   rounds, rounds > 1 ? "s" : "", units, units > 1 ? "s" : "",
                   static_cast<unsigned long long>(estimate.Settings),
-                  Duration(estimate.Seconds).c_str(), threads, threads > 1 ? "s" : "",
-                  Duration(estimate.RoundSeconds).c_str(), estimate.UnitSeconds);
+                  estimate.Settings > 1 ? "s" : "", Duration(estimate.Seconds).c_str(), threads,
+                  threads > 1 ? "s" : "", Duration(estimate.RoundSeconds).c_str(),
+                  estimate.UnitSeconds);
     return text;
 }
 

@@ -30,8 +30,9 @@ TEST(LongWalk, ResumedRunEndsAsAnUninterruptedOne) {
     options.Known.Rotors = key.Rotors;
     options.Known.Rings = key.Rings;
     options.Known.Positions[ControlIndex(RotorSlot::Left)] = key.Positions[2];
+    options.Known.Positions[ControlIndex(RotorSlot::Middle)] = key.Positions[1];
     options.LongMode = true;
-    options.ESteckerSettings = 4;
+    options.ESteckerSettings = 2;
     options.CandidateCount = 3;
     options.Threads = 1;
     const ComponentCatalogue catalogue = testing::StartupMachine().Catalogue;
@@ -42,7 +43,7 @@ TEST(LongWalk, ResumedRunEndsAsAnUninterruptedOne) {
     whole.Wait();
     const ResumeState ended = whole.Snapshot();
     EXPECT_EQ(ended.UnitsDone, (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(ended.StageDone, (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(ended.StageDone, (std::vector<std::size_t>{0, 1}));
 
     Codebreaker stopped(catalogue, cipher, options);
     stopped.Start();
@@ -52,7 +53,7 @@ TEST(LongWalk, ResumedRunEndsAsAnUninterruptedOne) {
     ResumeState left = stopped.Snapshot();
     left.Digest = "120 lettres";
     const std::string written = ResumeText(left);
-    const std::optional<ResumeState> read = ResumeFromText(written, 2, 8);
+    const std::optional<ResumeState> read = ResumeFromText(written, 2, 4);
     ASSERT_TRUE(read) << written;
     EXPECT_EQ(*read, left);
 

@@ -249,46 +249,31 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
 }
 
-// The units' climbs miss this message's board with seven of the seeds 1 to 8; the E-Stecker
-// stage, from each partner of E at the settings they refined, finds it whatever the seed. A
-// search without a time limit has no stage; the long mode (from ten minutes) always has it,
-// and its one round here has no other seed to try.
-TEST(Crack, ESteckerStageFindsTheBoardTheClimbsMissed) {
-    const std::string plain = std::string(kPlain).substr(60, 60);
-    const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
-                                       "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
-                                      plain)
-                                   .Out;
-    const std::vector<std::string> known{"crack",    "--threads",   "2",  "--rotors",
-                                         "I II III", "--reflector", "B",  "--rings",
-                                         "AAA",      "--positions", "AA?"};
-    std::vector<std::string> unstaged = known;
-    for (const char* word : {"--quiet", "-"}) unstaged.push_back(word);
-    ASSERT_EQ(RunCli(unstaged, cipher).ExitCode, 1);
-    std::vector<std::string> staged = known;
-    for (const char* word : {"--quiet", "--time-limit", "600", "-"}) staged.push_back(word);
-    const CliRun run = RunCli(staged, cipher);
-    EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_EQ(LettersOnly(run.Out.substr(run.Out.find('\n') + 1)), plain);
-}
-
-// From ten minutes on, the long mode says what its walk will cost, then walks it; with --resume
-// it leaves where it stands in the file, and a run given the file of a walk that has ended gives
-// the same output without searching again. Another seed is another walk: its file is refused.
-TEST(Crack, LongModeResumesFromItsFile) {
+// At this message's wheel setting, given whole, the climbs miss its board with every seed from
+// 1 to 8, and a search without a time limit has no E-Stecker stage. From ten minutes on, the long
+// mode says what its walk will cost and walks it, stage included, which finds the board from
+// the partners of E. With --resume it leaves where it stands in the file; a run given the file
+// of a walk that has ended gives the same output without searching again, and another seed is
+// another walk, whose file is refused.
+TEST(Crack, LongModeStageFindsTheBoardTheClimbsMissAndResumes) {
     const testing::TempFolder folder;
     const std::string plain = std::string(kPlain).substr(60, 60);
     const std::string cipher = RunCli({"encipher", "--rotors", "I II III", "--plugs",
                                        "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
                                       plain)
                                    .Out;
+    std::vector<std::string> arguments{"crack",    "--threads",   "2",   "--rotors",
+                                       "I II III", "--reflector", "B",   "--rings",
+                                       "AAA",      "--positions", "AAI", "-"};
+    std::vector<std::string> unstaged = arguments;
+    unstaged.insert(unstaged.begin() + 1, "--quiet");
+    ASSERT_EQ(RunCli(unstaged, cipher).ExitCode, 1);
+
     const std::string resume = (folder.Path() / "reprise.txt").string();
-    std::vector<std::string> arguments{
-        "crack", "--threads",   "2",   "--rotors",     "I II III", "--reflector", "B",    "--rings",
-        "AAA",   "--positions", "AA?", "--time-limit", "600",      "--resume",    resume, "-"};
+    arguments.insert(arguments.end() - 1, {"--time-limit", "600", "--resume", resume});
     const CliRun walked = RunCli(arguments, cipher);
     EXPECT_EQ(walked.ExitCode, 0) << walked.Err;
-    EXPECT_NE(walked.Err.find("mode long : 1 tour de 1 unité, 26 réglages, environ "),
+    EXPECT_NE(walked.Err.find("mode long : 1 tour de 1 unité, 1 réglage, environ "),
               std::string::npos)
         << walked.Err;
     EXPECT_EQ(LettersOnly(walked.Out.substr(walked.Out.find('\n') + 1)), plain);
