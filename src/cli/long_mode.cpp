@@ -44,8 +44,8 @@ bool LongModeFor(const analysis::SearchOptions& options, std::optional<double> t
 std::string ResumeDigest(const std::vector<std::uint8_t>& cipher,
                          const ParsedArguments& arguments) {
     std::string shaping;
-    for (const char* name : {"--rotors", "--reflector", "--rings", "--plugs", "--positions",
-                             "--language", "--seed", "--shard", "--candidates"}) {
+    for (const char* name : {"--model", "--rotors", "--reflector", "--rings", "--plugs",
+                             "--positions", "--language", "--seed", "--shard", "--candidates"}) {
         shaping += std::string(name) + "=" + arguments.Value(name).value_or("") + "\n";
     }
     std::uint64_t hash = 0xCBF29CE484222325ULL;
