@@ -263,13 +263,14 @@ class Runs {
 };
 
 // Register by register: Kernel::Encipher<whole>(runs, in, out) takes the runs one register holds
-// and returns how many letters they were; whole while a register's width of text is left.
+// and returns how many letters they were; whole while more than a register's width of text is left
+// (the runs it takes end before the text).
 template <typename Kernel>
 void EncipherRuns(BatchTables& tables, Walk& walk, const std::uint8_t* in, std::uint8_t* out,
                   std::size_t count, const Kernel& kernel) {
     Runs runs(tables, walk, count);
     std::size_t n = 0;
-    while (runs.TextLeft() >= kRegister) n += kernel.template Encipher<true>(runs, in + n, out + n);
+    while (runs.TextLeft() > kRegister) n += kernel.template Encipher<true>(runs, in + n, out + n);
     if (n < count) {
         alignas(32) std::array<std::uint8_t, 2 * kRegister> last{}, lamps{};
         std::memcpy(last.data(), in + n, count - n);
@@ -331,19 +332,29 @@ struct Ssse3Kernel {
     }
 };
 
-// 32 lanes a register: a run alone, or two of at most 16 letters, one in each half with its core
-// in its half. The shuffles work in each 16-byte half, so every table is in both halves, and a
-// blend picks the entry from a table's first or second half.
+// 32 lanes a register: a run alone, or two side by side that fit in it. The shuffles work in each
+// 16-byte half, so every table is in both halves, and a blend picks the entry from a table's first
+// or second half. The right rotor's position rises by one across both runs, so one load gives the
+// lanes' positions, and the second run's lanes take their core entry from its own table by a mask.
 struct Avx2Kernel {
     // 16 bytes from low in the first half, from high in the second.
     VEXMAL_TARGET("avx2") static __m256i Load(const std::uint8_t* low, const std::uint8_t* high) {
         return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
                                    reinterpret_cast<const __m128i*>(low));
     }
-    VEXMAL_TARGET("avx2") static __m256i Lookup(const __m256i table[2], __m256i index) {
-        const __m256i inHigh = _mm256_cmpgt_epi8(index, _mm256_set1_epi8(15));
+    VEXMAL_TARGET("avx2") static __m256i Load(const std::uint8_t* bytes) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    }
+    VEXMAL_TARGET("avx2") static __m256i InHigh(__m256i index) {
+        return _mm256_cmpgt_epi8(index, _mm256_set1_epi8(15));
+    }
+    VEXMAL_TARGET("avx2")
+    static __m256i Lookup(const __m256i table[2], __m256i index, __m256i inHigh) {
         return _mm256_blendv_epi8(_mm256_shuffle_epi8(table[0], index),
                                   _mm256_shuffle_epi8(table[1], index), inHigh);
+    }
+    VEXMAL_TARGET("avx2") static __m256i Lookup(const __m256i table[2], __m256i index) {
+        return Lookup(table, index, InHigh(index));
     }
     VEXMAL_TARGET("avx2") static __m256i AddWrap(__m256i a, __m256i b) {
         const __m256i sum = _mm256_add_epi8(a, b);
@@ -354,6 +365,13 @@ struct Avx2Kernel {
         table[1] = Load(row.data() + kHalf, row.data() + kHalf);
     }
 
+    // Read from kRegister - n: set in the lanes from n on.
+    static constexpr auto kFromLane = [] {
+        std::array<std::uint8_t, 2 * kRegister> mask{};
+        for (std::size_t lane = kRegister; lane < mask.size(); ++lane) mask[lane] = 0xff;
+        return mask;
+    }();
+
     __m256i Plug[2], Forward[2], Inverse[2];
 
     VEXMAL_TARGET("avx2") explicit Avx2Kernel(const BatchTables& tables) {
@@ -362,36 +380,41 @@ struct Avx2Kernel {
         Halves(tables.RightInverse, Inverse);
     }
 
+    // The path of a register of letters; core(index) is the core's entry in each lane.
+    template <typename Core>
     VEXMAL_TARGET("avx2")
-    __m256i Pass(__m256i x, __m256i right, const __m256i core[2]) const {
+    __m256i Pass(__m256i x, __m256i right, const Core& core) const {
         const __m256i back = _mm256_sub_epi8(_mm256_set1_epi8(kLetters), right);
         x = AddWrap(Lookup(Plug, x), right);
-        x = AddWrap(Lookup(core, AddWrap(Lookup(Forward, x), back)), right);
+        x = AddWrap(core(AddWrap(Lookup(Forward, x), back)), right);
         return Lookup(Plug, AddWrap(Lookup(Inverse, x), back));
     }
 
     template <bool whole>
     VEXMAL_TARGET("avx2")
     std::size_t Encipher(Runs& runs, const std::uint8_t* in, std::uint8_t* out) const {
-        const bool pair = runs.NextLength() <= kHalf;
         const Run first = runs.Take<whole>();
-        if (!pair || runs.NextLength() > kHalf) {
-            __m256i core[2];
-            Halves(*first.Core, core);
-            const __m256i x =
-                Pass(Load(in, in + kHalf), Load(first.Lanes, first.Lanes + kHalf), core);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), x);
+        __m256i firstCore[2];
+        Halves(*first.Core, firstCore);
+        const __m256i lanes = Load(first.Lanes);
+        if (first.Length + runs.NextLength() > kRegister) {
+            const auto core = [&](__m256i index)
+                                  VEXMAL_TARGET("avx2") { return Lookup(firstCore, index); };
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Pass(Load(in), lanes, core));
             return first.Length;
         }
-        // The second run's lanes follow the first's, whose spare lanes its store overwrites.
+        // The second run's spare lanes are written too, and overwritten by the next register.
         const Run second = runs.Take<whole>();
-        const std::size_t at = first.Length;
-        const __m256i core[2] = {Load(first.Core->data(), second.Core->data()),
-                                 Load(first.Core->data() + kHalf, second.Core->data() + kHalf)};
-        const __m256i x = Pass(Load(in, in + at), Load(first.Lanes, second.Lanes), core);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm256_extracti128_si256(x, 1));
-        return at + second.Length;
+        __m256i secondCore[2];
+        Halves(*second.Core, secondCore);
+        const __m256i inSecond = Load(kFromLane.data() + kRegister - first.Length);
+        const auto core = [&](__m256i index) VEXMAL_TARGET("avx2") {
+            const __m256i inHigh = InHigh(index);
+            return _mm256_blendv_epi8(Lookup(firstCore, index, inHigh),
+                                      Lookup(secondCore, index, inHigh), inSecond);
+        };
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Pass(Load(in), lanes, core));
+        return first.Length + second.Length;
     }
 };
 
