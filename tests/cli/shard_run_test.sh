@@ -17,8 +17,9 @@ fail() {
 plain=DASOBERKOMMANDODERWEHRMACHTGIBTBEKANNTXAUSGANGSBASISDESVORMARSCHESISTDIESTADTXDIETRUPPENSOLLENBISZUMABENDDIEBRUECKEUEBERDENFLUSSERREICHENUNDDORTNEUESTELLUNGENBEZIEHENXWEITEREBEFEHLEFOLGENMORGENFRUEH
 echo "$plain" | "$VEXMAL_CLI" encipher --rotors "II IV V" --reflector B --rings BUL \
     --plugs "AV BS CG DL FU HZ IN KM OW RX" --positions BLA - >"$work/message.txt"
-# The left ring free: 26 units, so each of the four shards has some and most find no key.
-search=(--rotors "II IV V" --reflector B --positions "B??")
+# The left position free, the rest given: 26 cheap units, so each of the four shards has some
+# and most find no key.
+search=(--rotors "II IV V" --reflector B --rings BUL --positions "?LA")
 
 run() {
     "$shard_run" -j 2 -t 1 -d "$work/parts" 4 "$work/message.txt" "${search[@]}" \
