@@ -125,19 +125,6 @@ ModelHints HintsOf(MachineModel model) {
             "La cryptanalyse casse les messages de l'Enigma I : rotors I à V, réflecteur B ou C."};
 }
 
-QString SearchedReflectorCaption(ModelReflector reflector) {
-    switch (reflector) {
-        case ModelReflector::BThin:
-            return QStringLiteral("B mince");
-        case ModelReflector::CThin:
-            return QStringLiteral("C mince");
-        case ModelReflector::C:
-            return QStringLiteral("C");
-        default:
-            return QStringLiteral("B");
-    }
-}
-
 QString Clock(double seconds) {
     const long total = std::lround(std::max(0.0, seconds));
     return QStringLiteral("%1:%2:%3")
@@ -344,7 +331,8 @@ void frmCryptanalyse::ShowModelChoices() {
     reflector_->clear();
     reflector_->addItem(QStringLiteral("inconnu"));
     for (ModelReflector reflector : analysis::SearchedReflectors(model)) {
-        reflector_->addItem(SearchedReflectorCaption(reflector), static_cast<int>(reflector));
+        reflector_->addItem(QString::fromStdString(ReflectorShownName(reflector)),
+                            static_cast<int>(reflector));
     }
 }
 

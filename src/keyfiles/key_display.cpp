@@ -34,10 +34,7 @@ void ShowNavalKey(const MachineState& machine, KeyDisplay& display) {
         rotors += HistoricalRotorName(key->Rotors[ControlIndex(slot)]);
     }
     display.Rotors = rotors;
-    display.Reflector = key->Reflector == ModelReflector::B       ? "B"
-                        : key->Reflector == ModelReflector::C     ? "C"
-                        : key->Reflector == ModelReflector::BThin ? "B mince"
-                                                                  : "C mince";
+    display.Reflector = ReflectorShownName(key->Reflector);
     if (machine.Model == MachineModel::M4) {
         display.Rotors = std::string(HistoricalRotorName(key->FourthWheel)) + " " + rotors;
         display.Ring = ShowIntToChar(key->FourthRing) + " " + display.Ring;

@@ -72,6 +72,26 @@ std::string ReflectorCaption(ModelReflector reflector) {
     return {};
 }
 
+std::string ReflectorShownName(ModelReflector reflector) {
+    switch (reflector) {
+        case ModelReflector::A:
+            return "A";
+        case ModelReflector::B:
+            return "B";
+        case ModelReflector::C:
+            return "C";
+        case ModelReflector::D:
+            return "D";
+        case ModelReflector::BThin:
+            return "B mince";
+        case ModelReflector::CThin:
+            return "C mince";
+        case ModelReflector::Custom:
+            return "perso";
+    }
+    return {};
+}
+
 std::optional<std::string> InstallChangedKey(MachineState& machine, const ModelKey& changed) {
     if (auto problem = ModelKeyProblem(changed)) return problem;
     machine.Model = changed.Model;

@@ -35,6 +35,8 @@ std::string RotorOptionCaption(int rotorNumber);
 // Custom, then A and D.
 std::vector<ModelReflector> ReflectorChoices(MachineModel model);
 std::string ReflectorCaption(ModelReflector reflector);
+// The reflector as the key display and the codebreaker name it in French: "B", "C mince"…
+std::string ReflectorShownName(ModelReflector reflector);
 
 // The naval machine's key with one part changed, installed when ModelKeyProblem finds nothing
 // wrong; else the machine is left as it is and the problem, in French, comes back.
