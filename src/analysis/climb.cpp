@@ -215,6 +215,9 @@ long PlugClimber::SteepestWith(Plugboard& plugs, const LetterSet& locked, int st
                                Moves moveSet, Reset&& reset, Try&& tryBoard) {
     long best = reset(plugs);
     std::array<Plugboard, 3> moves;
+    // Thirteen cables fill the board: no move can exceed that, and counting costs a sixth of
+    // the first stage.
+    const bool capped = maxCables < kLetters / 2;
     for (int step = 0; step < steps; ++step) {
         Plugboard chosen{};
         bool found = false;
@@ -224,7 +227,7 @@ long PlugClimber::SteepestWith(Plugboard& plugs, const LetterSet& locked, int st
                 if (locked[b]) continue;
                 const int count = MovesOf(plugs, a, b, moveSet, moves);
                 for (int m = 0; m < count; ++m) {
-                    if (CableCount(moves[m]) > maxCables) continue;
+                    if (capped && CableCount(moves[m]) > maxCables) continue;
                     const long score = tryBoard(moves[m], a, b);
                     ++trials_;
                     if (score > best) {
