@@ -1,7 +1,7 @@
 // What the cipher-text-only search does with a message's known key: runs only the unit that
 // holds it and prints what became of its wheel setting, for tools/crack_test_set.py trace.
 //
-//   vexmal_crack_trace CIPHER-FILE 'KEY LINE' [SEED]
+//   vexmal_crack_trace CIPHER-FILE 'KEY LINE' [SEED [SLICE]]
 
 #include <cstdio>
 #include <ctime>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     using namespace vexmal;
     using namespace vexmal::analysis;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s CIPHER-FILE 'KEY LINE' [SEED]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CIPHER-FILE 'KEY LINE' [SEED [SLICE]]\n", argv[0]);
         return 2;
     }
     std::ifstream file(argv[1]);
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     options.Traced = key;
     options.Threads = 1;
     if (argc > 3) options.Seed = std::stoull(argv[3]);
+    if (argc > 4) options.Slice = std::stoi(argv[4]);
     MachineState machine;
     InitMachineTables(machine);
     Codebreaker search(machine.Catalogue, LettersOf(text.str()), options);

@@ -148,8 +148,8 @@ def key_line(words):
 def trace_one(args, cipher):
     base = cipher[:-len(".cipher")]
     line = key_line(shlex.split(open(base + ".key").read()))
-    result = subprocess.run([args.tracer, cipher, line], capture_output=True, text=True,
-                            check=True)
+    result = subprocess.run([args.tracer, cipher, line, "1", str(args.slice)],
+                            capture_output=True, text=True, check=True)
     fields = dict(item.split("=") for item in result.stdout.split())
     length = len(open(base + ".plain").read().strip())
     return base, length, {k: int(v) for k, v in fields.items()}
@@ -157,7 +157,8 @@ def trace_one(args, cipher):
 
 def trace(args):
     rows = []
-    out = open(os.path.join(args.dir, "trace.tsv"), "w")
+    name = "trace.tsv" if args.slice == 0 else "trace-%d.tsv" % args.slice
+    out = open(os.path.join(args.dir, name), "w")
     names = ["first_pass", "pruned", "first_stage", "rank", "settings", "screen_rank", "kept",
              "recovered", "refined_right", "best_right", "ms"]
     out.write("length\tmessage\t" + "\t".join(names) + "\n")
@@ -203,6 +204,8 @@ def main():
     t.add_argument("dir")
     t.add_argument("--tracer", default="build/bench/vexmal_crack_trace")
     t.add_argument("--jobs", type=int, default=1)
+    t.add_argument("--slice", type=int, default=0,
+                   help="the quick search's pass: 0 the first, 1 the settings it leaves between")
     argv = sys.argv[1:]
     extra = argv[argv.index("--") + 1:] if "--" in argv else []
     args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)

@@ -53,6 +53,13 @@ constexpr int kRingScanPasses = 2;
 int RightTurnoverStarts(int length) {
     return length < 300 ? 3 : 2;
 }
+// Traced on messages with known keys, what the second slice adds: a text under 200 letters
+// reads too few letters to climb with a turnover point up to four letters off, and the starts
+// halfway between the first slice's bring that to two (at 150 letters 37 % of the keys' settings
+// came through the refine, 50 % with both slices); a longer text more often holds a double step,
+// whose letters after it a setting without one reads wrongly (at 250 letters 64 % alone, 78 %
+// with a double step halfway through as well; at 400 letters 62 %, 93 %).
+constexpr int kShortestForDoubleStepSlice = 200;
 constexpr int kTrigramPasses = 12;
 // With the whole plugboard known, the settings of a unit whose middle and left rotors are tried
 // in every place of the double step.
@@ -198,15 +205,38 @@ class Codebreaker::UnitRun {
         return order;
     }
 
-    // Every middle offset, with the middle rotor just past its notch: the left rotor then stays
-    // put for 650 letters, as it does for most messages.
-    std::vector<SlotChoice> MiddlesWithoutDoubleStep() const {
+    // Every middle offset, from one start of the middle rotor.
+    static std::vector<SlotChoice> MiddlesFrom(int start) {
         std::vector<SlotChoice> choices;
-        const int start = WrapLetter(wheels_.Rotor(RotorSlot::Middle).Notch1 + 1);
         for (int offset = 0; offset < kLetters; ++offset) {
-            choices.push_back({static_cast<LetterIndex>(start), WrapLetterIndex(start - offset)});
+            choices.push_back({WrapLetterIndex(start), WrapLetterIndex(start - offset)});
         }
         return choices;
+    }
+
+    // The middle rotor just past its notch: the left rotor then stays put for 650 letters, as it
+    // does for most messages.
+    std::vector<SlotChoice> MiddlesWithoutDoubleStep() const {
+        return MiddlesFrom(wheels_.Rotor(RotorSlot::Middle).Notch1 + 1);
+    }
+
+    // The middle rotor at its notch after half the text's turnovers, so that it double-steps
+    // halfway through: with the unit of the left rotor one back (early double steps) and the
+    // starts without one (late ones), no double step is then far from one of them.
+    std::vector<SlotChoice> MiddlesWithDoubleStepHalfway() const {
+        const RotorPaths& right = wheels_.Rotor(RotorSlot::Right);
+        const RotorPaths& middle = wheels_.Rotor(RotorSlot::Middle);
+        const int turnovers = climber_.Length() * (right.Notch1 == right.Notch2 ? 1 : 2) / kLetters;
+        // A middle rotor with two notches reaches the other one within 12 turnovers.
+        const int quiet = middle.Notch1 == middle.Notch2 ? kLetters - 1 : kLetters / 2 - 1;
+        return MiddlesFrom(middle.Notch1 - std::clamp(turnovers / 2, 1, quiet));
+    }
+
+    std::vector<SlotChoice> FirstStageMiddles() const {
+        if (!RingFree(kMiddle)) return owner_.ScanChoices(kMiddle);
+        const bool doubleStepSlice = owner_.options_.Slice == 1 && !owner_.options_.LongMode &&
+                                     climber_.Length() >= kShortestForDoubleStepSlice;
+        return doubleStepSlice ? MiddlesWithDoubleStepHalfway() : MiddlesWithoutDoubleStep();
     }
 
     // Whether a slot's ring may still move with its position (same wiring, other turnover).
@@ -335,8 +365,7 @@ class Codebreaker::UnitRun {
         TraceReport trace;
         std::vector<Kept> kept;
         const LetterSet locked = LockedLetters(base_.Plugs);
-        const std::vector<SlotChoice> middles =
-            RingFree(kMiddle) ? MiddlesWithoutDoubleStep() : owner_.ScanChoices(kMiddle);
+        const std::vector<SlotChoice> middles = FirstStageMiddles();
         const std::vector<SlotChoice> rights =
             owner_.ScanChoices(kRight, RightTurnoverStarts(climber_.Length()));
         // Where the middle rotor moves decides which letters decipher with which middle offset:
@@ -867,6 +896,7 @@ Codebreaker::Codebreaker(const ComponentCatalogue& catalogue, std::vector<std::u
     BuildUnits();
     resumedUnits_.assign(MineCount(), false);
     if (options_.Resume && options_.Resume->Round == options_.Round) TakeResumed(*options_.Resume);
+    if (Staged()) Pool(options_.EarlierRefined);
 }
 
 Codebreaker::~Codebreaker() {
@@ -956,8 +986,12 @@ std::vector<Codebreaker::SlotChoice> Codebreaker::ScanChoices(int slot, int phas
     } else if (position) {
         for (LetterIndex r : AllLetters()) choices.push_back({*position, r});
     } else {
-        // Each round of a long walk starts the right ring one further from each phase.
-        const int shift = slot == kRight ? options_.Round : 0;
+        // Each round of a long walk starts the right ring one further from each phase; the
+        // quick search's second slice of a short text halfway between the phases.
+        const bool betweenPhases = options_.Slice == 1 && !options_.LongMode &&
+                                   CipherLength() < kShortestForDoubleStepSlice;
+        const int shift =
+            slot == kRight ? options_.Round + (betweenPhases ? kLetters / (2 * phases) : 0) : 0;
         for (int phase = 0; phase < phases; ++phase) {
             const auto ring = WrapLetterIndex(phase * kLetters / phases + shift);
             for (LetterIndex p : AllLetters()) choices.push_back({p, ring});
@@ -1165,6 +1199,11 @@ void Codebreaker::Pool(const std::vector<Candidate>& refined) {
     }
 }
 
+std::vector<Candidate> Codebreaker::Refined() const {
+    const std::lock_guard lock(poolMutex_);
+    return pool_;
+}
+
 void Codebreaker::RunESteckerStage() {
     if (!Staged()) return;
     {
@@ -1173,9 +1212,9 @@ void Codebreaker::RunESteckerStage() {
             std::sort(pool_.begin(), pool_.end(),
                       [](const Candidate& a, const Candidate& b) { return Better(a, b); });
             if (pool_.size() > options_.ESteckerSettings) pool_.resize(options_.ESteckerSettings);
-            // A quick search whose units ended before the time's last share leaves it to the
-            // next pass, whose other seed breaks more short texts than the stage does; and a
-            // key the units found already needs no stage.
+            // A quick search whose units ended before the time's last share leaves the stage to
+            // the next pass, which takes these settings along with its own; and a key the units
+            // found already needs no stage.
             stageRuns_ = (options_.LongMode || concluding_.load()) &&
                          (finishedBest_.empty() || !Plausible(finishedBest_.front()));
             poolFrozen_ = true;

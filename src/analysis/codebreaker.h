@@ -32,6 +32,13 @@ struct KnownParts {
     KnownThinWheel ThinWheel;  // the M4's
 };
 
+struct Candidate {
+    CrackKey Key;
+    long Score = 0;    // trigram levels of the whole text
+    double Level = 0;  // per trigram
+    std::string Text;  // the deciphered letters
+};
+
 struct SearchOptions {
     KnownParts Known;
     // With a crib, the crib attack; without, the attack on the cipher text alone. No offset:
@@ -66,6 +73,14 @@ struct SearchOptions {
     // it, so that no two rounds try the same settings.
     bool LongMode = false;
     int Round = 0;
+    // The quick search's slice: 0, the settings its first pass tries; 1, the settings that pass
+    // leaves between them (other turnover starts of the right rotor under 200 letters, a double
+    // step halfway through the text from 200 on), where the rotors' rings and positions leave
+    // them free; otherwise the same settings again, as with any other seed.
+    int Slice = 0;
+    // The settings that earlier passes of the same search refined: the E-Stecker stage takes
+    // them with this pass's own.
+    std::vector<Candidate> EarlierRefined;
     // What a stopped run of the same round finished is taken as done, and its keys as found.
     std::optional<ResumeState> Resume;
 };
@@ -86,13 +101,6 @@ struct TraceReport {
     bool Recovered = false;       // its refine gave the message's own text
     int BestLettersRight = 0;     // of the unit's best key
     int RefinedLettersRight = 0;  // of the refine from the key's setting, when kept
-};
-
-struct Candidate {
-    CrackKey Key;
-    long Score = 0;    // trigram levels of the whole text
-    double Level = 0;  // per trigram
-    std::string Text;  // the deciphered letters
 };
 
 // Better first: the higher score, then the smaller key line, so that any split of the search
@@ -156,6 +164,9 @@ class Codebreaker {
     std::optional<Candidate> Best() const;
     // The best distinct keys so far, best first: at most CandidateCount.
     std::vector<Candidate> Candidates() const;
+    // The refined settings the E-Stecker stage takes, this pass's and the earlier ones', one a
+    // setting; for the next pass.
+    std::vector<Candidate> Refined() const;
     // Whether a candidate reads as the language of the search, on a text long enough for the
     // search to make its key the only one that reads so.
     bool Plausible(const Candidate& candidate) const;

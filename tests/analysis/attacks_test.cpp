@@ -323,6 +323,36 @@ TEST(CiphertextOnly, ClimbsToTheWholePlugboard) {
     EXPECT_TRUE(codebreaker.Plausible(*best));
 }
 
+// The quick search's second slice reads the settings its first leaves between its own. On these
+// messages the first slice's climbs miss the key's wheel setting in the unit that holds it and
+// the second's recover the whole key: 150 letters whose turnover point lies between the first
+// slice's starts, and 248 letters whose middle rotor double-steps halfway through.
+TEST(CiphertextOnly, SecondSliceRecoversWhatTheFirstMisses) {
+    struct Case {
+        const char* Rings;
+        const char* Positions;
+        std::size_t Letters;
+    };
+    const std::string message = testing::kGermanMessage;
+    for (const Case& c : {Case{"BUE", "BLA", 150}, Case{"BUA", "BFA", message.size()}}) {
+        const CrackKey key = KeyOf(2, 4, 5, ModelReflector::B, c.Rings, c.Positions,
+                                   "AV BS CG DL FU HZ IN KM OW RX");
+        const std::vector<std::uint8_t> cipher = Encipher(key, message.substr(0, c.Letters));
+        for (const int slice : {0, 1}) {
+            SearchOptions options;
+            options.Traced = key;
+            options.Threads = 1;
+            options.Slice = slice;
+            Codebreaker codebreaker(testing::StartupMachine().Catalogue, cipher, options);
+            codebreaker.Start();
+            codebreaker.Wait();
+            const TraceReport trace = codebreaker.Trace();
+            ASSERT_TRUE(trace.UnitRun) << c.Positions;
+            EXPECT_EQ(trace.Recovered, slice == 1) << c.Positions << " slice " << slice;
+        }
+    }
+}
+
 // Ten cables given are the whole plugboard: each wheel setting's text is read through it as it
 // stands, and the rings and positions found read the message.
 TEST(CiphertextOnly, ReadsTheTextThroughTheWholePlugboardGiven) {
