@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,13 +60,9 @@ double BatchLettersPerSecond(MachineState machine) {
     return rounds * static_cast<double>(in.size()) / Seconds(start);
 }
 
-const char* ClimbName(Measure measure) {
-    return measure == Measure::Coincidence ? "climb, coincidences, light moves"
-                                           : "climb, trigrams, every move";
-}
-
-// Plugboards scored per second by the climbs of the first stage (coincidences, light moves)
-// and of the last (trigrams, every move), on one core, over many wheel settings.
+// Plugboards scored per second by the first stage's steepest steps (coincidences, every
+// pair) and its climb (coincidences, light moves), and by the last stage's climb (trigrams,
+// every move), on one core, over many wheel settings.
 void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& cipher) {
     const LanguageModel model = LoadLanguage(Language::German);
     const WheelSet wheels(machine.Catalogue, {5, 4, 2}, machine.Catalogue.BuiltinReflectors[1]);
@@ -74,7 +71,23 @@ void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& 
     std::array<std::uint8_t, kLetters> order;
     for (int i = 0; i < kLetters; ++i) order[i] = static_cast<std::uint8_t>(i);
     const LetterSet locked{};
-    for (const Measure measure : {Measure::Coincidence, Measure::Trigrams}) {
+    struct Figure {
+        const char* Name;
+        std::function<void(Plugboard&)> Run;
+    };
+    const Figure figures[] = {
+        {"steepest steps, coincidences",
+         [&](Plugboard& plugs) { climber.SteepestSteps(plugs, locked, 2); }},
+        {"climb, coincidences, light moves",
+         [&](Plugboard& plugs) {
+             climber.Climb(Measure::Coincidence, plugs, locked, order, 2, Moves::Light);
+         }},
+        {"climb, trigrams, every move",
+         [&](Plugboard& plugs) {
+             climber.Climb(Measure::Trigrams, plugs, locked, order, 12, Moves::Full);
+         }},
+    };
+    for (const Figure& figure : figures) {
         const std::uint64_t before = climber.Trials();
         const auto start = Clock::now();
         int settings = 0;
@@ -84,13 +97,11 @@ void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& 
             wheels.FillPaths({0, 0, 0}, positions, static_cast<int>(cipher.size()), paths.data());
             climber.SetPaths(paths.data());
             Plugboard plugs = IdentityPlugboard();
-            const bool first = measure == Measure::Coincidence;
-            climber.Climb(measure, plugs, locked, order, first ? 2 : 12,
-                          first ? Moves::Light : Moves::Full);
+            figure.Run(plugs);
             ++settings;
         }
         const double seconds = Seconds(start);
-        std::printf("  %-34s %12.0f boards/s  %9.0f settings/s\n", ClimbName(measure),
+        std::printf("  %-34s %12.0f boards/s  %9.0f settings/s\n", figure.Name,
                     (climber.Trials() - before) / seconds, settings / seconds);
     }
 }
