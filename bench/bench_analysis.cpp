@@ -61,8 +61,8 @@ double BatchLettersPerSecond(MachineState machine) {
 }
 
 // Plugboards scored per second by the first stage's steepest steps (coincidences, every
-// pair) and its climb (coincidences, light moves), and by the last stage's climb (trigrams,
-// every move), on one core, over many wheel settings.
+// pair) and its climb (coincidences, light moves), by the last stage's climb (trigrams, every
+// move) and by the E-Stecker stage, on one core, over many wheel settings.
 void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& cipher) {
     const LanguageModel model = LoadLanguage(Language::German);
     const WheelSet wheels(machine.Catalogue, {5, 4, 2}, machine.Catalogue.BuiltinReflectors[1]);
@@ -86,6 +86,8 @@ void ClimbFigures(const MachineState& machine, const std::vector<std::uint8_t>& 
          [&](Plugboard& plugs) {
              climber.Climb(Measure::Trigrams, plugs, locked, order, 12, Moves::Full);
          }},
+        {"E-Stecker, ten cables",
+         [&](Plugboard& plugs) { EStecker(climber, plugs, locked, kWholePlugboardCables); }},
     };
     for (const Figure& figure : figures) {
         const std::uint64_t before = climber.Trials();

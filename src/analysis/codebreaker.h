@@ -63,10 +63,11 @@ struct SearchOptions {
     // key runs, and what becomes of the key's wheel setting in it is reported (Trace()).
     std::optional<CrackKey> Traced;
     // Without a crib, the best wheel settings the units refined (distinct, best first) get the
-    // E-Stecker stage once the units are done: at most this many. The stage costs about as
-    // much as a unit for every 50 settings, so it is for searches that have the time (none by
-    // default): it runs in the long mode, or in the share of a time limit that Conclude()
-    // begins, and not when the units found a plausible key.
+    // E-Stecker stage once the units are done: at most this many. A setting's stage costs
+    // about a third of a whole unit (52 ms of one core at 250 letters, the analysis bench), so
+    // it is for searches that have the time (none by default): it runs in the long mode, or in
+    // the share of a time limit that Conclude() begins, and not when the units found a
+    // plausible key.
     std::size_t ESteckerSettings = 0;
     // The long mode: every setting of a unit gets the bigram screen, unpruned, and three times
     // as many the refine. Round is the slice of a long walk: the right ring's starts move on by
