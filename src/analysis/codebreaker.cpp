@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include "analysis/bombe.h"
 #include "analysis/climb.h"
@@ -140,6 +141,7 @@ class Codebreaker::UnitRun {
         for (const Candidate& candidate : best_) owner_.Offer(candidate);
         if (Stopped()) return;
         owner_.Finish(unit_, best_, refined_);
+        if (leader_) owner_.Lead(unit_, *leader_);
         ReportDone(1.0);
     }
 
@@ -435,6 +437,7 @@ class Codebreaker::UnitRun {
                 if (kept.size() > screen.Kept) kept.pop_back();
             }
         }
+        if (!kept.empty()) leader_ = kept.front().Key;
         std::vector<std::uint8_t> truth;
         if (traced) {
             trace.UnitRun = true;
@@ -881,6 +884,7 @@ class Codebreaker::UnitRun {
     CrackKey base_;
     std::vector<Candidate> best_;     // best first
     std::vector<Candidate> refined_;  // every key the unit refined
+    std::optional<CrackKey> leader_;  // the first stage's best setting
     bool finalStage_ = false;
     std::uint64_t reported_ = 0;         // the unit's work counted so far
     std::deque<Scramblers> scramblers_;  // a deque: the spans point into it while it grows
@@ -1069,9 +1073,12 @@ namespace {
 
 // The best wrong key's text stands above letters drawn at random by about
 // kWrongKeyRise * sqrt(bits / letters) trigram levels: the best of 2^bits tries, each text's
-// level spread as one over the square root of its length (fitted to full searches on random
-// letters: 44.6 at 55 letters, 42.1 at 75, 38.7 at 100, German levels). A found key must clear
-// it by kFoundMargin.
+// level spread as one over the square root of its length. Measured on the best keys of whole
+// searches without a true key (random letters, and a real cipher text under a wrong machine),
+// E-Stecker stage included: 26 searches, quick and long mode, of 56 to 86 bits at 100 to 700
+// letters rose by 25.2 to 28.6 times that root (at most 39.9 at 100 letters, 32.2 at 232, 24.7
+// at 700). A found key must clear the rise of 28 by kFoundMargin, which keeps it 2.7 levels or
+// more above them all.
 constexpr double kWrongKeyRise = 28;
 constexpr double kFoundMargin = 3;
 // A crib letter is all its own: log2 26 bits.
@@ -1095,7 +1102,10 @@ double Codebreaker::PlausibleLevel() const {
     const double length = std::max<double>(1, static_cast<double>(cipher_.size()));
     const double wrong =
         model_.UniformTrigramLevel + kWrongKeyRise * std::sqrt(FreeBits() / length);
-    return std::max(model_.PlausibleLevel(), wrong + kFoundMargin);
+    // A crib's stops are climbed from a board the bombe fixed, whose wrong keys the bound
+    // of the whole search does not describe: they keep the language's own floor.
+    if (!options_.Crib.empty()) return std::max(model_.PlausibleLevel(), wrong + kFoundMargin);
+    return wrong + kFoundMargin;
 }
 
 void Codebreaker::Start() {
@@ -1191,7 +1201,7 @@ void Codebreaker::Pool(const std::vector<Candidate>& refined) {
     }
     // The best of each setting stays, so trimming to the best leaves the same pool whatever
     // order the units end in.
-    const std::size_t keep = std::max<std::size_t>(1, options_.ESteckerSettings);
+    const std::size_t keep = std::max<std::size_t>(1, StageSettings());
     if (pool_.size() > 2 * keep) {
         std::sort(pool_.begin(), pool_.end(),
                   [](const Candidate& a, const Candidate& b) { return Better(a, b); });
@@ -1204,6 +1214,34 @@ std::vector<Candidate> Codebreaker::Refined() const {
     return pool_;
 }
 
+std::size_t Codebreaker::StageSettings() const {
+    if (!options_.WholePassStage) return options_.ESteckerSettings;
+    // A setting costs the stage about a quarter of what a unit of 2028 settings costs the first
+    // stage and the refine (at 232 letters on the M4: 63 ms against 250 ms), so one for each
+    // 2028 settings of the pass keeps it within a quarter of the pass, the units' leaders aside.
+    constexpr std::uint64_t kUnitSettings = 2028;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(
+        options_.ESteckerSettings, std::max<std::uint64_t>(1, SettingCount() / kUnitSettings)));
+}
+
+void Codebreaker::Lead(const Unit& unit, const CrackKey& setting) {
+    if (!Staged() || !options_.WholePassStage) return;
+    const std::lock_guard lock(poolMutex_);
+    leaders_.emplace_back(unit.Index, Candidate{setting, 0, 0, {}});
+}
+
+void Codebreaker::AddLeaders() {
+    // In the order of the units, so that the stage is the same whatever the threads.
+    std::sort(leaders_.begin(), leaders_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::set<std::string> pooled;
+    for (const Candidate& kept : pool_) pooled.insert(SettingLine(kept.Key));
+    for (const auto& [unit, leader] : leaders_) {
+        if (pooled.insert(SettingLine(leader.Key)).second) pool_.push_back(leader);
+    }
+    leaders_.clear();
+}
+
 void Codebreaker::RunESteckerStage() {
     if (!Staged()) return;
     {
@@ -1211,11 +1249,12 @@ void Codebreaker::RunESteckerStage() {
         if (--unitWorkersLeft_ == 0) {
             std::sort(pool_.begin(), pool_.end(),
                       [](const Candidate& a, const Candidate& b) { return Better(a, b); });
-            if (pool_.size() > options_.ESteckerSettings) pool_.resize(options_.ESteckerSettings);
+            if (pool_.size() > StageSettings()) pool_.resize(StageSettings());
+            AddLeaders();
             // A quick search whose units ended before the time's last share leaves the stage to
             // the next pass, which takes these settings along with its own; and a key the units
             // found already needs no stage.
-            stageRuns_ = (options_.LongMode || concluding_.load()) &&
+            stageRuns_ = (options_.LongMode || options_.WholePassStage || concluding_.load()) &&
                          (finishedBest_.empty() || !Plausible(finishedBest_.front()));
             poolFrozen_ = true;
             poolReady_.notify_all();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/key.h"
@@ -69,6 +70,9 @@ struct SearchOptions {
     // the share of a time limit that Conclude() begins, and not when the units found a
     // plausible key.
     std::size_t ESteckerSettings = 0;
+    // A search run to its end without a time limit (a shard, say) also ends with the stage
+    // when its units found no plausible key: a single pass has no next seed to try.
+    bool WholePassStage = false;
     // The long mode: every setting of a unit gets the bigram screen, unpruned, and three times
     // as many the refine. Round is the slice of a long walk: the right ring's starts move on by
     // it, so that no two rounds try the same settings.
@@ -221,6 +225,13 @@ class Codebreaker {
     void TakeResumed(const ResumeState& state);
     // Whether the search ends with the E-Stecker stage.
     bool Staged() const;
+    // How many of the best settings the E-Stecker stage takes.
+    std::size_t StageSettings() const;
+    // A whole pass also gives the stage each unit's best setting by the first stage, however
+    // its refine scored: on a long text the right setting leads its unit by the index of
+    // coincidence far more often than its refine finds the board that lifts it among the best.
+    void Lead(const Unit& unit, const CrackKey& setting);
+    void AddLeaders();  // under poolMutex_, when the pool is frozen
     // The units' refined keys, for the E-Stecker stage.
     void Pool(const std::vector<Candidate>& refined);
     // Waits for the other workers' units, then takes the E-Stecker stage's settings in turn.
@@ -258,9 +269,10 @@ class Codebreaker {
     mutable std::mutex poolMutex_;
     std::condition_variable poolReady_;
     std::vector<Candidate> pool_;
-    unsigned unitWorkersLeft_ = 0;  // under poolMutex_
-    bool poolFrozen_ = false;       // under poolMutex_
-    bool stageRuns_ = false;        // set with poolFrozen_
+    std::vector<std::pair<std::size_t, Candidate>> leaders_;  // by unit, under poolMutex_
+    unsigned unitWorkersLeft_ = 0;                            // under poolMutex_
+    bool poolFrozen_ = false;                                 // under poolMutex_
+    bool stageRuns_ = false;                                  // set with poolFrozen_
     std::atomic<std::size_t> nextPooled_{0};
     // Finished work, under poolMutex_: units (this shard's count), the best keys they and the
     // stage gave, the stage's pool places. What a resumed run had finished is skipped.

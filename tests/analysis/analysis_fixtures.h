@@ -16,6 +16,16 @@ inline constexpr const char* kGermanMessage =
     "DESXFLUSSESXBEREITXZUMXANGRIFFXERBITTEXSOFORTIGEXVERSTAERKUNGXDURCHXDIEXDRITTEXDIVISION"
     "XUNDXNEUEXBEFEHLEXFUERXDENXRUECKZUGXDERXTRUPPENXNACHXWESTENXENDEXDERXMELDUNG";
 
+// A real signal: a U-boat's of November 1942 on the M4, its key, and its text as sent
+// (abbreviations, VONVON, Y for the comma).
+inline constexpr const char* kU264Key =
+    "--model M4 --rotors \"Beta II IV I\" --reflector B-thin --rings AAAV --plugs \"AT BL DF GJ "
+    "HM NW OP QY RZ VX\" --positions VJNA";
+inline constexpr const char* kU264Cipher =
+    "NCZWVUSXPNYMINHZXMQXSFWXWLKJAHSHNMCOCCAKUQPMKCSMHKSEINJUSBLKIOSXCKUBHMLLXCSJUSRRDVKOHULX"
+    "WCCBGVLIYXEOAHXRHKKFVDREWEZLXOBAFGYUJQUKGRTVUKAMEURBVEKSUHHVOYHABCJWMAKLFKLMYFVNRIZRVVRT"
+    "KOFDANJMOLBGFFLEOPRGTFLVRHOWOPBEKVWMUQFMPWPARMFHAGKXIIBG";
+
 inline MachineState StartupMachine() {
     MachineState machine;
     InitMachineTables(machine);

@@ -353,6 +353,72 @@ TEST(CiphertextOnly, SecondSliceRecoversWhatTheFirstMisses) {
     }
 }
 
+// The real signal at its own wheel setting: the climbs of seed 1 miss its board, and a whole
+// pass that found no plausible key ends with the E-Stecker stage, which finds it. Its text reads
+// at a mean level of 36.5, far below the 50 of the German the statistics were counted from, and
+// is still found by the bound of the whole M4 search from nothing; the climbs' wrong board is
+// not, even at the setting.
+TEST(CiphertextOnly, WholePassEndsWithTheStageWhereTheClimbsMiss) {
+    const std::optional<CrackKey> key = KeyFromLine(testing::kU264Key);
+    ASSERT_TRUE(key);
+    const std::vector<std::uint8_t> cipher = LettersOf(testing::kU264Cipher);
+    const ComponentCatalogue catalogue = testing::StartupMachine().Catalogue;
+    SearchOptions options;
+    options.Model = MachineModel::M4;
+    options.Known.Rotors = key->Rotors;
+    options.Known.Reflector = key->Reflector;
+    options.Known.Rings = key->Rings;
+    for (int slot = 0; slot < 3; ++slot) options.Known.Positions[slot] = key->Positions[slot];
+    options.Known.ThinWheel = {key->FourthWheel, key->FourthRing, key->FourthPosition};
+    options.Threads = 1;
+    options.ESteckerSettings = 1000;
+    const auto best = [&](bool wholePassStage) {
+        SearchOptions run = options;
+        run.WholePassStage = wholePassStage;
+        Codebreaker codebreaker(catalogue, cipher, run);
+        codebreaker.Start();
+        codebreaker.Wait();
+        return std::pair(codebreaker.Best().value_or(Candidate{}),
+                         codebreaker.Best() && codebreaker.Plausible(*codebreaker.Best()));
+    };
+    const auto [climbed, climbedPlausible] = best(false);
+    EXPECT_NE(climbed.Key.Plugs, key->Plugs);
+    EXPECT_FALSE(climbedPlausible) << climbed.Level;
+    const auto [staged, stagedPlausible] = best(true);
+    EXPECT_EQ(staged.Key, *key);
+    EXPECT_TRUE(stagedPlausible) << staged.Level;
+
+    SearchOptions nothingKnown;
+    nothingKnown.Model = MachineModel::M4;
+    const Codebreaker walk(catalogue, cipher, nothingKnown);
+    EXPECT_FALSE(walk.TooShort());
+    EXPECT_TRUE(walk.Plausible(walk.CandidateOf(*key))) << walk.PlausibleLevel();
+}
+
+// The stage of a whole pass also takes the setting that led each unit's first stage, whatever
+// its refine scored. Here the right position is unknown: with seed 1 the unit's first stage puts
+// the right setting first, its refine misses the board, and the best refined key, the only other
+// setting the stage takes, is at another position.
+TEST(CiphertextOnly, WholePassStageTakesEachUnitsLeadingSetting) {
+    const CrackKey key =
+        KeyOf(2, 4, 5, ModelReflector::B, "BUL", "BLA", "AJ BP CK DZ EX FQ GT HO IY LV");
+    const std::vector<std::uint8_t> cipher =
+        Encipher(key, std::string(testing::kGermanMessage).substr(0, 80));
+    SearchOptions options = KnownWith(key, {RotorSlot::Left, RotorSlot::Middle});
+    options.Threads = 1;
+    options.ESteckerSettings = 1;
+    const auto best = [&](bool wholePassStage) {
+        SearchOptions run = options;
+        run.WholePassStage = wholePassStage;
+        Codebreaker codebreaker(testing::StartupMachine().Catalogue, cipher, run);
+        codebreaker.Start();
+        codebreaker.Wait();
+        return codebreaker.Best().value_or(Candidate{});
+    };
+    EXPECT_NE(best(false).Key.Positions, key.Positions);
+    EXPECT_EQ(best(true).Key, key);
+}
+
 // Ten cables given are the whole plugboard: each wheel setting's text is read through it as it
 // stands, and the rings and positions found read the message.
 TEST(CiphertextOnly, ReadsTheTextThroughTheWholePlugboardGiven) {

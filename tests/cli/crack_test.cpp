@@ -223,7 +223,8 @@ TEST(Crack, NoPlausibleKeyExitsWithOne) {
 
 // Under a time limit, a pass that ends without a plausible key starts another with the next
 // seed. This message's climbs miss the key with seed 1 and find it with seed 2, so the second
-// pass ends the search, whatever the machine's speed: the limit is far away.
+// pass ends the search, whatever the machine's speed: the limit is far away, and the E-Stecker
+// stage waits for its last share.
 TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
     const std::vector<std::string> known{"--threads",   "2",   "--rotors", "I II III",
                                          "--reflector", "B",   "--rings",  "AAA",
@@ -233,10 +234,6 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
                                        "AO BV GX HJ IW LN QS TY", "--positions", "AAI", "-"},
                                       plain)
                                    .Out;
-    std::vector<std::string> firstSeedOnly{"crack", "--quiet", "--seed", "1"};
-    firstSeedOnly.insert(firstSeedOnly.end(), known.begin(), known.end());
-    ASSERT_EQ(RunCli(firstSeedOnly, cipher).ExitCode, 1);
-
     std::vector<std::string> limited{"crack", "--time-limit", "590"};
     limited.insert(limited.end(), known.begin(), known.end());
     const CliRun run = RunCli(limited, cipher);
@@ -250,11 +247,11 @@ TEST(Crack, TimeLimitRunsAnotherPassAfterOneWithoutAPlausibleKey) {
 }
 
 // At this message's wheel setting, given whole, the climbs miss its board with every seed from
-// 1 to 8, and a search without a time limit has no E-Stecker stage. From ten minutes on, the long
-// mode says what its walk will cost and walks it, stage included, which finds the board from
-// the partners of E. With --resume it leaves where it stands in the file; a run given the file
-// of a walk that has ended gives the same output without searching again, and another seed is
-// another walk, whose file is refused.
+// 1 to 8, and the E-Stecker stage finds it from the partners of E: a search without a time limit
+// ends its one pass with the stage. From ten minutes on, the long mode says what its walk will
+// cost and walks it, stage included. With --resume it leaves where it stands in the file; a run
+// given the file of a walk that has ended gives the same output without searching again, and
+// another seed is another walk, whose file is refused.
 TEST(Crack, LongModeStageFindsTheBoardTheClimbsMissAndResumes) {
     const testing::TempFolder folder;
     const std::string plain = std::string(kPlain).substr(60, 60);
@@ -265,9 +262,11 @@ TEST(Crack, LongModeStageFindsTheBoardTheClimbsMissAndResumes) {
     std::vector<std::string> arguments{"crack",    "--threads",   "2",   "--rotors",
                                        "I II III", "--reflector", "B",   "--rings",
                                        "AAA",      "--positions", "AAI", "-"};
-    std::vector<std::string> unstaged = arguments;
-    unstaged.insert(unstaged.begin() + 1, "--quiet");
-    ASSERT_EQ(RunCli(unstaged, cipher).ExitCode, 1);
+    std::vector<std::string> wholePass = arguments;
+    wholePass.insert(wholePass.begin() + 1, "--quiet");
+    const CliRun passed = RunCli(wholePass, cipher);
+    EXPECT_EQ(passed.ExitCode, 0) << passed.Err;
+    EXPECT_EQ(LettersOnly(passed.Out.substr(passed.Out.find('\n') + 1)), plain);
 
     const std::string resume = (folder.Path() / "reprise.txt").string();
     arguments.insert(arguments.end() - 1, {"--time-limit", "600", "--resume", resume});
