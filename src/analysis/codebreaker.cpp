@@ -1257,6 +1257,7 @@ void Codebreaker::RunESteckerStage() {
             stageRuns_ = (options_.LongMode || options_.WholePassStage || concluding_.load()) &&
                          (finishedBest_.empty() || !Plausible(finishedBest_.front()));
             poolFrozen_ = true;
+            stageStarted_ = std::chrono::steady_clock::now();
             poolReady_.notify_all();
         } else {
             poolReady_.wait(lock, [&] { return poolFrozen_ || stop_.load(); });
@@ -1408,6 +1409,13 @@ Progress Codebreaker::CurrentProgress() const {
         progress.Running
             ? std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()
             : seconds_.load();
+    const std::lock_guard lock(poolMutex_);
+    if (poolFrozen_ && stageRuns_) {
+        progress.StageSettings = pool_.size();
+        progress.StageDone = std::min(stageDone_.size(), pool_.size());
+        progress.StageSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stageStarted_).count();
+    }
     return progress;
 }
 

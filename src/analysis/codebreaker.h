@@ -119,6 +119,11 @@ struct Progress {
     std::optional<Candidate> Best;
     bool Running = false;
     double Seconds = 0;
+    // The E-Stecker stage, once the units are done and it runs: its settings, those finished,
+    // and its time so far.
+    std::size_t StageSettings = 0;
+    std::size_t StageDone = 0;
+    double StageSeconds = 0;
 };
 
 // A search on worker threads. The work is split into units (crib offset, wheel order,
@@ -273,6 +278,7 @@ class Codebreaker {
     unsigned unitWorkersLeft_ = 0;                            // under poolMutex_
     bool poolFrozen_ = false;                                 // under poolMutex_
     bool stageRuns_ = false;                                  // set with poolFrozen_
+    std::chrono::steady_clock::time_point stageStarted_;      // set with poolFrozen_
     std::atomic<std::size_t> nextPooled_{0};
     // Finished work, under poolMutex_: units (this shard's count), the best keys they and the
     // stage gave, the stage's pool places. What a resumed run had finished is skipped.

@@ -413,6 +413,10 @@ TEST(CiphertextOnly, WholePassStageTakesEachUnitsLeadingSetting) {
         Codebreaker codebreaker(testing::StartupMachine().Catalogue, cipher, run);
         codebreaker.Start();
         codebreaker.Wait();
+        // The progress counts the stage's settings, all of them done at the end.
+        const Progress progress = codebreaker.CurrentProgress();
+        EXPECT_EQ(progress.StageSettings > 0, wholePassStage);
+        EXPECT_EQ(progress.StageDone, progress.StageSettings);
         return codebreaker.Best().value_or(Candidate{});
     };
     EXPECT_NE(best(false).Key.Positions, key.Positions);
