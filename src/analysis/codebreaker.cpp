@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -1188,15 +1189,15 @@ std::string SettingLine(CrackKey key) {
 
 void Codebreaker::Pool(const std::vector<Candidate>& refined) {
     const std::lock_guard lock(poolMutex_);
+    // Each pooled setting's line once, not once for every candidate offered.
+    std::map<std::string, std::size_t> placeOf;
+    for (std::size_t k = 0; k < pool_.size(); ++k) placeOf.emplace(SettingLine(pool_[k].Key), k);
     for (const Candidate& candidate : refined) {
-        const std::string setting = SettingLine(candidate.Key);
-        const auto same = std::find_if(pool_.begin(), pool_.end(), [&](const Candidate& kept) {
-            return SettingLine(kept.Key) == setting;
-        });
-        if (same == pool_.end()) {
+        const auto [place, added] = placeOf.emplace(SettingLine(candidate.Key), pool_.size());
+        if (added) {
             pool_.push_back(candidate);
-        } else if (Better(candidate, *same)) {
-            *same = candidate;
+        } else if (Better(candidate, pool_[place->second])) {
+            pool_[place->second] = candidate;
         }
     }
     // The best of each setting stays, so trimming to the best leaves the same pool whatever
