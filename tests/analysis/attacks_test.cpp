@@ -28,9 +28,13 @@ std::optional<Candidate> RunToEnd(const std::vector<std::uint8_t>& cipher, Searc
     return codebreaker.Best();
 }
 
-// Wheels, reflector and rings known, and the positions of the slots given.
+// Wheels, reflector and rings known (the M4's thin wheel too), and the positions of the slots
+// given.
 SearchOptions KnownWith(const CrackKey& key, std::initializer_list<RotorSlot> positionsKnown) {
     SearchOptions options;
+    options.Model = key.Model;
+    if (key.Model == MachineModel::M4)
+        options.Known.ThinWheel = {key.FourthWheel, key.FourthRing, key.FourthPosition};
     options.Known.Rotors = key.Rotors;
     options.Known.Reflector = key.Reflector;
     options.Known.Rings = key.Rings;
@@ -363,13 +367,7 @@ TEST(CiphertextOnly, WholePassEndsWithTheStageWhereTheClimbsMiss) {
     ASSERT_TRUE(key);
     const std::vector<std::uint8_t> cipher = LettersOf(testing::kU264Cipher);
     const ComponentCatalogue catalogue = testing::StartupMachine().Catalogue;
-    SearchOptions options;
-    options.Model = MachineModel::M4;
-    options.Known.Rotors = key->Rotors;
-    options.Known.Reflector = key->Reflector;
-    options.Known.Rings = key->Rings;
-    for (int slot = 0; slot < 3; ++slot) options.Known.Positions[slot] = key->Positions[slot];
-    options.Known.ThinWheel = {key->FourthWheel, key->FourthRing, key->FourthPosition};
+    SearchOptions options = KnownWith(*key, {RotorSlot::Left, RotorSlot::Middle, RotorSlot::Right});
     options.Threads = 1;
     options.ESteckerSettings = 1000;
     const auto best = [&](bool wholePassStage) {
